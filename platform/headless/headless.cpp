@@ -1,0 +1,302 @@
+#include "platform/headless/headless.h"
+
+#include <algorithm>
+
+#include "runtime/cp1252.h"
+#include "runtime/events.h"
+#include "runtime/picture.h"
+
+namespace tornavik::headless {
+
+using rt::ControlKind;
+
+const ShownWindow* Screen::find(rt::WindowId id) const {
+    for (const auto& w : windows) {
+        if (w.id == id) return &w;
+    }
+    return nullptr;
+}
+
+int indexOfField(const rt::Layout& layout, int field) {
+    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+        if (layout.controls[i].field == field && field != 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// --- the mirror
+
+Screen HeadlessWindowingSystem::screen() const {
+    std::lock_guard lock(mutex_);
+    Screen s;
+    for (const auto& [id, w] : windows_) s.windows.push_back(w);
+    s.active = active_;
+    s.fatal = fatal_;
+    s.ended = ended_;
+    return s;
+}
+
+ShownWindow* HeadlessWindowingSystem::find(rt::WindowId id) {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+void HeadlessWindowingSystem::edited(rt::WindowId window, int index, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    if (auto* w = find(window)) {
+        w->controls[static_cast<std::size_t>(index)].text = text;
+        w->selectAll = false;
+    }
+}
+
+void HeadlessWindowingSystem::focusMoved(rt::WindowId window, int index) {
+    std::lock_guard lock(mutex_);
+    if (auto* w = find(window)) {
+        w->focus = index;
+        w->selectAll = false;
+    }
+}
+
+void HeadlessWindowingSystem::activated(rt::WindowId window) {
+    std::lock_guard lock(mutex_);
+    if (find(window) != nullptr) active_ = window;
+}
+
+void HeadlessWindowingSystem::openWindow(const rt::WindowView& view) {
+    std::lock_guard lock(mutex_);
+    ShownWindow w;
+    w.id = view.id;
+    w.layout = view.layout;
+    w.parent = view.parent;
+    w.controls = view.controls;
+    w.focus = view.focus;
+    w.enabled = view.enabled;
+    w.keys = view.keys;
+    windows_[view.id] = std::move(w);
+    active_ = view.id;
+}
+
+void HeadlessWindowingSystem::updateControl(rt::WindowId window, int index,
+                                            const rt::ControlView& view) {
+    std::lock_guard lock(mutex_);
+    if (auto* w = find(window)) {
+        w->controls[static_cast<std::size_t>(index)] = view;
+        if (index == w->focus) w->selectAll = false;
+    }
+}
+
+void HeadlessWindowingSystem::setFocus(rt::WindowId window, int index, bool selectAll) {
+    std::lock_guard lock(mutex_);
+    if (auto* w = find(window)) {
+        w->focus = index;
+        w->selectAll = selectAll;
+    }
+}
+
+void HeadlessWindowingSystem::setWindowEnabled(rt::WindowId window, bool enabled) {
+    std::lock_guard lock(mutex_);
+    if (auto* w = find(window)) w->enabled = enabled;
+}
+
+void HeadlessWindowingSystem::activateWindow(rt::WindowId window) {
+    std::lock_guard lock(mutex_);
+    if (find(window) != nullptr) active_ = window;
+}
+
+void HeadlessWindowingSystem::setKeyBindings(rt::WindowId window, const std::vector<int>& keys) {
+    std::lock_guard lock(mutex_);
+    if (auto* w = find(window)) w->keys = keys;
+}
+
+void HeadlessWindowingSystem::closeWindow(rt::WindowId window) {
+    std::lock_guard lock(mutex_);
+    windows_.erase(window);
+    if (active_ == window) active_ = 0;
+}
+
+void HeadlessWindowingSystem::fatalError(std::string_view text) {
+    {
+        std::lock_guard lock(mutex_);
+        fatal_ = std::string(text);
+    }
+    if (onFatal) onFatal(std::string(text));
+}
+
+void HeadlessWindowingSystem::programEnded(int exitCode) {
+    std::lock_guard lock(mutex_);
+    ended_ = exitCode;
+}
+
+// --- the learner
+
+namespace {
+
+bool focusable(const rt::ControlSpec& spec, const rt::ControlView& view) {
+    const auto k = spec.kind;
+    return (k == ControlKind::Entry || k == ControlKind::Check || k == ControlKind::Radio ||
+            k == ControlKind::Button) &&
+           view.visible && view.enabled;
+}
+
+std::string stripAmpersand(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        if (c != '&') out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string Learner::menu(const std::string& text) {
+    const Screen s = screen_.screen();
+    for (const auto& w : s.windows) {
+        if (w.layout->kind != rt::WindowKind::Frame) continue;
+        for (const auto& m : w.layout->menu) {
+            if (m.text != text && stripAmpersand(m.text) != text) continue;
+            if (!w.enabled) return {};  // a disabled frame's menu does nothing
+            if (!m.dropDown) input_.input(w.id, {rt::Input::Kind::MenuChosen, -1, m.field, {}});
+            return {};
+        }
+        return "the frame has no menu item \"" + text + "\"";
+    }
+    return "no frame is open";
+}
+
+std::string Learner::click(rt::WindowId window, int field) {
+    const Screen s = screen_.screen();
+    const ShownWindow* w = s.find(window);
+    if (w == nullptr) return "no active window";
+    const int i = indexOfField(*w->layout, field);
+    if (i < 0) return "the window has no field " + std::to_string(field);
+    if (!w->enabled) return {};
+    const auto& spec = w->layout->controls[static_cast<std::size_t>(i)];
+    const auto& view = w->controls[static_cast<std::size_t>(i)];
+    if (!view.visible || !view.enabled) return {};  // a click on nothing, as on a screen
+    switch (spec.kind) {
+        case ControlKind::Entry:
+            if (w->focus != i) {
+                screen_.focusMoved(window, i);
+                input_.input(window, {rt::Input::Kind::FocusMoved, i, 0, {}});
+            }
+            return {};
+        case ControlKind::Button:
+        case ControlKind::Check:
+        case ControlKind::Radio: input_.input(window, {rt::Input::Kind::Clicked, i, 0, {}}); return {};
+        default: return {};  // display-only controls take no clicks
+    }
+}
+
+std::string Learner::type(rt::WindowId window, const std::string& utf8) {
+    const ShownWindow* w = nullptr;
+    Screen s = screen_.screen();
+    w = s.find(window);
+    if (w == nullptr) return "no active window";
+    if (!w->enabled || w->focus < 0) return {};
+    const int i = w->focus;
+    const auto& spec = w->layout->controls[static_cast<std::size_t>(i)];
+    if (spec.kind != ControlKind::Entry || !focusable(spec, w->controls[static_cast<std::size_t>(i)]))
+        return {};
+    const rt::EntryRules rules = rt::entryRules(spec);
+    std::string text = w->controls[static_cast<std::size_t>(i)].text;
+    bool selected = w->selectAll;
+    for (char32_t cp : rt::decodeUtf8(utf8)) {
+        const std::string candidate = (selected ? std::string() : text) + rt::encodeUtf8(cp);
+        const auto accepted = rt::applyEntryRules(rules, candidate);
+        if (!accepted) continue;  // the entry refuses the character
+        text = *accepted;
+        selected = false;
+        screen_.edited(window, i, text);
+        input_.input(window, {rt::Input::Kind::TextEdited, i, 0, text});
+    }
+    return {};
+}
+
+std::string Learner::key(rt::WindowId window, int code, const std::string& text) {
+    const Screen s = screen_.screen();
+    const ShownWindow* w = s.find(window);
+    if (w == nullptr) return "no active window";
+    if (!w->enabled) return {};
+    if (std::find(w->keys.begin(), w->keys.end(), code) != w->keys.end()) {
+        input_.input(window, {rt::Input::Kind::KeyPressed, -1, code, {}});
+        return {};
+    }
+    // No binding takes the key: it goes to the control with the focus.
+    const int n = static_cast<int>(w->controls.size());
+    const int base = code & 0xFF;
+    if (base == rt::key::Tab && (code & (rt::key::Ctrl | rt::key::Alt)) == 0) {
+        const int step = (code & rt::key::Shift) ? -1 : 1;
+        const int start = w->focus < 0 ? (step > 0 ? -1 : n) : w->focus;
+        for (int k = 1; k <= n; ++k) {
+            const int i = ((start + step * k) % n + n) % n;
+            const auto ui = static_cast<std::size_t>(i);
+            if (focusable(w->layout->controls[ui], w->controls[ui])) {
+                if (i != w->focus) {
+                    screen_.focusMoved(window, i);
+                    input_.input(window, {rt::Input::Kind::FocusMoved, i, 0, {}});
+                }
+                return {};
+            }
+        }
+        return {};
+    }
+    if (w->focus < 0) return {};
+    const int f = w->focus;
+    const auto& spec = w->layout->controls[static_cast<std::size_t>(f)];
+    const auto& view = w->controls[static_cast<std::size_t>(f)];
+    if (!focusable(spec, view)) return {};
+    if (spec.kind == ControlKind::Entry) {
+        if (base == rt::key::Backspace || base == rt::key::Delete) {
+            std::string t = view.text;
+            if (w->selectAll) {
+                t.clear();
+            } else if (base == rt::key::Backspace && !t.empty()) {
+                auto cps = rt::decodeUtf8(t);
+                cps.pop_back();
+                t.clear();
+                for (char32_t cp : cps) t += rt::encodeUtf8(cp);
+            } else {
+                return {};  // Delete at the end of the text
+            }
+            if (spec.readOnly || t == view.text) return {};
+            screen_.edited(window, f, t);
+            input_.input(window, {rt::Input::Kind::TextEdited, f, 0, t});
+            return {};
+        }
+        if (!text.empty()) return type(window, text);
+        return {};
+    }
+    const bool presses = (spec.kind == ControlKind::Button && base == rt::key::Enter && code == base) ||
+                         (base == rt::key::Space && code == base);
+    if (presses) input_.input(window, {rt::Input::Kind::Clicked, f, 0, {}});
+    return {};
+}
+
+std::string Learner::mouse(rt::WindowId window, int code) {
+    const Screen s = screen_.screen();
+    const ShownWindow* w = s.find(window);
+    if (w == nullptr) return "no active window";
+    if (w->enabled) input_.input(window, {rt::Input::Kind::MouseClicked, -1, code, {}});
+    return {};
+}
+
+std::string Learner::close(rt::WindowId window) {
+    const Screen s = screen_.screen();
+    const ShownWindow* w = s.find(window);
+    if (w == nullptr) return "no active window";
+    if (!w->layout->systemMenu) return "the active window has no close box";
+    if (w->enabled) input_.input(window, {rt::Input::Kind::CloseBox, -1, 0, {}});
+    return {};
+}
+
+std::string Learner::activate(rt::WindowId window) {
+    const Screen s = screen_.screen();
+    const ShownWindow* w = s.find(window);
+    if (w == nullptr) return "window " + std::to_string(window) + " is not open";
+    if (!w->enabled) return {};  // a disabled window cannot be activated
+    screen_.activated(window);
+    input_.input(window, {rt::Input::Kind::Activated, -1, 0, {}});
+    return {};
+}
+
+}  // namespace tornavik::headless

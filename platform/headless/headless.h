@@ -1,0 +1,94 @@
+// The headless windowing system: it keeps nothing but what the runtime tells it, so that
+// tests can read what every window shows, exactly as a screen would show it.
+//
+// The runtime calls it from program threads; tests read it from their own thread. A
+// mutex of its own guards the mirror; it never touches the program lock.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/windowing_system.h"
+
+namespace tornavik::headless {
+
+struct ShownWindow {
+    rt::WindowId id = 0;
+    const rt::Layout* layout = nullptr;
+    rt::WindowId parent = 0;
+    std::vector<rt::ControlView> controls;
+    int focus = -1;
+    bool selectAll = false;  // the focused entry's text is selected whole
+    bool enabled = true;
+    std::vector<int> keys;
+};
+
+struct Screen {
+    std::vector<ShownWindow> windows;  // open ones, in opening order
+    rt::WindowId active = 0;
+    std::optional<std::string> fatal;  // the text of a "Runtime error" box
+    std::optional<int> ended;          // exit code once the program has ended
+    const ShownWindow* find(rt::WindowId id) const;
+};
+
+class HeadlessWindowingSystem final : public rt::WindowingSystem {
+public:
+    // Called with the text of a fatal error, on the failing program thread.
+    std::function<void(const std::string&)> onFatal;
+
+    Screen screen() const;
+
+    // What the learner's own actions change on the screen before the runtime hears of them
+    // (typing into an entry, Tab, clicking a window), as a real screen would.
+    void edited(rt::WindowId window, int index, const std::string& text);
+    void focusMoved(rt::WindowId window, int index);
+    void activated(rt::WindowId window);
+
+    void openWindow(const rt::WindowView& view) override;
+    void updateControl(rt::WindowId window, int index, const rt::ControlView& view) override;
+    void setFocus(rt::WindowId window, int index, bool selectAll) override;
+    void setWindowEnabled(rt::WindowId window, bool enabled) override;
+    void activateWindow(rt::WindowId window) override;
+    void setKeyBindings(rt::WindowId window, const std::vector<int>& keys) override;
+    void closeWindow(rt::WindowId window) override;
+    void fatalError(std::string_view text) override;
+    void programEnded(int exitCode) override;
+
+private:
+    ShownWindow* find(rt::WindowId id);
+
+    mutable std::mutex mutex_;
+    std::map<rt::WindowId, ShownWindow> windows_;
+    rt::WindowId active_ = 0;
+    std::optional<std::string> fatal_;
+    std::optional<int> ended_;
+};
+
+// Acts on the headless screen as a learner would: every action is what a person could do
+// on a real screen, reported to the runtime through its input. Each returns an error text
+// for actions that cannot be done, else an empty string.
+class Learner {
+public:
+    Learner(HeadlessWindowingSystem& screen, rt::InputSink& input) : screen_(screen), input_(input) {}
+
+    std::string menu(const std::string& text);
+    std::string click(rt::WindowId window, int field);
+    std::string type(rt::WindowId window, const std::string& utf8);
+    std::string key(rt::WindowId window, int code, const std::string& text);
+    std::string mouse(rt::WindowId window, int code);
+    std::string close(rt::WindowId window);
+    std::string activate(rt::WindowId window);
+
+private:
+    HeadlessWindowingSystem& screen_;
+    rt::InputSink& input_;
+};
+
+// The index of the control with field number `field`, or -1.
+int indexOfField(const rt::Layout& layout, int field);
+
+}  // namespace tornavik::headless

@@ -1,0 +1,89 @@
+// Window layouts as data: the fixed description of a window and its controls.
+//
+// A layout is written once per window as a constexpr table beside its procedure. The
+// runtime builds the window's model from it; the windowing systems draw from it. Sizes
+// are dialogue units of the window's font; a width or height of 0 means "fit the
+// content". Texts here are UTF-8 (captions are the screen's business); the variables
+// that controls show are Windows-1252.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace tornavik::rt {
+
+enum class ControlKind { Option, Radio, Group, Check, Entry, Text, Fixed, Button, Panel, Line, Image, Region };
+enum class WindowKind { Frame, MdiChild, Plain };
+enum class Align { Default, Left, Center, Right };
+enum class Border { None, Single, Dialog, Resizable };
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    constexpr bool operator==(const Rgb&) const = default;
+};
+
+// An empty family means the window's font; 0 points its size; 0 weight normal (400).
+struct Font {
+    std::string_view family;
+    int points = 0;
+    int weight = 0;
+};
+
+struct ControlSpec {
+    ControlKind kind = ControlKind::Fixed;
+    int field = 0;              // 0: the control has no field number
+    std::string_view text;      // caption; for a radio also what it shows
+    int x = 0, y = 0, w = 0, h = 0;
+    std::string_view picture;   // for entries and text fields
+    bool bound = false;         // takes the next variable in control order
+    int parent = 0;             // field of the enclosing option or group; 0 = the window
+    Align align = Align::Default;
+    Font font{};
+    std::optional<Rgb> color{};       // text or line colour
+    std::optional<Rgb> background{};  // fill colour
+    bool readOnly = false;
+    bool upperCase = false;
+    bool disabled = false;      // disabled from the start
+    bool hidden = false;        // hidden from the start
+    bool boxed = false;         // option or group drawn with a frame
+    int key = 0;                // button: the key code that presses it
+    bool closesWindow = false;  // button: the standard close action
+    std::string_view value;     // radio: the value it stores in its option's variable
+    std::optional<std::array<int, 3>> bevel{};  // panel or region: bevel values
+    int lineWidth = 1;
+    std::string_view resource;  // image: the picture's resource name
+};
+
+struct MenuEntry {
+    int field = 0;              // negative, as events report it
+    std::string_view text;      // with "&" before the access key
+    int parent = 0;             // field of the drop-down holding it; 0 = the menu bar
+    bool dropDown = false;      // a menu that opens a drop-down, rather than an item
+    bool closesWindow = false;  // the standard close action
+};
+
+struct Layout {
+    std::string_view name;      // PROCEDURE$WINDOW
+    std::string_view key;       // the module's layout key
+    WindowKind kind = WindowKind::Plain;
+    std::string_view title;
+    int w = 0, h = 0;
+    Border border = Border::Dialog;
+    bool systemMenu = false;    // and with it the close box
+    bool minimiseBox = false;
+    bool maximiseBox = false;
+    bool maximised = false;
+    bool centred = false;       // over the parent window
+    bool look3d = true;
+    std::string_view icon;
+    Font font{};
+    std::optional<Rgb> background{};
+    std::optional<Rgb> textColor{};
+    std::span<const ControlSpec> controls;
+    std::span<const MenuEntry> menu;
+};
+
+}  // namespace tornavik::rt

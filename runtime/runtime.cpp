@@ -1,0 +1,370 @@
+#include "runtime/runtime.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "runtime/runtime_impl.h"
+
+namespace tornavik::rt {
+namespace {
+
+thread_local Runtime::Impl* tCurrentImpl = nullptr;
+thread_local ThreadRec* tCurrentThread = nullptr;
+Runtime* gCurrentRun = nullptr;
+
+// Tiny stacks crash C++ and sanitizer runtimes; the requested size is only a minimum.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t kStackFloor = 8u << 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr std::size_t kStackFloor = 8u << 20;
+#else
+constexpr std::size_t kStackFloor = 1u << 20;
+#endif
+#else
+constexpr std::size_t kStackFloor = 1u << 20;
+#endif
+constexpr std::size_t kStackMinimum = 20000;
+
+struct StartArgs {
+    Runtime::Impl* impl;
+    ThreadRec* thread;
+};
+
+void* threadEntry(void* p) {
+    auto* args = static_cast<StartArgs*>(p);
+    Runtime::Impl* impl = args->impl;
+    ThreadRec* thread = args->thread;
+    delete args;
+    impl->threadMain(*thread);
+    return nullptr;
+}
+
+}  // namespace
+
+Runtime::Impl& currentImpl() {
+    if (tCurrentImpl == nullptr) {
+        std::fputs("runtime: program call outside a program thread\n", stderr);
+        std::abort();
+    }
+    return *tCurrentImpl;
+}
+
+Runtime::Impl::Impl(Runtime& s, WindowingSystem& w, RuntimeOptions o)
+    : self(s), ws(w), options(o), rng(o.seed) {
+    threads.resize(std::max<std::size_t>(options.threadCapacity, 1));
+}
+
+ThreadRec* Runtime::Impl::self_thread() const { return tCurrentThread; }
+
+long long Runtime::Impl::now() const {
+    if (options.manualClock) return manualNow;
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now() - started).count() / 10;
+}
+
+ThreadRec* Runtime::Impl::threadByNumber(int number) {
+    if (number < 1 || number > static_cast<int>(threads.size())) return nullptr;
+    ThreadRec* t = threads[static_cast<std::size_t>(number - 1)].get();
+    return (t != nullptr && t->state != ThreadRec::State::Finished) ? t : nullptr;
+}
+
+int Runtime::Impl::start(Procedure procedure, std::size_t stackBytes) {
+    std::unique_lock q(queueMutex);
+    if (terminating || closingDown || ended) return 0;
+    std::size_t slot = threads.size();
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+        if (!threads[i] || threads[i]->state == ThreadRec::State::Finished) {
+            slot = i;
+            break;
+        }
+    }
+    if (slot == threads.size()) return 0;
+    if (threads[slot] && threads[slot]->started) {
+        // The old thread has finished its work; joining it is immediate.
+        const pthread_t old = threads[slot]->handle;
+        q.unlock();
+        pthread_join(old, nullptr);
+        q.lock();
+    }
+    auto rec = std::make_unique<ThreadRec>();
+    rec->number = static_cast<int>(slot) + 1;
+    rec->procedure = procedure;
+    ThreadRec* t = rec.get();
+    threads[slot] = std::move(rec);
+
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    const long page = sysconf(_SC_PAGESIZE);
+    std::size_t stack = std::max({stackBytes, kStackMinimum, kStackFloor});
+    if (page > 0) {
+        const auto p = static_cast<std::size_t>(page);
+        stack = (stack + p - 1) / p * p;
+    }
+    pthread_attr_setstacksize(&attr, stack);
+    auto* args = new StartArgs{this, t};
+    ++liveThreads;
+    const int rc = pthread_create(&t->handle, &attr, threadEntry, args);
+    pthread_attr_destroy(&attr);
+    if (rc != 0) {
+        delete args;
+        --liveThreads;
+        threads[slot].reset();
+        return 0;
+    }
+    t->started = true;
+    return t->number;
+}
+
+void Runtime::Impl::push(ThreadRec& thread, Item item) {
+    thread.queue.push_back(std::move(item));
+    if (thread.state == ThreadRec::State::Waiting) thread.state = ThreadRec::State::Running;
+    thread.wake.notify_one();
+}
+
+void Runtime::Impl::post(ThreadRec& thread, Item item) {
+    std::lock_guard q(queueMutex);
+    if (thread.state == ThreadRec::State::Finished) return;
+    push(thread, std::move(item));
+}
+
+Item Runtime::Impl::nextItem(ThreadRec& thread) {
+    bool holdingLock = true;
+    std::unique_lock q(queueMutex);
+    for (;;) {
+        if (terminating) {
+            q.unlock();
+            if (!holdingLock) programLock.lock();
+            throw ProgramEnd{};
+        }
+        if (!thread.queue.empty()) {
+            Item item = std::move(thread.queue.front());
+            thread.queue.pop_front();
+            q.unlock();
+            if (!holdingLock) programLock.lock();
+            return item;
+        }
+        // Timers of the real clock: the earliest tick of this thread's windows.
+        std::optional<long long> due;
+        if (!options.manualClock) {
+            const long long t = now();
+            for (auto& w : thread.windows) {
+                if (w->timerPeriod <= 0) continue;
+                if (w->nextTick <= t) {
+                    while (w->nextTick <= t) w->nextTick += w->timerPeriod;
+                    if (w->enabled()) {
+                        thread.queue.push_back(Item{Item::Kind::Timer, w->id, {}, EventCode::Timer});
+                    }
+                }
+                due = due ? std::min(*due, w->nextTick) : w->nextTick;
+            }
+            if (!thread.queue.empty()) continue;
+        }
+        if (holdingLock) {
+            programLock.unlock();
+            holdingLock = false;
+        }
+        thread.state = ThreadRec::State::Waiting;
+        changed.notify_all();
+        if (due) {
+            const auto deadline = started + std::chrono::milliseconds(*due * 10);
+            thread.wake.wait_until(q, deadline);
+        } else {
+            thread.wake.wait(q);
+        }
+        thread.state = ThreadRec::State::Running;
+    }
+}
+
+void Runtime::Impl::fail(std::string text) {
+    {
+        std::lock_guard q(queueMutex);
+        if (!terminating) {
+            terminating = true;
+            fatalText = text;
+            exitCode = 2;
+            for (auto& t : threads) {
+                if (t) t->wake.notify_all();
+            }
+            changed.notify_all();
+        } else {
+            text.clear();
+        }
+    }
+    if (!text.empty()) ws.fatalError(text);
+    throw ProgramEnd{};
+}
+
+void Runtime::Impl::threadMain(ThreadRec& thread) {
+    tCurrentImpl = this;
+    tCurrentThread = &thread;
+    const bool isMain = thread.number == 1;
+    {
+        std::unique_lock lock(programLock);
+        try {
+            try {
+                thread.procedure();
+            } catch (const ProgramEnd&) {
+                throw;
+            } catch (const std::exception& e) {
+                fail(std::string("Unexpected error: ") + e.what());
+            } catch (...) {
+                fail("Unexpected error");
+            }
+        } catch (const ProgramEnd&) {
+        }
+        // Windows the procedure left open close with its thread.
+        while (!thread.windows.empty()) closeWindow(*thread.windows.back());
+    }
+    std::unique_lock q(queueMutex);
+    thread.state = ThreadRec::State::Finished;
+    thread.queue.clear();
+    --liveThreads;
+    changed.notify_all();
+    if (!isMain) return;
+    // The program ends when MAIN has returned and every other thread has ended.
+    changed.wait(q, [&] { return liveThreads == 0; });
+    if (!exitCode) exitCode = 0;
+    ended = true;
+    const int code = *exitCode;
+    changed.notify_all();
+    q.unlock();
+    ws.programEnded(code);
+}
+
+// --- Runtime
+
+Runtime::Runtime(WindowingSystem& windowing, RuntimeOptions options)
+    : impl_(std::make_unique<Impl>(*this, windowing, options)) {
+    gCurrentRun = this;
+}
+
+Runtime::~Runtime() {
+    waitForEnd();
+    if (gCurrentRun == this) gCurrentRun = nullptr;
+}
+
+Runtime& Runtime::current() {
+    if (tCurrentImpl != nullptr) return tCurrentImpl->self;
+    return *gCurrentRun;
+}
+
+void Runtime::startMain(Procedure main) {
+    if (impl_->start(main, 0) != 1) {
+        std::fputs("runtime: cannot start the main thread\n", stderr);
+        std::abort();
+    }
+}
+
+int Runtime::waitForEnd() {
+    Impl& m = *impl_;
+    std::unique_lock q(m.queueMutex);
+    if (m.liveThreads == 0 && !m.ended) {
+        // Never started, or already joined.
+        if (!m.exitCode) m.exitCode = 0;
+    } else {
+        m.changed.wait(q, [&] { return m.ended; });
+    }
+    std::vector<pthread_t> toJoin;
+    for (auto& t : m.threads) {
+        if (t && t->started) {
+            toJoin.push_back(t->handle);
+            t->started = false;
+        }
+    }
+    q.unlock();
+    for (pthread_t h : toJoin) pthread_join(h, nullptr);
+    return *m.exitCode;
+}
+
+std::optional<int> Runtime::exitCode() const {
+    std::lock_guard q(impl_->queueMutex);
+    if (!impl_->ended) return std::nullopt;
+    return impl_->exitCode;
+}
+
+void Runtime::input(WindowId window, Input in) {
+    Impl& m = *impl_;
+    std::lock_guard q(m.queueMutex);
+    for (auto& w : m.openWindows) {
+        if (w->id == window) {
+            m.push(*w->thread, Item{Item::Kind::Input, window, std::move(in), EventCode::None});
+            return;
+        }
+    }
+}
+
+bool Runtime::waitIdle(std::chrono::milliseconds timeout) {
+    Impl& m = *impl_;
+    std::unique_lock q(m.queueMutex);
+    return m.changed.wait_for(q, timeout, [&] {
+        if (m.ended) return true;
+        for (auto& t : m.threads) {
+            if (!t || t->state == ThreadRec::State::Finished) continue;
+            if (t->state != ThreadRec::State::Waiting || !t->queue.empty()) return false;
+        }
+        return true;
+    });
+}
+
+long long Runtime::now() const {
+    std::lock_guard q(impl_->queueMutex);
+    return impl_->now();
+}
+
+std::optional<long long> Runtime::nextTimerTick() const {
+    std::lock_guard q(impl_->queueMutex);
+    std::optional<long long> due;
+    for (auto& w : impl_->openWindows) {
+        if (w->timerPeriod > 0) due = due ? std::min(*due, w->nextTick) : w->nextTick;
+    }
+    return due;
+}
+
+void Runtime::advanceClockTo(long long time) {
+    Impl& m = *impl_;
+    std::lock_guard q(m.queueMutex);
+    if (!m.options.manualClock || time < m.manualNow) return;
+    m.manualNow = time;
+    for (auto& w : m.openWindows) {
+        if (w->timerPeriod <= 0) continue;
+        while (w->nextTick <= time) {
+            w->nextTick += w->timerPeriod;
+            if (w->enabled()) m.push(*w->thread, Item{Item::Kind::Timer, w->id, {}, EventCode::Timer});
+        }
+    }
+}
+
+std::size_t Runtime::threadCount() const {
+    std::lock_guard q(impl_->queueMutex);
+    return static_cast<std::size_t>(impl_->liveThreads);
+}
+
+// --- free functions for program code
+
+int startThread(Procedure procedure, std::size_t stackBytes) {
+    return currentImpl().start(procedure, stackBytes);
+}
+
+int currentThread() { return tCurrentThread != nullptr ? tCurrentThread->number : 0; }
+
+void postEvent(EventCode code, int thread) {
+    Runtime::Impl& m = currentImpl();
+    std::lock_guard q(m.queueMutex);
+    ThreadRec* t = thread == 0 ? tCurrentThread : m.threadByNumber(thread);
+    if (t == nullptr || t->windows.empty()) return;
+    m.push(*t, Item{Item::Kind::Posted, t->windows.back()->id, {}, code});
+}
+
+int random(int low, int high) {
+    if (low > high) std::swap(low, high);
+    std::uniform_int_distribution<int> dist(low, high);
+    return dist(currentImpl().rng);
+}
+
+void fatal(std::string_view text) { currentImpl().fail(std::string(text)); }
+
+}  // namespace tornavik::rt

@@ -1,0 +1,69 @@
+// The window runtime: the one object that owns every window's model, the program's
+// threads and the program lock.
+//
+// There is one Runtime per run of the program (tests make several runs in turn). Program
+// code reaches it through the free functions of window.h; windowing systems through
+// InputSink; drivers and tests through the rest of this header.
+//
+// Thread rules: input() is thread-safe and never waits for a program thread. waitIdle()
+// and the clock calls are for the one thread that drives a run (a test or a scenario
+// runner), never for program threads.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+#include "runtime/window.h"
+#include "runtime/windowing_system.h"
+
+namespace tornavik::rt {
+
+struct RuntimeOptions {
+    unsigned seed = 1;
+    bool manualClock = false;       // time moves only by advanceClock()
+    std::size_t threadCapacity = 256;  // the thread table's fixed size
+};
+
+class Runtime final : public InputSink {
+public:
+    Runtime(WindowingSystem& windowing, RuntimeOptions options);
+    ~Runtime() override;  // joins every thread that is left
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime of the calling program thread (or of the run, for drivers).
+    static Runtime& current();
+
+    // Runs `main` as thread 1 and returns at once. When it returns, the windows still open
+    // on it are closed and the run ends once every other thread has ended.
+    void startMain(Procedure main);
+    // Blocks until the run has ended; its exit code.
+    int waitForEnd();
+    std::optional<int> exitCode() const;
+
+    void input(WindowId window, Input in) override;
+
+    // Waits until every program thread waits for an event with nothing queued for it (or
+    // the run has ended). False after `timeout`.
+    bool waitIdle(std::chrono::milliseconds timeout);
+
+    // Manual clock: hundredths of a second since the start of the run.
+    long long now() const;
+    // The earliest timer tick due after now, if any window has a timer.
+    std::optional<long long> nextTimerTick() const;
+    // Moves the manual clock to `time` and queues the ticks due until then.
+    void advanceClockTo(long long time);
+
+    // How many program threads are alive (the thread table's use).
+    std::size_t threadCount() const;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tornavik::rt

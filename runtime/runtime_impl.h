@@ -1,0 +1,148 @@
+// The runtime's inner workings, shared by runtime.cpp (threads, queues, clock) and
+// window.cpp (the rules of windows, events and focus). Not for use outside runtime/.
+#pragma once
+
+#include <pthread.h>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "runtime/picture.h"
+#include "runtime/runtime.h"
+
+namespace tornavik::rt {
+
+struct ThreadRec;
+
+struct ControlState {
+    const ControlSpec* spec = nullptr;
+    int parent = -1;  // index of the enclosing option or group
+    Var var;
+    std::optional<Picture> picture;
+    std::string text;     // entry: what it holds now (UTF-8)
+    bool edited = false;  // entry: the learner changed it since it last showed its variable
+    bool hiddenSelf = false;
+    bool disabledSelf = false;
+    bool checked = false;
+    int choice = 0;
+    std::string lastRaw;  // text field: the variable's bytes when last shown
+    ControlView shown;    // what the windowing system was last told
+};
+
+struct WindowModel {
+    Runtime::Impl* rt = nullptr;
+    const Layout* layout = nullptr;
+    ThreadRec* thread = nullptr;
+    WindowId id = 0;  // 0 until opened
+    bool isOpen = false;
+    std::vector<ControlState> controls;
+    std::vector<int> indexOfField;  // field -> control index, -1 where none
+    int focus = -1;
+    int pendingSelected = -1;
+    bool focusMovedByProgram = false;
+    Event current;
+    const Handler* handler = nullptr;
+    bool loopEnded = false;
+    int disableCount = 0;
+    std::vector<std::shared_ptr<WindowModel>> disabledByMe;
+    std::vector<int> alertKeys;
+    bool closeDownSent = false;
+    // Timer, guarded by the queue mutex because the driving thread reads it.
+    long long timerPeriod = 0;
+    long long nextTick = 0;
+
+    bool enabled() const { return disableCount == 0; }
+    int index(int field) const {
+        return field >= 0 && field < static_cast<int>(indexOfField.size()) ? indexOfField[field]
+                                                                          : -1;
+    }
+};
+
+struct Item {
+    enum class Kind { Input, Posted, Timer, WindowClosed };
+    Kind kind = Kind::Input;
+    WindowId window = 0;
+    Input input;
+    EventCode code = EventCode::None;
+};
+
+struct ThreadRec {
+    int number = 0;
+    Procedure procedure = nullptr;
+    pthread_t handle{};
+    bool started = false;  // handle is valid and must be joined
+    enum class State { Running, Waiting, Finished } state = State::Running;
+    std::deque<Item> queue;  // guarded by the queue mutex
+    std::condition_variable wake;
+    std::vector<std::shared_ptr<WindowModel>> windows;  // open, in opening order
+};
+
+// Thrown on every program thread when the run ends by a fatal error; procedures never
+// catch it, so their windows close as the stack unwinds.
+struct ProgramEnd {};
+
+struct Runtime::Impl {
+    Impl(Runtime& self, WindowingSystem& ws, RuntimeOptions options);
+
+    Runtime& self;
+    WindowingSystem& ws;
+    RuntimeOptions options;
+
+    std::mutex programLock;
+    mutable std::mutex queueMutex;  // queues, thread states, routing, clock, end of run
+    std::condition_variable changed;  // idle, end of run and thread ends
+
+    std::vector<std::unique_ptr<ThreadRec>> threads;  // slot i holds thread i + 1
+    std::vector<std::shared_ptr<WindowModel>> openWindows;  // in opening order
+    WindowId nextWindowId = 1;
+    std::shared_ptr<WindowModel> frame;
+    bool closingDown = false;
+    struct Activation {
+        WindowId window;
+        int thread;
+    };
+    std::vector<Activation> activations;  // most recent last
+
+    std::mt19937 rng;
+    long long manualNow = 0;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+
+    bool terminating = false;
+    bool ended = false;
+    int liveThreads = 0;
+    std::optional<int> exitCode;
+    std::string fatalText;
+
+    // --- threads and queues (runtime.cpp)
+    ThreadRec* self_thread() const;
+    int start(Procedure procedure, std::size_t stackBytes);
+    void push(ThreadRec& thread, Item item);  // caller holds queueMutex
+    void post(ThreadRec& thread, Item item);  // takes queueMutex
+    // Waits for the next item of the calling thread, giving up the program lock meanwhile.
+    Item nextItem(ThreadRec& thread);
+    long long now() const;  // caller holds queueMutex
+    [[noreturn]] void fail(std::string text);
+    ThreadRec* threadByNumber(int number);
+    void threadMain(ThreadRec& thread);
+
+    // --- windows (window.cpp)
+    void process(WindowModel& loopWindow, Item& item);
+    void dispatch(WindowModel& w, Event ev);
+    void afterEvent();
+    void flushSelected(WindowModel& w);
+    void activate(WindowModel& w, bool tellWindowingSystem);
+    void becomeActive(WindowModel& w, int previousThread, bool tellWindowingSystem);
+    void closeWindow(WindowModel& w);
+    void closeDown();
+};
+
+// The runtime of the calling program thread.
+Runtime::Impl& currentImpl();
+
+}  // namespace tornavik::rt

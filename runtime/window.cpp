@@ -1,0 +1,628 @@
+// The rules of windows, events and focus. Everything here runs on the thread that owns
+// the window, holding the program lock.
+#include <algorithm>
+#include <limits>
+
+#include "runtime/cp1252.h"
+#include "runtime/runtime_impl.h"
+
+namespace tornavik::rt {
+namespace {
+
+bool isFocusable(ControlKind k) {
+    return k == ControlKind::Entry || k == ControlKind::Check || k == ControlKind::Radio ||
+           k == ControlKind::Button;
+}
+
+std::string trimRight(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string trimBoth(std::string s) {
+    s = trimRight(std::move(s));
+    const auto first = s.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : s.substr(first);
+}
+
+// What a bound control shows of its variable, as UTF-8.
+std::string shownText(const ControlState& c) {
+    if (c.var.kind() == Var::Kind::None) return {};
+    Picture pic = c.picture.value_or(Picture{Picture::Kind::Text, static_cast<int>(c.var.size()), false});
+    const std::string bytes = formatVar(pic, c.var);
+    return pic.numeric() ? trimBoth(toUtf8(bytes)) : trimRight(toUtf8(bytes));
+}
+
+bool effectiveVisible(const WindowModel& w, int i) {
+    for (; i >= 0; i = w.controls[static_cast<std::size_t>(i)].parent) {
+        if (w.controls[static_cast<std::size_t>(i)].hiddenSelf) return false;
+    }
+    return true;
+}
+
+bool effectiveEnabled(const WindowModel& w, int i) {
+    for (; i >= 0; i = w.controls[static_cast<std::size_t>(i)].parent) {
+        if (w.controls[static_cast<std::size_t>(i)].disabledSelf) return false;
+    }
+    return true;
+}
+
+bool canTakeFocus(const WindowModel& w, int i) {
+    return i >= 0 && i < static_cast<int>(w.controls.size()) &&
+           isFocusable(w.controls[static_cast<std::size_t>(i)].spec->kind) &&
+           effectiveVisible(w, i) && effectiveEnabled(w, i);
+}
+
+// The option a radio belongs to, and its number (1..n) among the option's radios.
+int radioNumber(const WindowModel& w, int radio) {
+    const int option = w.controls[static_cast<std::size_t>(radio)].parent;
+    int n = 0;
+    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
+        const auto& c = w.controls[static_cast<std::size_t>(i)];
+        if (c.spec->kind == ControlKind::Radio && c.parent == option) {
+            ++n;
+            if (i == radio) return n;
+        }
+    }
+    return 0;
+}
+
+int radioOfChoice(const WindowModel& w, int option, int choice) {
+    int n = 0;
+    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
+        const auto& c = w.controls[static_cast<std::size_t>(i)];
+        if (c.spec->kind == ControlKind::Radio && c.parent == option && ++n == choice) return i;
+    }
+    return -1;
+}
+
+// Reads the variable into the control's own state, as redisplay does.
+void loadFromVariable(WindowModel& w, int i) {
+    auto& c = w.controls[static_cast<std::size_t>(i)];
+    switch (c.spec->kind) {
+        case ControlKind::Entry:
+            c.text = shownText(c);
+            c.edited = false;
+            break;
+        case ControlKind::Check: c.checked = c.var.isNumber() && c.var.number() != 0; break;
+        case ControlKind::Option: {
+            c.choice = 0;
+            std::string value(c.var.kind() == Var::Kind::Text ? c.var.text() : std::string_view{});
+            if (c.var.isNumber()) value = std::to_string(c.var.number());
+            value = trimBoth(value);
+            int n = 0;
+            for (const auto& r : w.controls) {
+                if (r.spec->kind != ControlKind::Radio || r.parent != i) continue;
+                ++n;
+                if (r.spec->value == value) c.choice = n;
+            }
+            break;
+        }
+        case ControlKind::Text:
+            if (c.var.kind() != Var::Kind::None) {
+                c.lastRaw.assign(static_cast<const char*>(c.var.address()), c.var.size());
+            }
+            break;
+        default: break;
+    }
+}
+
+ControlView viewOf(const WindowModel& w, int i) {
+    const auto& c = w.controls[static_cast<std::size_t>(i)];
+    ControlView v;
+    switch (c.spec->kind) {
+        case ControlKind::Entry: v.text = c.text; break;
+        case ControlKind::Text: v.text = shownText(c); break;
+        default: v.text = std::string(c.spec->text); break;
+    }
+    v.visible = effectiveVisible(w, i);
+    v.enabled = effectiveEnabled(w, i);
+    v.checked = c.checked;
+    v.choice = c.choice;
+    return v;
+}
+
+std::vector<int> keyBindings(const WindowModel& w) {
+    std::vector<int> keys = w.alertKeys;
+    for (const auto& c : w.controls) {
+        if (c.spec->kind == ControlKind::Button && c.spec->key != 0) keys.push_back(c.spec->key);
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+}  // namespace
+
+// Tells the windowing system about every control whose view changed.
+static void sync(WindowModel& w) {
+    if (!w.isOpen) return;
+    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
+        ControlView v = viewOf(w, i);
+        auto& c = w.controls[static_cast<std::size_t>(i)];
+        if (v != c.shown) {
+            c.shown = v;
+            w.rt->ws.updateControl(w.id, i, c.shown);
+        }
+    }
+}
+
+static void setEnabled(WindowModel& w, bool enable) {
+    const bool before = w.enabled();
+    w.disableCount += enable ? -1 : 1;
+    if (w.isOpen && before != w.enabled()) w.rt->ws.setWindowEnabled(w.id, w.enabled());
+}
+
+// --- Window
+
+Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
+    Runtime::Impl& rt = currentImpl();
+    model_ = std::make_shared<WindowModel>();
+    WindowModel& w = *model_;
+    w.rt = &rt;
+    w.layout = &layout;
+    w.thread = rt.self_thread();
+    const auto n = layout.controls.size();
+    w.controls.resize(n);
+    int maxField = 0;
+    for (const auto& spec : layout.controls) maxField = std::max(maxField, spec.field);
+    w.indexOfField.assign(static_cast<std::size_t>(maxField) + 1, -1);
+    auto var = vars.begin();
+    for (std::size_t i = 0; i < n; ++i) {
+        const ControlSpec& spec = layout.controls[i];
+        ControlState& c = w.controls[i];
+        c.spec = &spec;
+        if (spec.field > 0) w.indexOfField[static_cast<std::size_t>(spec.field)] = static_cast<int>(i);
+        if (spec.parent > 0 && spec.parent <= maxField) {
+            c.parent = w.indexOfField[static_cast<std::size_t>(spec.parent)];
+        }
+        c.hiddenSelf = spec.hidden;
+        c.disabledSelf = spec.disabled;
+        if (!spec.picture.empty()) c.picture = Picture::parse(spec.picture);
+        if (spec.bound) {
+            if (var == vars.end()) {
+                rt.fail("Too few variables for the window " + std::string(layout.name));
+            }
+            c.var = *var++;
+        }
+    }
+    if (var != vars.end()) rt.fail("Too many variables for the window " + std::string(layout.name));
+    for (std::size_t i = 0; i < n; ++i) loadFromVariable(w, static_cast<int>(i));
+}
+
+Window::~Window() {
+    if (model_->isOpen) model_->rt->closeWindow(*model_);
+}
+
+void Window::open() {
+    WindowModel& w = *model_;
+    Runtime::Impl& rt = *w.rt;
+    if (w.isOpen) return;
+    ThreadRec& thread = *w.thread;
+    if (w.layout->kind == WindowKind::MdiChild) {
+        if (rt.frame && rt.frame->thread == &thread) {
+            rt.fail("An MDI child window cannot open on the frame's thread (" +
+                    std::string(w.layout->name) + ")");
+        }
+        if (!rt.frame && !rt.closingDown) {
+            rt.fail("An MDI child window needs an open frame (" + std::string(w.layout->name) + ")");
+        }
+    }
+    if (w.layout->kind == WindowKind::Frame && rt.frame) {
+        rt.fail("The program has a frame already (" + std::string(w.layout->name) + ")");
+    }
+    // A second window on a thread disables the first; a plain one on an MDI child's
+    // thread disables the frame too.
+    if (!thread.windows.empty()) {
+        auto below = thread.windows.back();
+        setEnabled(*below, false);
+        w.disabledByMe.push_back(below);
+        if (w.layout->kind == WindowKind::Plain &&
+            thread.windows.front()->layout->kind == WindowKind::MdiChild && rt.frame) {
+            setEnabled(*rt.frame, false);
+            w.disabledByMe.push_back(rt.frame);
+        }
+    }
+    {
+        std::lock_guard q(rt.queueMutex);
+        w.id = rt.nextWindowId++;
+        w.isOpen = true;
+        rt.openWindows.push_back(model_);
+        thread.windows.push_back(model_);
+        if (w.layout->kind == WindowKind::Frame) rt.frame = model_;
+        if (rt.closingDown && w.layout->kind != WindowKind::Frame) {
+            // Too late to live: the frame is closing.
+            w.closeDownSent = true;
+            rt.push(thread, Item{Item::Kind::Posted, w.id, {}, EventCode::CloseDown});
+        }
+    }
+    WindowView view;
+    view.id = w.id;
+    view.layout = w.layout;
+    view.parent = (w.layout->kind != WindowKind::Frame && rt.frame) ? rt.frame->id : 0;
+    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
+        w.controls[static_cast<std::size_t>(i)].shown = viewOf(w, i);
+        view.controls.push_back(w.controls[static_cast<std::size_t>(i)].shown);
+    }
+    view.focus = w.focus;
+    view.enabled = w.enabled();
+    view.keys = keyBindings(w);
+    rt.ws.openWindow(view);
+    rt.activate(w, false);
+}
+
+void Window::run(const Handler& handler) {
+    WindowModel& w = *model_;
+    Runtime::Impl& rt = *w.rt;
+    if (!w.isOpen) rt.fail("Event loop of a window that is not open (" + std::string(w.layout->name) + ")");
+    const Handler* outer = w.handler;
+    w.handler = &handler;
+    w.loopEnded = false;
+    redisplay(0, 0);
+    rt.dispatch(w, Event{EventCode::OpenWindow, 0, 0});
+    rt.flushSelected(w);
+    while (!w.loopEnded && w.isOpen) {
+        Item item = rt.nextItem(*w.thread);
+        rt.process(w, item);
+    }
+    w.handler = outer;
+}
+
+void Window::close() {
+    if (model_->isOpen) model_->rt->closeWindow(*model_);
+}
+
+const Event& Window::event() const { return model_->current; }
+
+int Window::selectedRadio(int field) const {
+    const int i = model_->index(field);
+    return i < 0 ? 0 : model_->controls[static_cast<std::size_t>(i)].choice;
+}
+
+void Window::redisplay(int first, int last) {
+    WindowModel& w = *model_;
+    if (first == 0 && last == 0) last = std::numeric_limits<int>::max();
+    if (last < first) last = first;
+    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
+        const int f = w.controls[static_cast<std::size_t>(i)].spec->field;
+        if (f >= std::max(first, 1) && f <= last) loadFromVariable(w, i);
+    }
+    sync(w);
+}
+
+void Window::focus(int field) {
+    WindowModel& w = *model_;
+    const int i = w.index(field);
+    if (i < 0 || !isFocusable(w.controls[static_cast<std::size_t>(i)].spec->kind)) return;
+    w.focusMovedByProgram = true;
+    if (w.focus != i) {
+        w.focus = i;
+        w.pendingSelected = i;
+    }
+    if (w.isOpen) w.rt->ws.setFocus(w.id, i, true);
+}
+
+int Window::random(int low, int high) { return rt::random(low, high); }
+
+namespace {
+void setRange(WindowModel& w, int first, int last, bool ControlState::*flag, bool value) {
+    if (last == 0 || last < first) last = first;
+    for (auto& c : w.controls) {
+        if (c.spec->field >= first && c.spec->field <= last && c.spec->field > 0) c.*flag = value;
+    }
+}
+}  // namespace
+
+void Window::enable(int first, int last) {
+    setRange(*model_, first, last, &ControlState::disabledSelf, false);
+    sync(*model_);
+}
+void Window::disable(int first, int last) {
+    setRange(*model_, first, last, &ControlState::disabledSelf, true);
+    sync(*model_);
+}
+void Window::hide(int first, int last) {
+    setRange(*model_, first, last, &ControlState::hiddenSelf, true);
+    sync(*model_);
+}
+void Window::show(int first, int last) {
+    setRange(*model_, first, last, &ControlState::hiddenSelf, false);
+    sync(*model_);
+}
+
+void Window::setTimer(int hundredths) {
+    WindowModel& w = *model_;
+    std::lock_guard q(w.rt->queueMutex);
+    w.timerPeriod = std::max(hundredths, 0);
+    w.nextTick = w.rt->now() + w.timerPeriod;
+    w.thread->wake.notify_one();  // a waiting thread recomputes its deadline
+}
+
+void Window::alertKey(int code) {
+    WindowModel& w = *model_;
+    if (std::find(w.alertKeys.begin(), w.alertKeys.end(), code) != w.alertKeys.end()) return;
+    w.alertKeys.push_back(code);
+    if (w.isOpen) w.rt->ws.setKeyBindings(w.id, keyBindings(w));
+}
+
+// --- event rules
+
+void Runtime::Impl::dispatch(WindowModel& w, Event ev) {
+    w.current = ev;
+    if (w.handler != nullptr && (*w.handler)(ev) == Loop::Break) w.loopEnded = true;
+    afterEvent();
+}
+
+void Runtime::Impl::afterEvent() {
+    // Text fields follow their variables in every enabled window; other controls only
+    // when the program asks for a redisplay.
+    for (auto& wp : openWindows) {
+        WindowModel& w = *wp;
+        if (!w.enabled()) continue;
+        for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
+            auto& c = w.controls[static_cast<std::size_t>(i)];
+            if (c.spec->kind != ControlKind::Text || c.var.kind() == Var::Kind::None) continue;
+            const std::string_view raw(static_cast<const char*>(c.var.address()), c.var.size());
+            if (raw == c.lastRaw) continue;
+            c.lastRaw.assign(raw);
+            ControlView v = viewOf(w, i);
+            if (v != c.shown) {
+                c.shown = v;
+                ws.updateControl(w.id, i, c.shown);
+            }
+        }
+    }
+}
+
+void Runtime::Impl::flushSelected(WindowModel& w) {
+    while (w.pendingSelected >= 0 && !w.loopEnded && w.isOpen) {
+        const int i = w.pendingSelected;
+        w.pendingSelected = -1;
+        if (w.focus != i) continue;
+        dispatch(w, Event{EventCode::Selected, w.controls[static_cast<std::size_t>(i)].spec->field, 0});
+    }
+}
+
+namespace {
+
+// Moves the focus where the learner (or a click) puts it. An edited entry that loses the
+// focus is completed first; if its handler moves the focus, that choice wins.
+void moveFocus(Runtime::Impl& rt, WindowModel& w, int target, bool tellWindowingSystem) {
+    if (w.focus == target) return;
+    const int old = w.focus;
+    if (old >= 0) {
+        ControlState& c = w.controls[static_cast<std::size_t>(old)];
+        if (c.spec->kind == ControlKind::Entry && c.edited) {
+            c.edited = false;
+            const auto bytes = fromUtf8(c.text).value_or(std::string());
+            storeText(c.picture.value_or(Picture{}), c.var, bytes);
+            w.focusMovedByProgram = false;
+            rt.dispatch(w, Event{EventCode::Accepted, c.spec->field, 0});
+            if (w.focusMovedByProgram || w.loopEnded || !w.isOpen) return;
+        }
+    }
+    w.focus = target;
+    w.pendingSelected = target;
+    if (tellWindowingSystem) rt.ws.setFocus(w.id, target, false);
+}
+
+void pressButton(Runtime::Impl& rt, WindowModel& w, int i) {
+    moveFocus(rt, w, i, true);
+    rt.flushSelected(w);
+    if (w.loopEnded || !w.isOpen) return;
+    const ControlSpec& spec = *w.controls[static_cast<std::size_t>(i)].spec;
+    if (spec.closesWindow) {
+        rt.dispatch(w, Event{EventCode::CloseWindow, 0, 0});
+        if (&w == rt.frame.get()) {
+            rt.closeDown();
+        }
+        w.loopEnded = true;
+        return;
+    }
+    rt.dispatch(w, Event{EventCode::Accepted, spec.field, 0});
+}
+
+}  // namespace
+
+void Runtime::Impl::process(WindowModel& loop, Item& item) {
+    WindowModel* target = nullptr;
+    for (auto& w : loop.thread->windows) {
+        if (w->id == item.window) target = w.get();
+    }
+    // Items for a window that has closed, or for one below the running loop, lapse.
+    if (target != &loop) return;
+    WindowModel& w = loop;
+
+    auto closeRequested = [&](EventCode code) {
+        dispatch(w, Event{code, 0, 0});
+        if (&w == frame.get() && code == EventCode::CloseWindow) closeDown();
+        w.loopEnded = true;
+    };
+
+    switch (item.kind) {
+        case Item::Kind::WindowClosed: return;
+        case Item::Kind::Timer: dispatch(w, Event{EventCode::Timer, 0, 0}); break;
+        case Item::Kind::Posted:
+            if (item.code == EventCode::CloseWindow || item.code == EventCode::CloseDown) {
+                closeRequested(item.code);
+                return;
+            }
+            dispatch(w, Event{item.code, 0, 0});
+            break;
+        case Item::Kind::Input: {
+            const Input& in = item.input;
+            if (!w.enabled()) return;  // a disabled window takes no input at all
+            const int i = in.index;
+            const bool valid = i >= 0 && i < static_cast<int>(w.controls.size());
+            switch (in.kind) {
+                case Input::Kind::TextEdited: {
+                    if (!valid || !canTakeFocus(w, i)) return;
+                    ControlState& c = w.controls[static_cast<std::size_t>(i)];
+                    if (c.spec->kind != ControlKind::Entry) return;
+                    const auto accepted = applyEntryRules(entryRules(*c.spec), in.text);
+                    if (!accepted) {
+                        ws.updateControl(w.id, i, c.shown);  // put the screen back
+                        return;
+                    }
+                    c.text = *accepted;
+                    c.shown.text = c.text;
+                    c.edited = true;
+                    return;
+                }
+                case Input::Kind::FocusMoved:
+                    if (!canTakeFocus(w, i)) return;
+                    moveFocus(*this, w, i, false);
+                    break;
+                case Input::Kind::Clicked: {
+                    if (!canTakeFocus(w, i)) return;
+                    ControlState& c = w.controls[static_cast<std::size_t>(i)];
+                    switch (c.spec->kind) {
+                        case ControlKind::Button: pressButton(*this, w, i); break;
+                        case ControlKind::Entry: moveFocus(*this, w, i, true); break;
+                        case ControlKind::Check:
+                            moveFocus(*this, w, i, true);
+                            flushSelected(w);
+                            if (w.loopEnded || !w.isOpen) break;
+                            c.checked = !c.checked;
+                            c.var.setNumber(c.checked ? 1 : 0);
+                            sync(w);
+                            dispatch(w, Event{EventCode::Accepted, c.spec->field, 0});
+                            break;
+                        case ControlKind::Radio: {
+                            moveFocus(*this, w, i, true);
+                            flushSelected(w);
+                            if (w.loopEnded || !w.isOpen || c.parent < 0) break;
+                            ControlState& option = w.controls[static_cast<std::size_t>(c.parent)];
+                            const int number = radioNumber(w, i);
+                            if (option.choice == number) break;  // no change, no event
+                            option.choice = number;
+                            if (option.var.isNumber()) {
+                                storeText(Picture{Picture::Kind::Number, 16, false}, option.var, c.spec->value);
+                            } else {
+                                option.var.setText(c.spec->value);
+                            }
+                            sync(w);
+                            dispatch(w, Event{EventCode::Accepted, option.spec->field, 0});
+                            break;
+                        }
+                        default: break;
+                    }
+                    break;
+                }
+                case Input::Kind::MenuChosen:
+                    for (const auto& m : w.layout->menu) {
+                        if (m.field != in.code || m.dropDown) continue;
+                        if (m.closesWindow) {
+                            closeRequested(EventCode::CloseWindow);
+                            return;
+                        }
+                        dispatch(w, Event{EventCode::Accepted, m.field, 0});
+                    }
+                    break;
+                case Input::Kind::KeyPressed: {
+                    for (int b = 0; b < static_cast<int>(w.controls.size()); ++b) {
+                        const ControlSpec& spec = *w.controls[static_cast<std::size_t>(b)].spec;
+                        if (spec.kind == ControlKind::Button && spec.key == in.code && spec.key != 0 &&
+                            canTakeFocus(w, b)) {
+                            pressButton(*this, w, b);
+                            flushSelected(w);
+                            return;
+                        }
+                    }
+                    [[fallthrough]];
+                }
+                case Input::Kind::MouseClicked:
+                    if (std::find(w.alertKeys.begin(), w.alertKeys.end(), in.code) != w.alertKeys.end()) {
+                        dispatch(w, Event{EventCode::AlertKey, 0, in.code});
+                    }
+                    break;
+                case Input::Kind::CloseBox:
+                    if (!w.layout->systemMenu) return;
+                    closeRequested(EventCode::CloseWindow);
+                    return;
+                case Input::Kind::Activated: activate(w, false); break;
+            }
+            break;
+        }
+    }
+    flushSelected(w);
+}
+
+void Runtime::Impl::activate(WindowModel& w, bool tellWindowingSystem) {
+    const Activation before = activations.empty() ? Activation{0, 0} : activations.back();
+    if (before.window == w.id) return;
+    becomeActive(w, before.thread, tellWindowingSystem);
+}
+
+void Runtime::Impl::becomeActive(WindowModel& w, int previousThread, bool tellWindowingSystem) {
+    std::erase_if(activations, [&](const Activation& a) { return a.window == w.id; });
+    activations.push_back({w.id, w.thread->number});
+    if (tellWindowingSystem) ws.activateWindow(w.id);
+    if (previousThread != 0 && previousThread != w.thread->number) {
+        // GainFocus is the window's own event; queue it so it arrives on its thread.
+        std::lock_guard q(queueMutex);
+        push(*w.thread, Item{Item::Kind::Posted, w.id, {}, EventCode::GainFocus});
+    }
+}
+
+void Runtime::Impl::closeWindow(WindowModel& w) {
+    if (!w.isOpen) return;
+    ws.closeWindow(w.id);
+    std::shared_ptr<WindowModel> keep;
+    {
+        std::lock_guard q(queueMutex);
+        w.isOpen = false;
+        for (auto& p : openWindows) {
+            if (p.get() == &w) keep = p;
+        }
+        std::erase_if(openWindows, [&](const auto& p) { return p.get() == &w; });
+        std::erase_if(w.thread->windows, [&](const auto& p) { return p.get() == &w; });
+        if (closingDown && frame && frame.get() != &w) {
+            push(*frame->thread, Item{Item::Kind::WindowClosed, frame->id, {}, EventCode::None});
+        }
+    }
+    for (auto& other : w.disabledByMe) setEnabled(*other, true);
+    w.disabledByMe.clear();
+    if (frame.get() == &w) frame.reset();
+    const bool wasActive = !activations.empty() && activations.back().window == w.id;
+    std::erase_if(activations, [&](const Activation& a) { return a.window == w.id; });
+    if (wasActive) {
+        // The window active before it takes over, else the frame.
+        for (auto it = activations.rbegin(); it != activations.rend(); ++it) {
+            for (auto& p : openWindows) {
+                if (p->id == it->window) {
+                    becomeActive(*p, w.thread->number, true);
+                    return;
+                }
+            }
+        }
+        if (frame) becomeActive(*frame, w.thread->number, true);
+    }
+}
+
+void Runtime::Impl::closeDown() {
+    closingDown = true;
+    WindowModel& f = *frame;
+    for (;;) {
+        std::shared_ptr<WindowModel> next;
+        for (auto& w : openWindows) {
+            if (w.get() != &f && w->enabled() && !w->closeDownSent) {
+                next = w;
+                break;
+            }
+        }
+        if (!next) return;
+        next->closeDownSent = true;
+        {
+            std::lock_guard q(queueMutex);
+            push(*next->thread, Item{Item::Kind::Posted, next->id, {}, EventCode::CloseDown});
+        }
+        // One at a time: wait until that window has closed.
+        while (next->isOpen) {
+            Item item = nextItem(*f.thread);
+            (void)item;  // the frame takes no input while it closes
+        }
+    }
+}
+
+}  // namespace tornavik::rt

@@ -1,0 +1,88 @@
+// The boundary between the runtime and a windowing system (headless or Qt).
+//
+// The runtime owns the model of every window; a windowing system only mirrors what it is
+// told and reports what the learner does. Controls are addressed by their index in the
+// layout's control list (controls without a field number are addressed too).
+//
+// Thread rules: the runtime calls WindowingSystem from program threads while they hold the
+// program lock; an implementation must never block on a program thread. Input goes the
+// other way through InputSink, which is thread-safe and only queues.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/layout.h"
+
+namespace tornavik::rt {
+
+// Windows are numbered in the order in which they open, from 1 (the frame); a number is
+// never used again within a run.
+using WindowId = int;
+
+// What one control shows.
+struct ControlView {
+    std::string text;     // UTF-8: an entry's text, a text field's variable, else the caption
+    bool visible = true;
+    bool enabled = true;  // false also when an enclosing option or group is disabled
+    bool checked = false; // check box
+    int choice = 0;       // option: its selected radio, 1..n; 0 = none
+    bool operator==(const ControlView&) const = default;
+};
+
+struct WindowView {
+    WindowId id = 0;
+    const Layout* layout = nullptr;
+    WindowId parent = 0;  // the frame for MDI children and owned windows; 0 for the frame
+    std::vector<ControlView> controls;  // one per layout control
+    int focus = -1;                     // control index, -1 = none
+    bool enabled = true;
+    std::vector<int> keys;  // key codes the runtime takes in this window (button and alert keys)
+};
+
+class WindowingSystem {
+public:
+    virtual ~WindowingSystem() = default;
+    // Shows a new window; it becomes the active one.
+    virtual void openWindow(const WindowView& view) = 0;
+    virtual void updateControl(WindowId window, int index, const ControlView& view) = 0;
+    // Moves the focus; selectAll selects an entry's whole text. index -1: no focus.
+    virtual void setFocus(WindowId window, int index, bool selectAll) = 0;
+    virtual void setWindowEnabled(WindowId window, bool enabled) = 0;
+    virtual void activateWindow(WindowId window) = 0;
+    virtual void setKeyBindings(WindowId window, const std::vector<int>& keys) = 0;
+    virtual void closeWindow(WindowId window) = 0;
+    // Shows a "Runtime error" message box; the program then ends with exit code 2.
+    virtual void fatalError(std::string_view text) = 0;
+    // The program's last thread has ended.
+    virtual void programEnded(int exitCode) { (void)exitCode; }
+};
+
+// What the learner did. Queued to the thread that owns the window; input for a window
+// that has closed is dropped.
+struct Input {
+    enum class Kind {
+        TextEdited,    // index, text (UTF-8, already passed through the entry's rules)
+        FocusMoved,    // index: the learner put the focus there (click, Tab)
+        Clicked,       // index: button, check box or radio clicked
+        MenuChosen,    // code: the menu item's field (negative)
+        KeyPressed,    // code: a key the window binds, with modifiers added
+        MouseClicked,  // code: mouse button code with modifiers, on the window itself
+        CloseBox,      // close box, system menu Close, Alt+F4
+        Activated,     // the window became the active one
+    };
+    Kind kind = Kind::Clicked;
+    int index = -1;
+    int code = 0;
+    std::string text;
+};
+
+class InputSink {
+public:
+    virtual ~InputSink() = default;
+    // Thread-safe; never blocks on a program thread.
+    virtual void input(WindowId window, Input in) = 0;
+};
+
+}  // namespace tornavik::rt
