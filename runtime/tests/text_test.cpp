@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "runtime/cp1252.h"
+#include "runtime/picture.h"
+#include "runtime/text.h"
+
+namespace tornavik::rt {
+namespace {
+
+TEST(Text, AssignPadsAndCuts) {
+    Text<5> t = "ab";
+    EXPECT_EQ(t.view(), "ab   ");
+    t = "abcdefg";
+    EXPECT_EQ(t.view(), "abcde");
+    Text<3> small;
+    small = t;
+    EXPECT_EQ(small.view(), "abc");
+}
+
+TEST(Text, AlignRightMovesTextWithoutTrailingBlanks) {
+    Text<6> t = " 4 2";
+    t.alignRight();
+    EXPECT_EQ(t.view(), "   4 2");
+    Text<3> full = "abc";
+    full.alignRight();
+    EXPECT_EQ(full.view(), "abc");
+    Text<3> blank;
+    blank.alignRight();
+    EXPECT_TRUE(blank.isBlank());
+}
+
+TEST(Text, ComparesByCodeAndIgnoresTrailingBlanksOnlyWhenAsked) {
+    EXPECT_NE(Text<2>("a"), Text<2>("A"));
+    EXPECT_EQ(Text<2>("a"), Text<2>("a "));
+    EXPECT_TRUE(Text<4>("0").equalsIgnoringTrailingBlanks("0"));
+    EXPECT_TRUE(Text<1>(" ").equalsIgnoringTrailingBlanks(""));
+    EXPECT_FALSE(Text<4>(" 0").equalsIgnoringTrailingBlanks("0"));
+}
+
+TEST(Cp1252, RoundTripsEveryDefinedByte) {
+    for (int b = 0x20; b < 0x100; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        const auto back = fromUtf8(toUtf8(one));
+        if (cp1252ToCodePoint(static_cast<unsigned char>(b)) == 0) {
+            EXPECT_FALSE(back) << b;
+        } else {
+            ASSERT_TRUE(back) << b;
+            EXPECT_EQ(*back, one);
+        }
+    }
+    EXPECT_EQ(toUtf8("\xDC\x80"), "Ü€");
+    EXPECT_FALSE(fromUtf8("Ω"));
+    EXPECT_FALSE(fromUtf8("\xC3"));  // cut-off sequence
+}
+
+TEST(Picture, FormatsNumbersAndTexts) {
+    struct Case {
+        const char* picture;
+        std::int32_t value;
+        const char* shown;
+    } cases[] = {
+        {"N2", 2, " 2"},       {"N2", 123, "##"},      {"N3", 0, "  0"},
+        {"N5_", 13, "   13"},  {"N5_", 1234, "1 234"}, {"N5_", 65535, "65535"},
+        {"s2", 16, "16"},      {"N3", -5, " -5"},
+    };
+    for (const auto& c : cases) {
+        auto value = c.value;
+        EXPECT_EQ(formatVar(*Picture::parse(c.picture), Var(value)), c.shown) << c.picture;
+    }
+    Text<60> message = "Division durch Null !";
+    EXPECT_EQ(formatVar(*Picture::parse("s27"), Var(message)), "Division durch Null !      ");
+    EXPECT_FALSE(Picture::parse("x3"));
+    EXPECT_FALSE(Picture::parse("N"));
+    EXPECT_FALSE(Picture::parse("s0"));
+}
+
+TEST(Picture, StoresEntryTextIntoItsVariable) {
+    std::int32_t base = 7;
+    storeText(*Picture::parse("N2"), Var(base), "17");
+    EXPECT_EQ(base, 17);
+    storeText(*Picture::parse("N2"), Var(base), "");
+    EXPECT_EQ(base, 0);
+    std::uint8_t small = 0;
+    storeText(*Picture::parse("N5"), Var(small), "99999");
+    EXPECT_EQ(small, 255);  // clamped, never wrapped
+    Text<16> answer;
+    storeText(*Picture::parse("s5"), Var(answer), " 42");
+    EXPECT_EQ(answer.view(), " 42             ");
+}
+
+TEST(Picture, EntryRulesBoundWhatTheLearnerCanType) {
+    const EntryRules number{2, true, false, false};
+    EXPECT_EQ(applyEntryRules(number, "16"), "16");
+    EXPECT_FALSE(applyEntryRules(number, "167"));
+    EXPECT_FALSE(applyEntryRules(number, "1a"));
+    const EntryRules upper{16, false, true, false};
+    EXPECT_EQ(applyEntryRules(upper, "ffä"), "FFÄ");
+    EXPECT_FALSE(applyEntryRules(upper, "Ω"));
+    EXPECT_FALSE(applyEntryRules(upper, "a\tb"));
+    EXPECT_FALSE(applyEntryRules(EntryRules{5, false, false, true}, "1"));
+}
+
+}  // namespace
+}  // namespace tornavik::rt
