@@ -27,7 +27,7 @@ struct Rgb {
 
 // An empty family means the window's font; 0 points its size; 0 weight normal (400).
 struct Font {
-    std::string_view family;
+    std::string_view family{};
     int points = 0;
     int weight = 0;
 };
@@ -35,9 +35,9 @@ struct Font {
 struct ControlSpec {
     ControlKind kind = ControlKind::Fixed;
     int field = 0;              // 0: the control has no field number
-    std::string_view text;      // caption; for a radio also what it shows
+    std::string_view text{};      // caption; for a radio also what it shows
     int x = 0, y = 0, w = 0, h = 0;
-    std::string_view picture;   // for entries and text fields
+    std::string_view picture{};   // for entries and text fields
     bool bound = false;         // takes the next variable in control order
     int parent = 0;             // field of the enclosing option or group; 0 = the window
     Align align = Align::Default;
@@ -51,25 +51,25 @@ struct ControlSpec {
     bool boxed = false;         // option or group drawn with a frame
     int key = 0;                // button: the key code that presses it
     bool closesWindow = false;  // button: the standard close action
-    std::string_view value;     // radio: the value it stores in its option's variable
+    std::string_view value{};     // radio: the value it stores in its option's variable
     std::optional<std::array<int, 3>> bevel{};  // panel or region: bevel values
     int lineWidth = 1;
-    std::string_view resource;  // image: the picture's resource name
+    std::string_view resource{};  // image: the picture's resource name
 };
 
 struct MenuEntry {
     int field = 0;              // negative, as events report it
-    std::string_view text;      // with "&" before the access key
+    std::string_view text{};      // with "&" before the access key
     int parent = 0;             // field of the drop-down holding it; 0 = the menu bar
     bool dropDown = false;      // a menu that opens a drop-down, rather than an item
     bool closesWindow = false;  // the standard close action
 };
 
 struct Layout {
-    std::string_view name;      // PROCEDURE$WINDOW
-    std::string_view key;       // the module's layout key
+    std::string_view name{};      // PROCEDURE$WINDOW
+    std::string_view key{};       // the module's layout key
     WindowKind kind = WindowKind::Plain;
-    std::string_view title;
+    std::string_view title{};
     int w = 0, h = 0;
     Border border = Border::Dialog;
     bool systemMenu = false;    // and with it the close box
@@ -78,12 +78,12 @@ struct Layout {
     bool maximised = false;
     bool centred = false;       // over the parent window
     bool look3d = true;
-    std::string_view icon;
+    std::string_view icon{};
     Font font{};
     std::optional<Rgb> background{};
     std::optional<Rgb> textColor{};
-    std::span<const ControlSpec> controls;
-    std::span<const MenuEntry> menu;
+    std::span<const ControlSpec> controls{};
+    std::span<const MenuEntry> menu{};
 };
 
 }  // namespace tornavik::rt

@@ -338,6 +338,19 @@ void Runtime::advanceClockTo(long long time) {
     }
 }
 
+void Runtime::abandon() {
+    {
+        std::lock_guard q(impl_->queueMutex);
+        if (!impl_->terminating) {
+            impl_->terminating = true;
+            for (auto& t : impl_->threads) {
+                if (t) t->wake.notify_all();
+            }
+        }
+    }
+    waitForEnd();
+}
+
 std::size_t Runtime::threadCount() const {
     std::lock_guard q(impl_->queueMutex);
     return static_cast<std::size_t>(impl_->liveThreads);

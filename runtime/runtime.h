@@ -56,6 +56,10 @@ public:
     // Moves the manual clock to `time` and queues the ticks due until then.
     void advanceClockTo(long long time);
 
+    // Ends the run at once: every program thread unwinds, closing its windows. For a
+    // driver that leaves a run it no longer needs.
+    void abandon();
+
     // How many program threads are alive (the thread table's use).
     std::size_t threadCount() const;
 

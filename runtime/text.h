@@ -25,8 +25,13 @@ public:
     constexpr Text() { bytes_.fill(' '); }
     // Takes Windows-1252 bytes; program texts with umlauts are written as "\xDC" etc.
     constexpr Text(std::string_view s) { assign(s); }  // NOLINT: implicit like an assignment
+    constexpr Text(const char* s) { assign(s); }       // NOLINT
 
     constexpr Text& operator=(std::string_view s) {
+        assign(s);
+        return *this;
+    }
+    constexpr Text& operator=(const char* s) {
         assign(s);
         return *this;
     }

@@ -67,15 +67,6 @@ int radioNumber(const WindowModel& w, int radio) {
     return 0;
 }
 
-int radioOfChoice(const WindowModel& w, int option, int choice) {
-    int n = 0;
-    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
-        const auto& c = w.controls[static_cast<std::size_t>(i)];
-        if (c.spec->kind == ControlKind::Radio && c.parent == option && ++n == choice) return i;
-    }
-    return -1;
-}
-
 // Reads the variable into the control's own state, as redisplay does.
 void loadFromVariable(WindowModel& w, int i) {
     auto& c = w.controls[static_cast<std::size_t>(i)];

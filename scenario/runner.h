@@ -1,0 +1,36 @@
+// Runs scenario scripts: parses each whole first, then drives a fresh program through a
+// Driver line by line, printing dumps and failures.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "scenario/driver.h"
+
+namespace tornavik::scenario {
+
+// Exit status: 0 when every expect of every script held, 1 when one failed, 2 when a
+// script could not be read or has a malformed line. "-" reads standard input.
+int runScripts(const std::vector<std::string>& files,
+               const std::function<std::unique_ptr<Driver>()>& makeDriver, std::ostream& out);
+
+// The same for one script given as text; `name` labels its failures.
+int runScript(const std::string& name, const std::string& text,
+              const std::function<std::unique_ptr<Driver>()>& makeDriver, std::ostream& out);
+
+// A key name of the command language ("Enter", "Shift+KP5", "0x46F") as its key code and
+// the text it types where no binding takes it; nothing for an unknown name.
+struct KeyStroke {
+    int code = 0;
+    std::string text;
+};
+std::optional<KeyStroke> parseKey(const std::string& name);
+std::optional<int> parseMouse(const std::string& name);
+
+// Prints every open window as `dump` does.
+void printDump(const std::vector<ShownWindow>& windows, std::ostream& out);
+
+}  // namespace tornavik::scenario
