@@ -1,0 +1,163 @@
+#include "decode/exercise.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "shell/zahlenbasis.h"
+
+namespace tornavik::decode {
+namespace {
+
+constexpr std::string_view kUngueltigeEingabe = "Ung\xFCltige Eingabe !";
+constexpr std::string_view kUngueltigesZeichen = "ung\xFCltiges Zeichen !";
+constexpr std::string_view kRichtig = "Richtig";
+constexpr std::string_view kFalsch = "Falsch";
+
+// Position of the last task digit in Aufgabe; each further digit stands two to the left.
+constexpr std::size_t kLastDigitPosition = 32;
+
+bool baseInRange(std::int32_t base) {
+    return base >= 2 && base <= 16;
+}
+
+// Codes are compared as Windows-1252 codes, so letters with umlauts lie above "9".
+unsigned code(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+char digitCharacter(unsigned value) {
+    return static_cast<char>(value <= 9 ? '0' + value : value + 55);
+}
+
+// The value of a typed digit, or -1 for a character that is no digit of any base: the
+// seven codes between "9" and "A" would otherwise pass as 3 to 9.
+int digitValue(char c) {
+    const unsigned k = code(c);
+    if (k <= '9') return static_cast<int>(k - '0');
+    if (k < 'A') return -1;
+    return static_cast<int>(k - 55);
+}
+
+std::uint16_t rangeOfTypedTask(std::uint64_t value) {
+    if (value < 16) return 15;
+    if (value < 256) return 255;
+    return 256;
+}
+
+std::int32_t clampToInt32(std::uint64_t value) {
+    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+    return static_cast<std::int32_t>(value < kMax ? value : kMax);
+}
+
+}  // namespace
+
+void chooseRange(Exercise& s, int choice) {
+    switch (choice) {
+        case 1:
+            s.Untergrenze = 1;
+            s.Obergrenze = 15;
+            break;
+        case 2:
+            s.Untergrenze = 16;
+            s.Obergrenze = 255;
+            break;
+        case 3:
+            s.Untergrenze = 256;
+            s.Obergrenze = 65535;
+            break;
+        default:
+            break;
+    }
+}
+
+void NEUEZAHL(Exercise& s, rt::RoutineContext& ctx) {
+    const std::int32_t base = Zahlenbasis;
+    if (!baseInRange(base)) return;
+
+    s.Aufgabe.blank();
+    s.Aufgabenzahl = ctx.random(s.Untergrenze, s.Obergrenze);
+    s.Bereich = s.Obergrenze;
+    s.Zahl = s.Aufgabenzahl;
+    // A task up to 65535 has at most sixteen digits in base 2, so the positions stay
+    // within 2..32; the bound only guards against a range the window never sets.
+    std::size_t position = kLastDigitPosition;
+    do {
+        s.Rest = static_cast<std::uint16_t>(s.Zahl % base);
+        s.Zahl /= base;
+        s.Aufgabe.at(position) = digitCharacter(s.Rest);
+        position -= 2;
+    } while (s.Zahl != 0 && position >= 2);
+    ctx.redisplay(kTaskDisplayField);
+}
+
+void ZAHLPRUEFEN(Exercise& s, rt::RoutineContext& /*ctx*/) {
+    const std::int32_t base = Zahlenbasis;
+    if (!baseInRange(base)) return;
+
+    constexpr std::size_t kLast = rt::Text<16>::size();
+    s.Eingabezahl.alignRight();
+    s.Zahl = 0;
+    if (code(s.Eingabezahl.at(kLast)) < '0') {
+        s.Meldung = kUngueltigeEingabe;
+        s.Aufgabenzahl = 0;
+        return;
+    }
+
+    // Sixteen digits of base 16 fill 64 bits exactly, so the value never wraps.
+    std::uint64_t value = 0;
+    std::uint64_t power = 1;
+    for (std::size_t pos = kLast; pos >= 1 && code(s.Eingabezahl.at(pos)) >= '0'; --pos) {
+        const int digit = digitValue(s.Eingabezahl.at(pos));
+        if (digit < 0 || digit > base - 1) {
+            s.Meldung = kUngueltigesZeichen;
+            value = 0;
+            break;
+        }
+        value += static_cast<std::uint64_t>(digit) * power;
+        power *= static_cast<std::uint64_t>(base);
+    }
+    // A value beyond 32 bits stays a task, held as the largest one; no answer reaches it.
+    s.Zahl = clampToInt32(value);
+    s.Bereich = rangeOfTypedTask(value);
+    s.Aufgabenzahl = s.Zahl;
+}
+
+void AUSWERTEN(Exercise& s, rt::RoutineContext& ctx) {
+    if (s.Aufgabenzahl == 0) {
+        ctx.focus(kTypedNumberField);
+        return;
+    }
+
+    constexpr std::size_t kLast = rt::Text<16>::size();
+    s.Antwort.alignRight();
+    // Read exactly, so that no answer above 65535 meets a task by wrapping around.
+    std::uint64_t value = 0;
+    std::uint64_t power = 1;
+    for (std::size_t pos = kLast; pos >= 1 && s.Antwort.at(pos) != ' '; --pos) {
+        const char c = s.Antwort.at(pos);
+        if (c >= '0' && c <= '9') value += static_cast<std::uint64_t>(c - '0') * power;
+        power *= 10;
+    }
+    s.Antwortwert = static_cast<std::uint16_t>(value < 65535 ? value : 65535);
+
+    const bool answerable = s.Aufgabenzahl > 0 && s.Aufgabenzahl <= kLargestAnswer;
+    if (answerable && value == static_cast<std::uint64_t>(s.Aufgabenzahl)) {
+        s.Ergebnis = kRichtig;
+        s.Erfolg = 1;
+        ++s.Insgesamt;
+        if (s.Bereich == 15) {
+            ++s.Richtig1;
+        } else if (s.Bereich == 255) {
+            ++s.Richtig2;
+        } else {
+            ++s.Richtig3;
+        }
+    } else {
+        s.Ergebnis = kFalsch;
+        s.Erfolg = 0;
+    }
+}
+
+}  // namespace tornavik::decode

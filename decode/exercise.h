@@ -1,0 +1,66 @@
+// The exercise of one decoding window: a task number shown as digits in the shared base
+// Zahlenbasis, the learner's decimal answer, the verdict and the tally of right answers.
+//
+// The routines work on the state of their own window and on nothing else but
+// Zahlenbasis; what they do to the window (refresh the task display, move the focus,
+// draw a number) goes through the RoutineContext, so they run without a window in tests.
+// They expect Zahlenbasis between 2 and 16, which the window ensures; with any other base
+// NEUEZAHL and ZAHLPRUEFEN change nothing rather than divide by zero or run past the
+// task display.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/routine_context.h"
+#include "runtime/text.h"
+
+namespace tornavik::decode {
+
+// The fields the window shows and the routines share; initial values as the window opens
+// before its opening sequence sets the mode and the range.
+struct Exercise {
+    rt::Text<34> Aufgabe;           // task digits: the last at position 32, each further two left
+    std::int32_t Aufgabenzahl = 0;  // the task's decimal value; 0: no task set
+    std::int32_t Zahl = 0;          // working value of NEUEZAHL and ZAHLPRUEFEN
+    std::uint16_t Rest = 0;         // digit value during NEUEZAHL
+    rt::Text<16> Eingabezahl;       // typed mode: the learner's number in the base
+    rt::Text<16> Antwort;           // the learner's decimal answer
+    std::uint16_t Antwortwert = 0;  // value of Antwort, up to 65535
+    std::uint16_t Bereich = 0;      // 15: range 1, 255: range 2, anything else: range 3
+    std::uint8_t Erfolg = 0;        // 1 after a right answer, 0 after a wrong one
+    rt::Text<30> Meldung;           // message about the typed number
+    rt::Text<10> Ergebnis;          // verdict on the last answer
+    std::uint16_t Insgesamt = 0;    // right answers, all ranges
+    std::uint16_t Richtig1 = 0;     // right answers, range 1
+    std::uint16_t Richtig2 = 0;     // right answers, range 2
+    std::uint16_t Richtig3 = 0;     // right answers, range 3
+    std::uint16_t Untergrenze = 0;  // lower bound of the chosen range
+    std::uint16_t Obergrenze = 0;   // upper bound of the chosen range
+    std::uint8_t Zufall = 0;        // 1: random mode, 0: typed mode
+};
+
+// Field numbers the routines address in the decoding window.
+inline constexpr int kTaskDisplayField = 12;
+inline constexpr int kTypedNumberField = 13;
+
+// The largest answer the answer entry's five characters can hold. A typed task above it
+// can never be answered right.
+inline constexpr std::int32_t kLargestAnswer = 99999;
+
+// Sets the value range of choice 1, 2 or 3 of the window's range box; any other choice
+// leaves the bounds as they are.
+void chooseRange(Exercise& s, int choice);
+
+// Draws a task from Untergrenze..Obergrenze and writes its digits, spaced, into Aufgabe;
+// refreshes the task display.
+void NEUEZAHL(Exercise& s, rt::RoutineContext& ctx);
+
+// Right-aligns Eingabezahl and makes the number typed there the task, or reports in
+// Meldung why it cannot be one (then no task is set).
+void ZAHLPRUEFEN(Exercise& s, rt::RoutineContext& ctx);
+
+// Reads Antwort as a decimal number, judges it against the task and counts a right
+// answer in its range. Without a task it only moves the focus to the typed number.
+void AUSWERTEN(Exercise& s, rt::RoutineContext& ctx);
+
+}  // namespace tornavik::decode
