@@ -1,0 +1,389 @@
+// The rules that the procedures rely on, shown with small windows made for the tests and
+// driven through the headless windowing system as a learner would.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "runtime/runtime.h"
+#include "runtime/text.h"
+#include "runtime/window.h"
+
+namespace tornavik::rt {
+namespace {
+
+using namespace std::chrono_literals;
+using headless::Learner;
+
+// What the test procedures saw, in order. Written by program threads under the program
+// lock and read by the test only after the run has settled.
+std::vector<std::string> gLog;
+
+std::string eventName(const Event& e) {
+    switch (e.code) {
+        case EventCode::Accepted: return "Accepted " + std::to_string(e.field);
+        case EventCode::Selected: return "Selected " + std::to_string(e.field);
+        case EventCode::AlertKey: return "AlertKey " + std::to_string(e.key);
+        case EventCode::CloseWindow: return "CloseWindow";
+        case EventCode::CloseDown: return "CloseDown";
+        case EventCode::OpenWindow: return "OpenWindow";
+        case EventCode::GainFocus: return "GainFocus";
+        case EventCode::Timer: return "Timer";
+        default: return "?";
+    }
+}
+
+// A run of the runtime on the headless screen with a manual clock.
+class RunFixture : public ::testing::Test {
+protected:
+    void startRun(Procedure main, std::size_t capacity = 64) {
+        gLog.clear();
+        runtime_ = std::make_unique<Runtime>(screen_, RuntimeOptions{1, true, capacity});
+        learner_ = std::make_unique<Learner>(screen_, *runtime_);
+        runtime_->startMain(main);
+        settle();
+    }
+    void TearDown() override {
+        if (runtime_) runtime_->abandon();
+    }
+    void settle() { ASSERT_TRUE(runtime_->waitIdle(5s)) << "the run did not settle"; }
+
+    const headless::ShownWindow& window(WindowId id) {
+        screenNow_ = screen_.screen();
+        const auto* w = screenNow_.find(id);
+        if (w == nullptr) throw std::runtime_error("window " + std::to_string(id) + " is not open");
+        return *w;
+    }
+    std::string shown(WindowId id, int field) {
+        const auto& w = window(id);
+        return w.controls[static_cast<std::size_t>(headless::indexOfField(*w.layout, field))].text;
+    }
+    WindowId active() { return screen_.screen().active; }
+    void act(const std::string& error) {
+        ASSERT_EQ(error, "");
+        settle();
+    }
+
+    headless::HeadlessWindowingSystem screen_;
+    std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<Learner> learner_;
+    headless::Screen screenNow_;
+};
+
+// --- a frame with a menu, and a child with an entry, a text field and a button
+
+constexpr std::array kMenu = {
+    MenuEntry{.field = -1, .text = "&Datei", .dropDown = true},
+    MenuEntry{.field = -2, .text = "&Schließen", .parent = -1, .closesWindow = true},
+    MenuEntry{.field = -3, .text = "&Form"},
+    MenuEntry{.field = -4, .text = "&Modal"},
+    MenuEntry{.field = -5, .text = "&Falsch"},
+};
+constexpr Layout kFrame{.name = "T$FRAME", .kind = WindowKind::Frame, .title = "Frame",
+                        .systemMenu = true, .menu = kMenu};
+
+constexpr std::array kFormControls = {
+    ControlSpec{.kind = ControlKind::Entry, .field = 1, .picture = "s5", .bound = true},
+    ControlSpec{.kind = ControlKind::Text, .field = 2, .picture = "s5", .bound = true},
+    ControlSpec{.kind = ControlKind::Button, .field = 3, .text = "Go", .key = key::Enter},
+    ControlSpec{.kind = ControlKind::Entry, .field = 4, .picture = "N2", .bound = true},
+    ControlSpec{.kind = ControlKind::Button, .field = 5, .text = "Zu", .closesWindow = true},
+};
+constexpr Layout kForm{.name = "T$FORM", .kind = WindowKind::MdiChild, .title = "Form",
+                       .systemMenu = true, .controls = kFormControls};
+
+constexpr std::array kModalControls = {
+    ControlSpec{.kind = ControlKind::Button, .field = 1, .text = "Ok", .closesWindow = true},
+};
+constexpr Layout kModal{.name = "T$MODAL", .kind = WindowKind::Plain, .title = "Modal",
+                        .controls = kModalControls};
+
+void MODAL() {
+    Window w(kModal, {});
+    w.open();
+    w.run([](const Event& e) {
+        gLog.push_back("modal " + eventName(e));
+        return Loop::Continue;
+    });
+    w.close();
+}
+
+void FORM() {
+    Text<5> entry = "old";
+    Text<5> copy;
+    std::int32_t number = 7;
+    Window w(kForm, {entry, copy, number});
+    w.open();
+    w.focus(1);
+    w.run([&](const Event& e) {
+        gLog.push_back("form " + eventName(e) + (e.accepted() == 1 ? " " + entry.str() : ""));
+        if (e.accepted() == 3) {
+            copy = entry;   // the text field follows by itself
+            entry = "new";  // the entry does not, until redisplayed
+        }
+        if (e.accepted() == 4) {
+            number = 42;
+            w.redisplay(4);
+        }
+        if (e.code == EventCode::AlertKey && e.key == key::RightButton) MODAL();
+        return Loop::Continue;
+    });
+    w.close();
+}
+
+constexpr Layout kSecond{.name = "T$SECOND", .kind = WindowKind::MdiChild, .title = "Second",
+                         .systemMenu = true};
+
+void SECOND() {
+    Window w(kSecond, {});
+    w.open();
+    w.run([](const Event& e) {
+        gLog.push_back("second " + eventName(e));
+        return Loop::Continue;
+    });
+    w.close();
+}
+
+void FORM_WITH_ALERTS() {
+    Text<5> entry;
+    Text<5> copy;
+    std::int32_t number = 0;
+    Window w(kForm, {entry, copy, number});
+    w.open();
+    w.alertKey(key::LeftButton | key::Shift);
+    w.alertKey(key::RightButton);
+    w.alertKey(key::LeftDouble);
+    w.run([&](const Event& e) {
+        gLog.push_back("form " + eventName(e));
+        if (e.code == EventCode::AlertKey && e.key == key::RightButton) MODAL();
+        if (e.code == EventCode::AlertKey && e.key == key::LeftDouble) SECOND();
+        return Loop::Continue;
+    });
+    w.close();
+}
+
+Procedure gChild = FORM;
+
+void FRAME_MAIN() {
+    Window frame(kFrame, {});
+    frame.open();
+    frame.run([](const Event& e) {
+        gLog.push_back("frame " + eventName(e));
+        if (e.accepted() == -3) startThread(gChild, 25000);
+        if (e.accepted() == -5) FORM();  // an MDI child on the frame's thread
+        return Loop::Continue;
+    });
+    frame.close();
+}
+
+TEST_F(RunFixture, EnterInAChangedEntryCompletesItBeforeTheButton) {
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Form"));
+    const WindowId form = active();
+    EXPECT_EQ(shown(form, 1), "old");
+    act(learner_->type(form, "abc"));  // the selected text is replaced
+    gLog.clear();
+    act(learner_->key(form, key::Enter, ""));
+    const std::vector<std::string> expected = {"form Accepted 1 abc  ", "form Selected 3",
+                                               "form Accepted 3"};
+    EXPECT_EQ(gLog, expected);
+    EXPECT_EQ(shown(form, 2), "abc") << "a text field follows its variable after the event";
+    EXPECT_EQ(shown(form, 1), "abc") << "an entry shows a changed variable only on redisplay";
+}
+
+TEST_F(RunFixture, AnUneditedEntryIsNotReadBack) {
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Form"));
+    const WindowId form = active();
+    gLog.clear();
+    act(learner_->key(form, key::Enter, ""));
+    const std::vector<std::string> expected = {"form Selected 3", "form Accepted 3"};
+    EXPECT_EQ(gLog, expected);
+    EXPECT_EQ(shown(form, 2), "old");
+    // Editing and then leaving by Tab completes the entry, once.
+    act(learner_->click(form, 4));
+    act(learner_->type(form, "5"));
+    gLog.clear();
+    act(learner_->key(form, key::Tab, ""));
+    EXPECT_EQ(gLog.front(), "form Accepted 4");
+    EXPECT_EQ(shown(form, 4), "42") << "redisplay shows the variable";
+}
+
+TEST_F(RunFixture, EntriesRefuseWhatTheirPictureCannotHold) {
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Form"));
+    const WindowId form = active();
+    act(learner_->type(form, "123456"));
+    EXPECT_EQ(shown(form, 1), "12345");
+    act(learner_->click(form, 4));
+    act(learner_->type(form, "x9Ω12"));  // the field held "7": only the 9 fits
+    EXPECT_EQ(shown(form, 4), "79");
+}
+
+TEST_F(RunFixture, AlertKeysMatchTheirModifiersExactly) {
+    gChild = FORM_WITH_ALERTS;
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Form"));
+    const WindowId form = active();
+    gLog.clear();
+    act(learner_->mouse(form, key::LeftButton));
+    act(learner_->mouse(form, key::LeftButton | key::Shift));
+    act(learner_->mouse(form, key::LeftButton | key::Ctrl));
+    const std::vector<std::string> expected = {"form AlertKey 257"};
+    EXPECT_EQ(gLog, expected);
+    gChild = FORM;
+}
+
+TEST_F(RunFixture, ASecondWindowDisablesTheFirstAndTheFrame) {
+    gChild = FORM_WITH_ALERTS;
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Form"));
+    const WindowId form = active();
+    act(learner_->mouse(form, key::RightButton));
+    const WindowId modal = active();
+    EXPECT_NE(modal, form);
+    EXPECT_FALSE(window(form).enabled);
+    EXPECT_FALSE(window(1).enabled);
+    gLog.clear();
+    act(learner_->menu("&Form"));  // the disabled frame's menu does nothing
+    EXPECT_TRUE(gLog.empty());
+    act(learner_->click(modal, 1));
+    EXPECT_TRUE(window(form).enabled);
+    EXPECT_TRUE(window(1).enabled);
+    EXPECT_EQ(active(), form);
+    gChild = FORM;
+}
+
+TEST_F(RunFixture, ClosingTheFrameClosesOtherWindowsInOpeningOrderSkippingDisabledOnes) {
+    gChild = FORM_WITH_ALERTS;
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Form"));
+    const WindowId first = active();
+    act(learner_->menu("&Form"));
+    act(learner_->activate(first));
+    act(learner_->mouse(first, key::LeftDouble));  // a second child on its thread disables it
+    EXPECT_FALSE(window(first).enabled);
+    act(learner_->activate(1));
+    gLog.clear();
+    act(learner_->close(1));
+    // The disabled first form is skipped until the window above it has closed.
+    const std::vector<std::string> expected = {"frame CloseWindow", "form CloseDown", "second CloseDown",
+                                               "form CloseDown"};
+    EXPECT_EQ(gLog, expected);
+    EXPECT_EQ(runtime_->waitForEnd(), 0);
+    gChild = FORM;
+}
+
+TEST_F(RunFixture, TheStandardCloseActionActsAsTheCloseBox) {
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Form"));
+    const WindowId form = active();
+    gLog.clear();
+    act(learner_->click(form, 5));
+    // The frame is active again, coming from another thread's window.
+    const std::vector<std::string> expected = {"form Selected 5", "form CloseWindow", "frame GainFocus"};
+    EXPECT_EQ(gLog, expected);
+    EXPECT_EQ(screen_.screen().find(form), nullptr);
+    EXPECT_EQ(active(), 1);
+    act(learner_->menu("&Schließen"));
+    EXPECT_EQ(runtime_->waitForEnd(), 0);
+}
+
+TEST_F(RunFixture, AnMdiChildOnTheFramesThreadIsFatal) {
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Falsch"));
+    EXPECT_EQ(runtime_->waitForEnd(), 2);
+    const auto s = screen_.screen();
+    ASSERT_TRUE(s.fatal);
+    EXPECT_NE(s.fatal->find("frame's thread"), std::string::npos);
+    EXPECT_TRUE(s.windows.empty()) << "every window closes as the program ends";
+}
+
+// --- threads: posting, the thread table, timers, GainFocus
+
+constexpr Layout kPlain{.name = "T$PLAIN", .kind = WindowKind::Plain, .title = "Plain"};
+
+int gWorker = 0;
+
+void WORKER() {
+    Window w(kPlain, {});
+    w.open();
+    w.setTimer(150);
+    w.run([](const Event& e) {
+        gLog.push_back("worker " + eventName(e));
+        return Loop::Continue;
+    });
+    w.close();
+}
+
+void IDLE() {}
+
+void THREAD_MAIN() {
+    Window frame(kFrame, {});
+    frame.open();
+    frame.run([](const Event& e) {
+        if (e.code == EventCode::OpenWindow) gWorker = startThread(WORKER, 0);
+        if (e.accepted() == -3) postEvent(EventCode::CloseWindow, gWorker);
+        if (e.accepted() == -4) {
+            const int n = startThread(IDLE, 1);
+            gLog.push_back(n == 0 ? "refused" : "started");
+        }
+        if (e.code == EventCode::GainFocus) gLog.push_back("frame GainFocus");
+        return Loop::Continue;
+    });
+    frame.close();
+}
+
+TEST_F(RunFixture, TimersTickOnTheManualClock) {
+    startRun(THREAD_MAIN);
+    EXPECT_EQ(runtime_->nextTimerTick(), 150);
+    gLog.clear();
+    runtime_->advanceClockTo(149);
+    settle();
+    EXPECT_TRUE(gLog.empty());
+    runtime_->advanceClockTo(150);
+    settle();
+    runtime_->advanceClockTo(300);
+    settle();
+    const std::vector<std::string> expected = {"worker Timer", "worker Timer"};
+    EXPECT_EQ(gLog, expected);
+    EXPECT_EQ(runtime_->nextTimerTick(), 450);
+}
+
+TEST_F(RunFixture, PostingToAThreadWithoutWindowDoesNothing) {
+    startRun(THREAD_MAIN);
+    act(learner_->menu("&Form"));  // closes the worker's window
+    EXPECT_EQ(screen_.screen().windows.size(), 1u);
+    act(learner_->menu("&Form"));  // the worker has ended: nothing happens
+    EXPECT_EQ(screen_.screen().windows.size(), 1u);
+    act(learner_->close(1));
+    EXPECT_EQ(runtime_->waitForEnd(), 0);
+}
+
+TEST_F(RunFixture, AStartBeyondTheThreadTableReturnsZero) {
+    startRun(THREAD_MAIN, 2);  // MAIN and the worker fill it
+    act(learner_->menu("&Modal"));
+    ASSERT_FALSE(gLog.empty());
+    EXPECT_EQ(gLog.back(), "refused");
+    act(learner_->menu("&Form"));  // the worker ends, its slot frees
+    act(learner_->menu("&Modal"));
+    EXPECT_EQ(gLog.back(), "started");
+}
+
+TEST_F(RunFixture, GainFocusOnlyWhenComingFromAnotherThreadsWindow) {
+    startRun(THREAD_MAIN);
+    gLog.clear();
+    act(learner_->activate(1));  // from the worker's window, another thread
+    act(learner_->activate(1));  // already active: nothing
+    const std::vector<std::string> expected = {"frame GainFocus"};
+    EXPECT_EQ(gLog, expected);
+    gLog.clear();
+    act(learner_->activate(2));
+    EXPECT_EQ(gLog, std::vector<std::string>{"worker GainFocus"});
+}
+
+}  // namespace
+}  // namespace tornavik::rt
