@@ -1,0 +1,121 @@
+#include "encode/exercise.h"
+
+#include "encode/fields.h"
+#include "shell/zahlenbasis.h"
+
+namespace tornavik::encode {
+
+namespace {
+
+// 0..9 as "0".."9", from 10 up the character of code value + 55: "A" for 10, "F" for 15.
+char digitChar(std::uint16_t value) {
+    return static_cast<char>(value > 9 ? value + 55 : value + '0');
+}
+
+bool isDecimalDigit(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code >= '0' && code <= '9';
+}
+
+}  // namespace
+
+void UMWANDELN(Exercise& s) {
+    // The window never lets another base through; should one arrive all the same, base 2
+    // keeps the division defined and the loop finite.
+    const std::int32_t basis = (Zahlenbasis >= 2 && Zahlenbasis <= 16) ? Zahlenbasis : 2;
+    s.Loesung = "0000000000000000";
+    s.Stelle = 16;
+    do {
+        s.Rest = static_cast<std::uint16_t>(s.Zahl % basis);
+        s.Zahl /= basis;
+        s.Loesung.at(s.Stelle) = digitChar(s.Rest);
+        --s.Stelle;
+        // A task number up to 65 535 needs at most sixteen digits; the position check
+        // only guards the text's end.
+    } while (s.Zahl != 0 && s.Stelle != 0);
+}
+
+void ZAHLPRUEFEN(Exercise& s, rt::RoutineContext& window) {
+    s.Dezimalzahl.alignRight();
+    s.Stelle = 1;
+    s.Erfolg = 1;
+    while (s.Stelle <= 5 && s.Dezimalzahl.at(s.Stelle) == ' ') {
+        s.Dezimalzahl.at(s.Stelle) = '0';
+        ++s.Stelle;
+    }
+    if (s.Stelle == 6) {
+        s.Meldung = text::EmptyNumber;
+        window.redisplay(field::Meldung);
+        window.focus(field::Dezimalzahl);
+        return;
+    }
+    for (; s.Stelle <= 5; ++s.Stelle) {
+        if (!isDecimalDigit(s.Dezimalzahl.at(s.Stelle))) {
+            s.Meldung = text::BadNumber;
+            s.Erfolg = 0;
+            break;
+        }
+    }
+    if (s.Erfolg == 0) {
+        window.focus(field::Dezimalzahl);
+        return;
+    }
+    s.Zahl = 0;
+    for (std::size_t pos = 1; pos <= 5; ++pos)
+        s.Zahl = s.Zahl * 10 + (s.Dezimalzahl.at(pos) - '0');
+    if (s.Zahl >= 65536 || s.Zahl == 0) {
+        s.Meldung = text::OutOfRange;
+        window.focus(field::Dezimalzahl);
+        return;
+    }
+    s.Bereich = s.Zahl < 16 ? kRange1 : s.Zahl < 256 ? kRange2 : kRange3;
+    UMWANDELN(s);
+    window.focus(field::Antwort);
+}
+
+void AUSWERTEN(Exercise& s) {
+    if (!s.taskPending()) {
+        s.Erfolg = 0;
+        s.Ergebnis = text::NoTask;
+        return;
+    }
+    s.Vergleich = "0000000000000000";
+    s.Antwort.alignRight();
+    s.Stelle = 16;
+    while (s.Stelle != 0 && s.Antwort.at(s.Stelle) != ' ') {
+        s.Vergleich.at(s.Stelle) = s.Antwort.at(s.Stelle);
+        --s.Stelle;
+    }
+    if (s.Stelle == 16) {
+        s.Erfolg = 0;
+        s.Ergebnis = text::BlankAnswer;
+        return;
+    }
+    if (s.Vergleich == s.Loesung) {
+        s.Ergebnis = text::Right;
+        s.Erfolg = 1;
+        if (s.Bereich == kRange1) {
+            ++s.Richtig1;
+        } else if (s.Bereich == kRange2) {
+            ++s.Richtig2;
+        } else {
+            ++s.Richtig3;
+        }
+        ++s.Insgesamt;
+        s.Loesung.at(1) = ' ';  // the task is used up
+    } else {
+        // The task stays pending for another try.
+        s.Ergebnis = text::Wrong;
+        s.Erfolg = 0;
+    }
+}
+
+void NEUEZAHL(Exercise& s, rt::RoutineContext& window) {
+    s.Zufallszahl = window.random(s.Untergrenze, s.Obergrenze);
+    s.Bereich = s.Obergrenze;
+    window.redisplay(field::Zufallszahl);
+    s.Zahl = s.Zufallszahl;
+    UMWANDELN(s);
+}
+
+}  // namespace tornavik::encode

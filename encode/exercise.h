@@ -1,0 +1,73 @@
+// The encoding exercise of one window: a task number from 1 to 65 535 in decimal, its
+// expected digits in the shared base, the learner's answer, the verdict and the tally.
+//
+// The routines work on the state as the window's handlers call them, step by step, and
+// reach the window only through the context: refresh the drawn number (field 10) or the
+// message line (field 11), move the focus to the number entry (12) or the answer entry
+// (13), draw a random number. They read tornavik::Zahlenbasis and never write it; the
+// window keeps it within 2 to 16. Everything runs on the window's own thread.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "runtime/routine_context.h"
+#include "runtime/text.h"
+
+namespace tornavik::encode {
+
+// A blank in position 1 of Loesung means that no task is pending.
+inline constexpr std::string_view kNoTask = " 000000000000000";
+
+// Bereich of a task: the upper bound of its value range.
+inline constexpr std::uint16_t kRange1 = 15;
+inline constexpr std::uint16_t kRange2 = 255;
+inline constexpr std::uint16_t kRange3 = 65535;
+
+// The texts the routines write, as Windows-1252 bytes.
+namespace text {
+inline constexpr std::string_view EmptyNumber = "UNG\xDCLTIGE EINGABE !";
+inline constexpr std::string_view BadNumber = "ung\xFCltige Eingabe !";
+inline constexpr std::string_view OutOfRange =
+    "Bereichs\xFC"
+    "ber- bzw. Unterschreitung !";
+inline constexpr std::string_view NoTask = "Zahl fehlt";
+inline constexpr std::string_view BlankAnswer = "UNG\xDCLTIG !";
+inline constexpr std::string_view Right = "Richtig";
+inline constexpr std::string_view Wrong = "Falsch";
+}  // namespace text
+
+struct Exercise {
+    rt::Text<16> Loesung{kNoTask};  // expected digits, right-aligned, "0" on the left
+    std::int32_t Zahl = 0;          // working copy of the task number; UMWANDELN uses it up
+    std::uint16_t Stelle = 0;       // character position the routines walk
+    std::uint16_t Rest = 0;         // digit value during UMWANDELN
+    std::uint8_t Erfolg = 0;        // 1: the last answer was right
+    rt::Text<5> Dezimalzahl{};      // the typed task number
+    std::uint16_t Bereich = 0;      // 15, 255, else range 3
+    rt::Text<40> Meldung{};         // message about the typed number
+    rt::Text<10> Ergebnis{};        // verdict on the last answer
+    rt::Text<16> Vergleich{};       // the answer as compared
+    rt::Text<16> Antwort{};         // the learner's answer
+    std::uint16_t Insgesamt = 0;    // right answers, all ranges
+    std::uint16_t Richtig1 = 0;
+    std::uint16_t Richtig2 = 0;
+    std::uint16_t Richtig3 = 0;
+    std::int32_t Zufallszahl = 0;  // task drawn in random mode
+    std::uint16_t Untergrenze = 0;
+    std::uint16_t Obergrenze = 0;
+    std::uint8_t Zufall = 0;  // 1 random mode, 0 typed mode
+
+    bool taskPending() const { return Loesung.at(1) != ' '; }
+};
+
+// Zahl as sixteen digits in base Zahlenbasis into Loesung; leaves Zahl at 0.
+void UMWANDELN(Exercise& s);
+// Checks the typed number in Dezimalzahl and, when it is valid, makes it the task.
+void ZAHLPRUEFEN(Exercise& s, rt::RoutineContext& window);
+// Compares Antwort with Loesung, sets Ergebnis and Erfolg, counts a right answer.
+void AUSWERTEN(Exercise& s);
+// Draws a task from Untergrenze..Obergrenze and shows it in field 10.
+void NEUEZAHL(Exercise& s, rt::RoutineContext& window);
+
+}  // namespace tornavik::encode
