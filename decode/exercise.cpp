@@ -118,7 +118,8 @@ void ZAHLPRUEFEN(Exercise& s, rt::RoutineContext& /*ctx*/) {
         value += static_cast<std::uint64_t>(digit) * power;
         power *= static_cast<std::uint64_t>(base);
     }
-    // A value beyond 32 bits stays a task, held as the largest one; no answer reaches it.
+    // A value too large for the task field stays a task, held as the largest one; like
+    // every task above kLargestAnswer, no answer matches it.
     s.Zahl = clampToInt32(value);
     s.Bereich = rangeOfTypedTask(value);
     s.Aufgabenzahl = s.Zahl;
