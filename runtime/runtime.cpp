@@ -302,11 +302,13 @@ bool Runtime::waitIdle(std::chrono::milliseconds timeout) {
     std::unique_lock q(m.queueMutex);
     return m.changed.wait_for(q, timeout, [&] {
         if (m.ended) return true;
+        bool alive = false;  // with every thread finished, the run is still ending
         for (auto& t : m.threads) {
             if (!t || t->state == ThreadRec::State::Finished) continue;
+            alive = true;
             if (t->state != ThreadRec::State::Waiting || !t->queue.empty()) return false;
         }
-        return true;
+        return alive;
     });
 }
 
