@@ -1,0 +1,204 @@
+// Starts a program on the X display and times, from outside, how long it takes until its
+// first top-level windows are shown: from just before the process is created until the
+// X server reports the last of them viewable (under a window manager that is once the
+// manager's frame around it is mapped too). Nothing in the program is asked or changed.
+//
+//     tornavik-bench-xstart [--windows N] [--timeout SECONDS] -- PROGRAM [ARGS...]
+//
+// Prints "shown MICROSECONDS PID" as soon as N windows of the program (by _NET_WM_PID)
+// are viewable, then stays until the program ends and exits with its exit status, so a
+// script can measure more on the running program and end it by its process id.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void usage() {
+    std::fputs(
+        "usage: tornavik-bench-xstart [--windows N] [--timeout SECONDS] -- PROGRAM [ARGS...]\n",
+        stderr);
+    std::exit(2);
+}
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reply<T> own(T* p) {
+    return Reply<T>(p, &std::free);
+}
+
+class Watcher {
+  public:
+    explicit Watcher(xcb_connection_t* c) : c_(c) {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const char name[] = "_NET_WM_PID";
+        auto atom =
+            own(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr));
+        if (atom) pidAtom_ = atom->atom;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, root_, XCB_CW_EVENT_MASK, &mask);
+        // A round trip, so that the selection is in force before the program starts.
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+
+    void setProgram(pid_t pid) { pid_ = pid; }
+    std::size_t shown() const { return shown_.size(); }
+
+    void handle(const xcb_generic_event_t& ev) {
+        switch (ev.response_type & 0x7f) {
+            case XCB_CREATE_NOTIFY: {
+                const auto& e = reinterpret_cast<const xcb_create_notify_event_t&>(ev);
+                // Follow the window through a window manager's reparenting.
+                const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                xcb_change_window_attributes(c_, e.window, XCB_CW_EVENT_MASK, &mask);
+                candidates_.insert(e.window);
+                recheck();  // it may have been mapped before the selection took hold
+                break;
+            }
+            case XCB_MAP_NOTIFY:
+            case XCB_REPARENT_NOTIFY:
+            case XCB_CONFIGURE_NOTIFY:
+                recheck();
+                break;
+            case XCB_DESTROY_NOTIFY: {
+                const auto& e = reinterpret_cast<const xcb_destroy_notify_event_t&>(ev);
+                candidates_.erase(e.window);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+  private:
+    // Every window not yet counted that belongs to the program and is viewable now.
+    void recheck() {
+        for (auto it = candidates_.begin(); it != candidates_.end();) {
+            const xcb_window_t w = *it;
+            auto attrs =
+                own(xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr));
+            if (!attrs) {
+                it = candidates_.erase(it);
+                continue;
+            }
+            if (attrs->map_state != XCB_MAP_STATE_VIEWABLE || !ownedByProgram(w)) {
+                ++it;
+                continue;
+            }
+            shown_.insert(w);
+            it = candidates_.erase(it);
+        }
+    }
+
+    bool ownedByProgram(xcb_window_t w) {
+        if (pidAtom_ == XCB_ATOM_NONE) return false;
+        auto prop = own(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, w, pidAtom_, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+        if (!prop || xcb_get_property_value_length(prop.get()) != 4) return false;
+        uint32_t value = 0;
+        std::memcpy(&value, xcb_get_property_value(prop.get()), 4);
+        return static_cast<pid_t>(value) == pid_;
+    }
+
+    xcb_connection_t* c_;
+    xcb_window_t root_ = 0;
+    xcb_atom_t pidAtom_ = XCB_ATOM_NONE;
+    pid_t pid_ = 0;
+    std::set<xcb_window_t> candidates_;
+    std::set<xcb_window_t> shown_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::size_t windows = 1;
+    double timeoutSeconds = 30;
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--") {
+            ++i;
+            break;
+        }
+        if (a == "--windows" && i + 1 < argc) {
+            windows = std::strtoul(argv[++i], nullptr, 10);
+        } else if (a == "--timeout" && i + 1 < argc) {
+            timeoutSeconds = std::strtod(argv[++i], nullptr);
+        } else {
+            usage();
+        }
+    }
+    if (i >= argc || windows == 0) usage();
+
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        std::fputs("tornavik-bench-xstart: cannot open the display\n", stderr);
+        return 2;
+    }
+    const int xfd = xcb_get_file_descriptor(c);
+    fcntl(xfd, F_SETFD, FD_CLOEXEC);
+    Watcher watcher(c);
+
+    const auto started = Clock::now();
+    const pid_t pid = fork();
+    if (pid < 0) return 2;
+    if (pid == 0) {
+        execvp(argv[i], argv + i);
+        std::perror("tornavik-bench-xstart: exec");
+        std::_Exit(127);
+    }
+    watcher.setProgram(pid);
+
+    const auto deadline = started + std::chrono::duration<double>(timeoutSeconds);
+    bool reported = false;
+    for (;;) {
+        while (auto* ev = xcb_poll_for_event(c)) {
+            watcher.handle(*ev);
+            std::free(ev);
+        }
+        if (!reported && watcher.shown() >= windows) {
+            const auto us =
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+            std::printf("shown %lld %d\n", static_cast<long long>(us.count()),
+                        static_cast<int>(pid));
+            std::fflush(stdout);
+            reported = true;
+            break;
+        }
+        if (xcb_connection_has_error(c)) break;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            std::fputs("tornavik-bench-xstart: the program ended before it was shown\n", stderr);
+            return 1;
+        }
+        if (Clock::now() > deadline) {
+            std::fputs("tornavik-bench-xstart: the program was not shown in time\n", stderr);
+            kill(pid, SIGTERM);
+            waitpid(pid, &status, 0);
+            return 1;
+        }
+        pollfd p{xfd, POLLIN, 0};
+        poll(&p, 1, 20);
+    }
+    xcb_disconnect(c);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    // Ended by the script's signal: that is how the measurements end it.
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM ? 0 : 1;
+}
