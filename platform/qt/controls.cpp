@@ -1,0 +1,94 @@
+#include "platform/qt/controls.h"
+
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <cstdlib>
+
+#include "platform/qt/picture_source.h"
+
+namespace tornavik::qt {
+
+void KeyButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+EntryValidator::EntryValidator(rt::EntryRules rules, QObject* parent)
+    : QValidator(parent), rules_(rules) {}
+
+QValidator::State EntryValidator::validate(QString& input, int& pos) const {
+    const auto accepted = rt::applyEntryRules(rules_, input.toStdString());
+    if (!accepted) return Invalid;
+    const QString text = QString::fromStdString(*accepted);
+    if (text.size() == input.size()) {
+        input = text;  // upper-cased where the entry says so; the cursor stays
+    } else {
+        input = text;
+        pos = std::min(pos, static_cast<int>(text.size()));
+    }
+    return Acceptable;
+}
+
+void drawBevel(QPainter& painter, const QRect& rect, int width, const QPalette& palette) {
+    const QColor light = palette.color(QPalette::Light);
+    const QColor dark = palette.color(QPalette::Dark);
+    const QColor& topLeft = width > 0 ? light : dark;
+    const QColor& bottomRight = width > 0 ? dark : light;
+    QRect r = rect;
+    for (int i = 0; i < std::abs(width) && r.width() > 1 && r.height() > 1; ++i) {
+        painter.setPen(topLeft);
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(bottomRight);
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+        r.adjust(1, 1, -1, -1);
+    }
+}
+
+BevelPanel::BevelPanel(std::optional<Bevel> bevel, std::optional<QColor> fill,
+                       std::optional<QColor> border, QWidget* parent)
+    : QWidget(parent), bevel_(bevel), fill_(fill), border_(border) {}
+
+void BevelPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QRect r = rect();
+    if (fill_) painter.fillRect(r, *fill_);
+    if (border_) {
+        painter.setPen(*border_);
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+        r.adjust(1, 1, -1, -1);
+    }
+    if (bevel_) {
+        const auto [outer, inner, gap] = *bevel_;
+        drawBevel(painter, r, outer, palette());
+        const int step = std::abs(outer) + std::max(gap, 0);
+        drawBevel(painter, r.adjusted(step, step, -step, -step), inner, palette());
+    }
+}
+
+LineControl::LineControl(QPointF from, QPointF to, int width, QColor color, QWidget* parent)
+    : QWidget(parent), from_(from), to_(to), width_(width), color_(color) {}
+
+void LineControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(QPen(color_, std::max(width_, 1), Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(from_, to_);
+}
+
+PictureControl::PictureControl(std::string resource, QWidget* parent)
+    : QWidget(parent), resource_(std::move(resource)) {}
+
+void PictureControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    drawPicture(painter, QRectF(rect()), resource_);
+}
+
+}  // namespace tornavik::qt

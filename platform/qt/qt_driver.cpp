@@ -1,0 +1,343 @@
+#include "platform/qt/qt_driver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+
+#include "platform/qt/key_codes.h"
+#include "platform/qt/qt_window.h"
+#include "platform/qt/qt_windowing_system.h"
+#include "runtime/cp1252.h"
+#include "runtime/events.h"
+#include "runtime/runtime.h"
+#include "shell/program.h"
+
+namespace tornavik::qt {
+namespace {
+
+using rt::ControlKind;
+
+constexpr int kWatchdogMs = 10000;
+
+std::string trimRight(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+std::string stripAmpersand(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        if (c != '&') out += c;
+    }
+    return out;
+}
+
+int indexOfField(const rt::Layout& layout, int field) {
+    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+        if (field != 0 && layout.controls[i].field == field) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QAction* findAction(const QList<QAction*>& actions, const QString& text) {
+    for (QAction* a : actions) {
+        if (a->menu() != nullptr) {
+            if (QAction* inner = findAction(a->menu()->actions(), text)) return inner;
+        } else if (a->text() == text) {
+            return a;
+        }
+    }
+    return nullptr;
+}
+
+// Where a click on a check box or radio lands: on its box.
+QPoint indicatorCentre(QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+    const QRect r = button->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+    return r.isValid() ? r.center() : QPoint(4, button->height() / 2);
+}
+
+// A spot of the window's own background, where no control takes the click.
+QPoint freeSpot(QWidget* surface) {
+    for (int y = 1; y < surface->height(); y += 3) {
+        for (int x = 1; x < surface->width(); x += 3) {
+            if (surface->childAt(x, y) == nullptr) return {x, y};
+        }
+    }
+    return {1, 1};
+}
+
+void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QTest::sendKeyEvent(QTest::Press, target, static_cast<Qt::Key>(key), text, modifiers);
+    QTest::sendKeyEvent(QTest::Release, target, static_cast<Qt::Key>(key), text, modifiers);
+}
+
+}  // namespace
+
+QtDriver::QtDriver(std::ostream& out)
+    : windowing_(std::make_unique<QtWindowingSystem>(QtWindowingSystem::Mode::Scripted)) {
+    windowing_->onFatal = [&out](const std::string& text) { out << "fatal \"" << text << "\"\n"; };
+}
+
+QtDriver::~QtDriver() {
+    // A run the script has left: its threads unwind, closing their windows.
+    if (program_) program_->runtime().abandon();
+    program_.reset();
+    settleFor(100);
+}
+
+void QtDriver::start(unsigned seed) {
+    if (program_) return;
+    program_ = std::make_unique<shell::Program>(*windowing_, shell::ProgramOptions{seed, true});
+    windowing_->attach(program_->input());
+    program_->start();
+}
+
+bool QtDriver::settle() {
+    return settleFor(kWatchdogMs);
+}
+
+bool QtDriver::settleFor(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    int quietRounds = 0;
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool idle = !program_ || program_->runtime().waitIdle(std::chrono::milliseconds(2));
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // Both sides quiet a few rounds running: nothing is on its way in either direction.
+        if (idle && windowing_->quiet()) {
+            if (++quietRounds >= 3) return true;
+        } else {
+            quietRounds = 0;
+        }
+    } while (clock.elapsed() < ms);
+    return false;
+}
+
+std::optional<int> QtDriver::exitCode() {
+    if (!program_) return std::nullopt;
+    return program_->exitCode();
+}
+
+QtWindow* QtDriver::active() const {
+    return windowing_->window(windowing_->activeWindow());
+}
+
+std::vector<scenario::ShownWindow> QtDriver::windows() {
+    std::vector<scenario::ShownWindow> shown;
+    const rt::WindowId activeId = windowing_->activeWindow();
+    for (QtWindow* w : windowing_->windows()) {
+        scenario::ShownWindow s;
+        s.number = w->id();
+        s.title = w->outer()->windowTitle().toStdString();
+        s.kind = w->layout().kind;
+        s.active = w->id() == activeId;
+        s.disabled = !w->inputEnabled();
+        const int focus = w->focusedControl();
+        s.focus = focus >= 0 ? w->layout().controls[static_cast<std::size_t>(focus)].field : 0;
+        for (int i = 0; i < w->controlCount(); ++i) {
+            const rt::ControlSpec& spec = w->layout().controls[static_cast<std::size_t>(i)];
+            QWidget* widget = w->control(i);
+            if (spec.field == 0 || widget == nullptr) continue;
+            scenario::ShownControl c;
+            c.field = spec.field;
+            c.kind = spec.kind;
+            c.hidden = widget->isHidden();
+            c.disabled = !widget->isEnabled();
+            QString text;
+            if (auto* entry = qobject_cast<QLineEdit*>(widget)) {
+                text = entry->text();
+            } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+                text = label->text();
+            } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                text = button->text();
+                c.checked = spec.kind == ControlKind::Check && button->isChecked();
+            } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+                text = box->title();
+            } else {
+                text =
+                    QString::fromUtf8(spec.text.data(), static_cast<qsizetype>(spec.text.size()));
+            }
+            if (spec.kind == ControlKind::Option) {
+                int n = 0;
+                for (int r = 0; r < w->controlCount(); ++r) {
+                    const auto& radio = w->layout().controls[static_cast<std::size_t>(r)];
+                    if (radio.kind != ControlKind::Radio || radio.parent != spec.field) continue;
+                    ++n;
+                    if (static_cast<QRadioButton*>(w->control(r))->isChecked()) c.choice = n;
+                }
+            }
+            c.text = trimRight(text.toStdString());
+            s.controls.push_back(std::move(c));
+        }
+        std::sort(s.controls.begin(), s.controls.end(),
+                  [](const auto& a, const auto& b) { return a.field < b.field; });
+        shown.push_back(std::move(s));
+    }
+    return shown;
+}
+
+std::string QtDriver::menu(const std::string& text) {
+    QtWindow* f = windowing_->frame();
+    if (f == nullptr) return "no frame is open";
+    for (const auto& m : f->layout().menu) {
+        if (m.text != text && stripAmpersand(m.text) != text) continue;
+        if (m.dropDown) return {};
+        QAction* action =
+            findAction(f->menuBar()->actions(),
+                       QString::fromUtf8(m.text.data(), static_cast<qsizetype>(m.text.size())));
+        if (action == nullptr) return "the menu bar shows no item \"" + text + "\"";
+        action->trigger();
+        return {};
+    }
+    return "the frame has no menu item \"" + text + "\"";
+}
+
+std::string QtDriver::click(int field) {
+    QtWindow* w = active();
+    if (w == nullptr) return "no active window";
+    const int i = indexOfField(w->layout(), field);
+    if (i < 0) return "the window has no field " + std::to_string(field);
+    QWidget* widget = w->control(i);
+    if (widget == nullptr || widget->isHidden()) return {};  // a click on nothing
+    switch (w->layout().controls[static_cast<std::size_t>(i)].kind) {
+        case ControlKind::Entry:
+            // At the end of its text, where typing then goes on.
+            QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(widget->width() - 3, widget->height() / 2));
+            return {};
+        case ControlKind::Button:
+            QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+            return {};
+        case ControlKind::Check:
+        case ControlKind::Radio: {
+            auto* button = static_cast<QAbstractButton*>(widget);
+            QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, indicatorCentre(button));
+            return {};
+        }
+        default:
+            return {};  // display-only controls take no clicks
+    }
+}
+
+std::string QtDriver::type(const std::string& utf8) {
+    QtWindow* w = active();
+    if (w == nullptr) return "no active window";
+    QWidget* target = w->control(w->focusedControl());
+    if (target == nullptr) return {};
+    for (char32_t cp : rt::decodeUtf8(utf8)) {
+        // Characters only, as a keyboard's input method delivers them: no key code, so no
+        // key binding of the window takes them.
+        const QString ch = QString::fromStdString(rt::encodeUtf8(cp));
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, ch);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, ch);
+        QApplication::sendEvent(target, &release);
+    }
+    return {};
+}
+
+std::string QtDriver::key(int code, const std::string& text) {
+    QtWindow* w = active();
+    if (w == nullptr) return "no active window";
+    QWidget* target = w->control(w->focusedControl());
+    if (target == nullptr) target = w->surface() != nullptr ? w->surface() : w->outer();
+    const auto press = keyPressFor(code);
+    if (!press) {
+        // No key of a keyboard gives this code; only a binding can take it.
+        if (w->binds(code) && w->inputEnabled()) {
+            windowing_->report(w->id(), rt::Input{rt::Input::Kind::KeyPressed, -1, code, {}});
+        }
+        return {};
+    }
+    sendKey(target, press->key, press->modifiers, QString::fromStdString(text));
+    return {};
+}
+
+std::string QtDriver::mouse(int code) {
+    QtWindow* w = active();
+    if (w == nullptr) return "no active window";
+    QWidget* surface = w->surface();
+    if (surface == nullptr)
+        surface = w->mdiArea() != nullptr ? w->mdiArea()->viewport() : w->outer();
+    Qt::KeyboardModifiers modifiers;
+    if (code & rt::key::Shift) modifiers |= Qt::ShiftModifier;
+    if (code & rt::key::Ctrl) modifiers |= Qt::ControlModifier;
+    if (code & rt::key::Alt) modifiers |= Qt::AltModifier;
+    const QPoint spot = freeSpot(surface);
+    switch (code & 0xFF) {
+        case rt::key::LeftButton:
+            QTest::mouseClick(surface, Qt::LeftButton, modifiers, spot);
+            break;
+        case rt::key::RightButton:
+            QTest::mouseClick(surface, Qt::RightButton, modifiers, spot);
+            break;
+        case rt::key::MiddleButton:
+            QTest::mouseClick(surface, Qt::MiddleButton, modifiers, spot);
+            break;
+        case rt::key::LeftDouble:
+            QTest::mouseDClick(surface, Qt::LeftButton, modifiers, spot);
+            break;
+        default:
+            return "no mouse button has the code " + std::to_string(code);
+    }
+    return {};
+}
+
+std::string QtDriver::close() {
+    QtWindow* w = active();
+    if (w == nullptr) return "no active window";
+    if (!(w->outer()->windowFlags() & Qt::WindowCloseButtonHint) &&
+        w->kind() != rt::WindowKind::Frame) {
+        return "the active window has no close box";
+    }
+    w->outer()->close();
+    return {};
+}
+
+std::string QtDriver::activate(int number) {
+    QtWindow* w = windowing_->window(number);
+    if (w == nullptr) return "window " + std::to_string(number) + " is not open";
+    windowing_->requestActivation(*w);
+    return {};
+}
+
+std::string QtDriver::wait(long long hundredths) {
+    if (!program_) return {};
+    rt::Runtime& runtime = program_->runtime();
+    const long long until = runtime.now() + hundredths;
+    for (;;) {
+        const auto tick = runtime.nextTimerTick();
+        if (!tick || *tick > until) break;
+        runtime.advanceClockTo(*tick);
+        if (!settle()) return "the program did not become idle";
+    }
+    runtime.advanceClockTo(until);
+    settle();
+    return {};
+}
+
+}  // namespace tornavik::qt

@@ -1,0 +1,745 @@
+#include "platform/qt/qt_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/qt/controls.h"
+#include "platform/qt/key_codes.h"
+#include "platform/qt/picture_source.h"
+#include "platform/qt/qt_windowing_system.h"
+#include "runtime/events.h"
+#include "runtime/picture.h"
+
+namespace tornavik::qt {
+namespace {
+
+using rt::ControlKind;
+
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QColor qcolor(const rt::Rgb& c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+Qt::Alignment horizontal(rt::Align align, Qt::Alignment fallback) {
+    switch (align) {
+        case rt::Align::Left:
+            return Qt::AlignLeft;
+        case rt::Align::Center:
+            return Qt::AlignHCenter;
+        case rt::Align::Right:
+            return Qt::AlignRight;
+        case rt::Align::Default:
+            break;
+    }
+    return fallback;
+}
+
+// A panel whose layout gives no bevel values: a slightly raised 3-D panel.
+constexpr Bevel kDefaultPanelBevel{1, 0, 0};
+
+// Default sizes in dialogue units, where the layout leaves a size to the window system.
+constexpr int kButtonHeight = 14;
+constexpr int kEntryHeight = 12;
+
+// MDI children keep the size of their layout: no maximising by any road.
+class FixedSubWindow final : public QMdiSubWindow {
+  public:
+    using QMdiSubWindow::QMdiSubWindow;
+
+  protected:
+    void changeEvent(QEvent* event) override {
+        QMdiSubWindow::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange && isMaximized()) {
+            QTimer::singleShot(0, this, [this] {
+                if (isMaximized()) showNormal();
+            });
+        }
+    }
+};
+
+}  // namespace
+
+QtWindow::QtWindow(QtWindowingSystem& system, const rt::WindowView& view, QtWindow* frame)
+    : system_(system),
+      id_(view.id),
+      layout_(view.layout),
+      kind_(view.layout->kind),
+      views_(view.controls),
+      font_(windowFont(*view.layout)),
+      units_(font_),
+      keys_(view.keys),
+      runtimeFocus_(view.focus),
+      inputEnabled_(view.enabled) {
+    views_.resize(layout_->controls.size());
+    if (kind_ == rt::WindowKind::MdiChild && (frame == nullptr || frame->mdi_ == nullptr)) {
+        kind_ = rt::WindowKind::Plain;  // no frame to hold it
+    }
+    switch (kind_) {
+        case rt::WindowKind::Frame:
+            buildFrame();
+            break;
+        case rt::WindowKind::MdiChild:
+            buildSubWindow(frame);
+            break;
+        case rt::WindowKind::Plain:
+            buildPlain(frame);
+            break;
+    }
+    if (!layout_->icon.empty()) outer_->setWindowIcon(programIcon());
+    outer_->setAccessibleName(title());
+    outer_->installEventFilter(this);
+    if (surface_ != nullptr) {
+        buildControls();
+        focus(runtimeFocus_, true);
+    }
+}
+
+QtWindow::~QtWindow() {
+    // Whatever is still there when the windowing system goes: gone with it.
+    if (outer_) {
+        closing_ = true;
+        delete outer_.data();
+    }
+}
+
+QMainWindow* QtWindow::mainWindow() const {
+    return kind_ == rt::WindowKind::Frame ? static_cast<QMainWindow*>(outer_.data()) : nullptr;
+}
+
+QMdiSubWindow* QtWindow::subWindow() const {
+    return kind_ == rt::WindowKind::MdiChild ? static_cast<QMdiSubWindow*>(outer_.data()) : nullptr;
+}
+
+QMenuBar* QtWindow::menuBar() const {
+    QMainWindow* main = mainWindow();
+    return main != nullptr ? main->menuBar() : nullptr;
+}
+
+QString QtWindow::title() const {
+    if (!layout_->title.empty()) return qs(layout_->title);
+    // A window without a caption is known by the first text it shows.
+    for (const auto& spec : layout_->controls) {
+        if (spec.kind == ControlKind::Fixed && !spec.text.empty()) return qs(spec.text);
+    }
+    return {};
+}
+
+// --- building
+
+void QtWindow::buildFrame() {
+    auto* main = new QMainWindow(nullptr);
+    outer_ = main;
+    main->setWindowTitle(qs(layout_->title));
+    main->setFont(font_);
+    mdi_ = new QMdiArea(main);
+    mdi_->setAccessibleName(qs(layout_->title));
+    main->setCentralWidget(mdi_);
+    main->resize(units_.x(layout_->w), units_.y(layout_->h));
+
+    QMenuBar* bar = main->menuBar();
+    bar->installEventFilter(this);
+    std::map<int, QMenu*> dropDowns;
+    for (const auto& entry : layout_->menu) {
+        const QString text = qs(entry.text);
+        if (entry.dropDown) {
+            QMenu* menu = nullptr;
+            if (auto parent = dropDowns.find(entry.parent); parent != dropDowns.end()) {
+                menu = parent->second->addMenu(text);
+            } else {
+                menu = bar->addMenu(text);
+            }
+            dropDowns[entry.field] = menu;
+            continue;
+        }
+        QAction* action = nullptr;
+        if (auto parent = dropDowns.find(entry.parent); parent != dropDowns.end()) {
+            action = parent->second->addAction(text);
+        } else {
+            action = bar->addAction(text);  // an item directly on the bar
+        }
+        const int field = entry.field;
+        connect(action, &QAction::triggered, this, [this, field] {
+            if (inputEnabled_) report(rt::Input::Kind::MenuChosen, -1, field);
+        });
+    }
+    connect(mdi_, &QMdiArea::subWindowActivated, this,
+            [this](QMdiSubWindow*) { system_.scheduleActivationCheck(); });
+}
+
+void QtWindow::buildSubWindow(QtWindow* frame) {
+    auto* sub = new FixedSubWindow(nullptr);
+    outer_ = sub;
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::MSWindowsFixedSizeDialogHint;
+    if (layout_->systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (layout_->minimiseBox) flags |= Qt::WindowMinimizeButtonHint;
+    sub->setWindowFlags(flags);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setWindowTitle(qs(layout_->title));
+
+    surface_ = new QWidget;
+    surface_->setFont(font_);
+    surface_->setFixedSize(units_.x(layout_->w), units_.y(layout_->h));
+    sub->setWidget(surface_);
+
+    // The system menu of a child that keeps its size: restore, minimise, close.
+    auto* menu = new QMenu(sub);
+    QAction* restore =
+        menu->addAction(QStringLiteral("&Wiederherstellen"), sub, &QMdiSubWindow::showNormal);
+    QAction* minimise = nullptr;
+    if (layout_->minimiseBox) {
+        minimise =
+            menu->addAction(QStringLiteral("Mi&nimieren"), sub, &QMdiSubWindow::showMinimized);
+    }
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("&Schließen"), sub, &QMdiSubWindow::close);
+    connect(menu, &QMenu::aboutToShow, this, [sub, restore, minimise] {
+        restore->setEnabled(sub->isMinimized());
+        if (minimise != nullptr) minimise->setEnabled(!sub->isMinimized());
+    });
+    sub->setSystemMenu(menu);
+    if (!layout_->systemMenu) sub->setSystemMenu(nullptr);
+
+    frame->mdi_->addSubWindow(sub);
+    sub->adjustSize();
+}
+
+void QtWindow::buildPlain(QtWindow* frame) {
+    Qt::WindowFlags flags;
+    if (layout_->border == rt::Border::None) {
+        flags = Qt::Window | Qt::FramelessWindowHint;
+    } else {
+        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (layout_->systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (layout_->minimiseBox) flags |= Qt::WindowMinimizeButtonHint;
+        if (layout_->maximiseBox) flags |= Qt::WindowMaximizeButtonHint;
+    }
+    // Owned by the frame: it stays above it and goes with it.
+    QWidget* owner = frame != nullptr ? frame->outer_.data() : nullptr;
+    surface_ = new QWidget(owner, flags);
+    outer_ = surface_;
+    surface_->setWindowTitle(qs(layout_->title));
+    surface_->setFont(font_);
+    surface_->setFixedSize(units_.x(layout_->w), units_.y(layout_->h));
+}
+
+void QtWindow::buildControls() {
+    QPalette palette = surface_->palette();
+    if (layout_->background) {
+        palette.setColor(QPalette::Window, qcolor(*layout_->background));
+        surface_->setAutoFillBackground(true);
+    }
+    if (layout_->textColor) palette.setColor(QPalette::WindowText, qcolor(*layout_->textColor));
+    surface_->setPalette(palette);
+    // The surface itself holds the focus while no control has it, so that Qt does not
+    // hand it to the first button when the window becomes active.
+    surface_->setFocusPolicy(Qt::NoFocus);
+    surface_->installEventFilter(this);
+
+    controls_.assign(layout_->controls.size(), nullptr);
+    for (int i = 0; i < controlCount(); ++i)
+        controls_[static_cast<std::size_t>(i)] = makeControl(i);
+    for (int i = 0; i < controlCount(); ++i) {
+        QWidget* w = controls_[static_cast<std::size_t>(i)];
+        if (w == nullptr) continue;
+        w->setGeometry(geometryFor(i, w));
+        w->installEventFilter(this);
+    }
+    for (int i = 0; i < controlCount(); ++i)
+        applyView(i);
+}
+
+QWidget* QtWindow::makeControl(int index) {
+    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
+    const QString caption = qs(spec.text);
+    QWidget* widget = nullptr;
+    switch (spec.kind) {
+        case ControlKind::Option:
+        case ControlKind::Group:
+            if (spec.boxed) {
+                widget = new QGroupBox(caption, surface_);
+            } else {
+                widget = new QWidget(surface_);
+            }
+            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+            break;
+        case ControlKind::Radio: {
+            auto* radio = new ReportingRadio(caption, surface_);
+            radio->setAutoExclusive(false);  // the runtime says which one is chosen
+            connect(radio, &QAbstractButton::clicked, this,
+                    [this, index] { report(rt::Input::Kind::Clicked, index); });
+            widget = radio;
+            break;
+        }
+        case ControlKind::Check: {
+            auto* check = new ReportingCheckBox(caption, surface_);
+            connect(check, &QAbstractButton::clicked, this,
+                    [this, index] { report(rt::Input::Kind::Clicked, index); });
+            widget = check;
+            break;
+        }
+        case ControlKind::Button: {
+            auto* button = new KeyButton(caption, surface_);
+            button->setAutoDefault(false);
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, index] { report(rt::Input::Kind::Clicked, index); });
+            widget = button;
+            break;
+        }
+        case ControlKind::Entry: {
+            auto* entry = new QLineEdit(surface_);
+            entry->setValidator(new EntryValidator(rt::entryRules(spec), entry));
+            entry->setAlignment(horizontal(spec.align, Qt::AlignLeft) | Qt::AlignVCenter);
+            entry->setReadOnly(spec.readOnly);
+            entry->setFocusPolicy(Qt::StrongFocus);
+            entry->setContextMenuPolicy(Qt::NoContextMenu);
+            if (spec.background) {
+                QPalette p = entry->palette();
+                for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                    p.setColor(group, QPalette::Base, qcolor(*spec.background));
+                }
+                // A display that the learner cannot type into must still be easy to read.
+                p.setColor(QPalette::Disabled, QPalette::Text,
+                           p.color(QPalette::Active, QPalette::Text));
+                entry->setPalette(p);
+            }
+            connect(entry, &QLineEdit::textEdited, this, [this, index](const QString& text) {
+                report(rt::Input::Kind::TextEdited, index, 0, text.toStdString());
+            });
+            widget = entry;
+            break;
+        }
+        case ControlKind::Text:
+        case ControlKind::Fixed: {
+            auto* label = new QLabel(surface_);
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(false);
+            label->setAlignment(horizontal(spec.align, Qt::AlignLeft) | Qt::AlignTop);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            QPalette p = label->palette();
+            if (spec.color) p.setColor(QPalette::WindowText, qcolor(*spec.color));
+            if (spec.background) {
+                p.setColor(QPalette::Window, qcolor(*spec.background));
+                label->setAutoFillBackground(true);
+            }
+            label->setPalette(p);
+            widget = label;
+            break;
+        }
+        case ControlKind::Panel:
+            widget = new BevelPanel(spec.bevel.value_or(kDefaultPanelBevel), std::nullopt,
+                                    std::nullopt, surface_);
+            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+            break;
+        case ControlKind::Region: {
+            std::optional<QColor> fill;
+            std::optional<QColor> border;
+            if (spec.background) fill = qcolor(*spec.background);
+            if (spec.color) border = qcolor(*spec.color);
+            widget = new BevelPanel(spec.bevel, fill, border, surface_);
+            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+            break;
+        }
+        case ControlKind::Line: {
+            // The line runs from (x, y) by (w, h), either way; the widget spans it.
+            const QPointF from(units_.x(spec.x), units_.y(spec.y));
+            const QPointF to(units_.x(spec.x + spec.w), units_.y(spec.y + spec.h));
+            const double margin = std::ceil(std::max(spec.lineWidth, 1) / 2.0);
+            const QPointF origin(std::min(from.x(), to.x()) - margin,
+                                 std::min(from.y(), to.y()) - margin);
+            widget =
+                new LineControl(from - origin, to - origin, spec.lineWidth,
+                                spec.color ? qcolor(*spec.color) : QColor(Qt::black), surface_);
+            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+            break;
+        }
+        case ControlKind::Image:
+            widget = new PictureControl(std::string(spec.resource), surface_);
+            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+            break;
+    }
+    const bool ownFont =
+        !spec.font.family.empty() || spec.font.points != 0 || spec.font.weight != 0;
+    if (ownFont) widget->setFont(substituteFont(spec.font, font_));
+    // Buttons, check boxes and radios take the focus by Tab only; a click is reported
+    // and the runtime moves the focus itself.
+    if (spec.kind == ControlKind::Button || spec.kind == ControlKind::Check ||
+        spec.kind == ControlKind::Radio) {
+        widget->setFocusPolicy(Qt::TabFocus);
+    } else if (spec.kind != ControlKind::Entry) {
+        widget->setFocusPolicy(Qt::NoFocus);
+    }
+    return widget;
+}
+
+QRect QtWindow::geometryFor(int index, QWidget* widget) const {
+    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
+    if (spec.kind == ControlKind::Line) {
+        const QRect span = units_.rect(spec.x, spec.y, spec.w, spec.h).normalized();
+        const int margin = static_cast<int>(std::ceil(std::max(spec.lineWidth, 1) / 2.0));
+        return span.adjusted(-margin, -margin, margin + 1, margin + 1);
+    }
+    QRect r = units_.rect(spec.x, spec.y, spec.w, spec.h);
+    if (spec.w != 0 && spec.h != 0) return r;
+
+    // Sizes left to the window system fit the content in the control's own font.
+    const QFontMetricsF metrics(widget->font());
+    const DialogUnits own(widget->font());
+    int width = r.width();
+    int height = r.height();
+    const auto picture = rt::Picture::parse(spec.picture);
+    const int chars = picture ? picture->width : 0;
+    switch (spec.kind) {
+        case ControlKind::Text:
+            if (spec.w == 0) width = static_cast<int>(std::ceil(chars * own.charWidth())) + 2;
+            if (spec.h == 0) height = static_cast<int>(std::ceil(metrics.height()));
+            break;
+        case ControlKind::Fixed:
+            if (spec.w == 0)
+                width = static_cast<int>(std::ceil(metrics.horizontalAdvance(qs(spec.text)))) + 2;
+            if (spec.h == 0) height = static_cast<int>(std::ceil(metrics.height()));
+            break;
+        case ControlKind::Entry:
+            // The picture's characters, the frame and the text margins.
+            if (spec.w == 0) width = static_cast<int>(std::ceil(chars * own.charWidth())) + 8;
+            if (spec.h == 0) height = units_.y(kEntryHeight);
+            break;
+        case ControlKind::Button:
+            if (spec.w == 0) {
+                width = static_cast<int>(
+                    std::ceil(metrics.horizontalAdvance(qs(spec.text)) + 2 * own.charWidth()));
+            }
+            if (spec.h == 0) height = units_.y(kButtonHeight);
+            break;
+        default: {
+            const QSize hint = widget->sizeHint();
+            if (spec.w == 0) width = hint.width();
+            if (spec.h == 0) height = hint.height();
+            break;
+        }
+    }
+    r.setWidth(width);
+    r.setHeight(height);
+    return r;
+}
+
+// What a screen reader says for a control: its caption, the text beside it on its left
+// (its label), or what it shows.
+QString QtWindow::accessibleNameFor(int index) const {
+    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
+    const QString caption = qs(spec.text).trimmed();
+    if (!caption.isEmpty()) return caption;
+    const rt::ControlView& own = views_[static_cast<std::size_t>(index)];
+    if (spec.kind == ControlKind::Entry || spec.kind == ControlKind::Button ||
+        spec.kind == ControlKind::Check) {
+        const QRect mine = controls_[static_cast<std::size_t>(index)]->geometry();
+        int best = -1;
+        for (int i = 0; i < controlCount(); ++i) {
+            const auto& other = layout_->controls[static_cast<std::size_t>(i)];
+            if (other.kind != ControlKind::Fixed && other.kind != ControlKind::Text) continue;
+            const QRect r = controls_[static_cast<std::size_t>(i)]->geometry();
+            const bool sameRow = r.top() <= mine.center().y() && r.bottom() >= mine.center().y();
+            if (!sameRow || r.right() > mine.left() + 2) continue;
+            if (best < 0 ||
+                r.right() > controls_[static_cast<std::size_t>(best)]->geometry().right())
+                best = i;
+        }
+        if (best >= 0) {
+            const auto& label = layout_->controls[static_cast<std::size_t>(best)];
+            const QString text =
+                label.kind == ControlKind::Fixed
+                    ? qs(label.text)
+                    : QString::fromStdString(views_[static_cast<std::size_t>(best)].text);
+            if (!text.trimmed().isEmpty()) return text.trimmed();
+        }
+    }
+    const QString shown = QString::fromStdString(own.text).trimmed();
+    if (!shown.isEmpty()) return shown;
+    switch (spec.kind) {
+        case ControlKind::Entry:
+            return QStringLiteral("Eingabefeld");
+        case ControlKind::Text:
+            return QStringLiteral("Textfeld");
+        case ControlKind::Group:
+        case ControlKind::Option:
+            return QStringLiteral("Gruppe");
+        case ControlKind::Panel:
+            return QStringLiteral("Rahmen");
+        case ControlKind::Line:
+            return QStringLiteral("Linie");
+        case ControlKind::Region:
+            return QStringLiteral("Fläche");
+        case ControlKind::Image:
+            return spec.resource.empty() ? QStringLiteral("Bild") : qs(spec.resource);
+        default:
+            return QStringLiteral("Schaltfläche");
+    }
+}
+
+// --- what the runtime tells
+
+void QtWindow::applyView(int index) {
+    QWidget* widget = control(index);
+    if (widget == nullptr) return;
+    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
+    const rt::ControlView& view = views_[static_cast<std::size_t>(index)];
+    const QString text = QString::fromStdString(view.text);
+    switch (spec.kind) {
+        case ControlKind::Entry: {
+            auto* entry = static_cast<QLineEdit*>(widget);
+            if (entry->text() != text) entry->setText(text);
+            break;
+        }
+        case ControlKind::Text:
+        case ControlKind::Fixed:
+            static_cast<QLabel*>(widget)->setText(text);
+            break;
+        case ControlKind::Check:
+            static_cast<QCheckBox*>(widget)->setChecked(view.checked);
+            break;
+        case ControlKind::Option: {
+            int n = 0;
+            for (int i = 0; i < controlCount(); ++i) {
+                const auto& r = layout_->controls[static_cast<std::size_t>(i)];
+                if (r.kind != ControlKind::Radio || r.parent != spec.field || spec.field == 0)
+                    continue;
+                static_cast<QRadioButton*>(control(i))->setChecked(++n == view.choice);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    widget->setEnabled(view.enabled);
+    widget->setVisible(view.visible);
+    widget->setAccessibleName(accessibleNameFor(index));
+}
+
+void QtWindow::update(int index, const rt::ControlView& view) {
+    if (index < 0 || index >= controlCount()) return;
+    views_[static_cast<std::size_t>(index)] = view;
+    applyView(index);
+    // Labels name their neighbours: a text that changed renames the control beside it.
+    const auto kind = layout_->controls[static_cast<std::size_t>(index)].kind;
+    if (kind == ControlKind::Text) {
+        for (int i = 0; i < controlCount(); ++i) {
+            if (controls_[static_cast<std::size_t>(i)] != nullptr && i != index) {
+                controls_[static_cast<std::size_t>(i)]->setAccessibleName(accessibleNameFor(i));
+            }
+        }
+    }
+}
+
+void QtWindow::focus(int index, bool selectAll) {
+    if (surface_ == nullptr) return;
+    runtimeFocus_ = index;
+    QWidget* widget = control(index);
+    if (widget == nullptr) {
+        surface_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    widget->setFocus(Qt::OtherFocusReason);
+    if (auto* entry = qobject_cast<QLineEdit*>(widget)) {
+        if (selectAll) {
+            entry->selectAll();
+        } else {
+            entry->deselect();
+            entry->end(false);
+        }
+    }
+}
+
+void QtWindow::setInputEnabled(bool enabled) {
+    inputEnabled_ = enabled;
+}
+
+void QtWindow::setKeys(const std::vector<int>& keys) {
+    keys_ = keys;
+}
+
+bool QtWindow::binds(int code) const {
+    return code != 0 && std::find(keys_.begin(), keys_.end(), code) != keys_.end();
+}
+
+QWidget* QtWindow::control(int index) const {
+    if (index < 0 || index >= controlCount()) return nullptr;
+    return controls_[static_cast<std::size_t>(index)];
+}
+
+int QtWindow::indexOf(const QObject* widget) const {
+    for (int i = 0; i < controlCount(); ++i) {
+        if (controls_[static_cast<std::size_t>(i)] == widget) return i;
+    }
+    return -1;
+}
+
+int QtWindow::focusedControl() const {
+    if (surface_ == nullptr) return -1;
+    // The focus a window keeps while it is inactive, too.
+    return indexOf(surface_->focusWidget());
+}
+
+void QtWindow::show(QtWindow* over) {
+    switch (kind_) {
+        case rt::WindowKind::Frame: {
+            auto* main = mainWindow();
+            // Where no window manager maximises it (a bare X server), it still fills the
+            // screen's available area.
+            if (QScreen* screen = QGuiApplication::primaryScreen();
+                screen != nullptr && layout_->maximised) {
+                main->setGeometry(screen->availableGeometry());
+            }
+            if (layout_->maximised) {
+                main->showMaximized();
+            } else {
+                main->show();
+            }
+            break;
+        }
+        case rt::WindowKind::MdiChild:
+            outer_->show();
+            break;
+        case rt::WindowKind::Plain:
+            if (layout_->centred && over != nullptr) {
+                centredOver_ = over->outer_;
+                centredOver_->installEventFilter(this);
+                centre();
+            }
+            outer_->show();
+            if (centredOver_) {
+                centre();
+                // Once the window manager has put its frame around it.
+                QTimer::singleShot(0, this, [this] { centre(); });
+            }
+            break;
+    }
+}
+
+void QtWindow::centre() {
+    if (!centredOver_ || !outer_) return;
+    QRect target;
+    if (centredOver_->isWindow()) {
+        target = centredOver_->frameGeometry();
+    } else {
+        target = QRect(centredOver_->mapToGlobal(QPoint(0, 0)), centredOver_->size());
+    }
+    QRect mine = outer_->frameGeometry();
+    mine.moveCenter(target.center());
+    outer_->move(mine.topLeft());
+}
+
+void QtWindow::dispose() {
+    closing_ = true;
+    if (!outer_) return;
+    QWidget* outer = outer_.data();
+    outer_.clear();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(outer);
+        sub != nullptr && sub->mdiArea() != nullptr) {
+        sub->mdiArea()->removeSubWindow(sub);
+    }
+    outer->hide();
+    outer->deleteLater();
+}
+
+void QtWindow::report(rt::Input::Kind kind, int index, int code, std::string text) {
+    system_.report(id_, rt::Input{kind, index, code, std::move(text)});
+}
+
+// --- what the learner does
+
+bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (closing_) return false;
+    switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const int code = keyCode(*key);
+            const bool bound = binds(code);
+            if (!inputEnabled_ || bound) {
+                if (event->type() == QEvent::ShortcutOverride) {
+                    event->accept();  // the key is ours, not a menu shortcut's
+                } else if (event->type() == QEvent::KeyPress && inputEnabled_) {
+                    report(rt::Input::Kind::KeyPressed, -1, code);
+                }
+                return true;
+            }
+            if (event->type() == QEvent::KeyPress && code == (rt::key::Alt | rt::key::F4)) {
+                report(rt::Input::Kind::CloseBox);
+                return true;
+            }
+            return false;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease: {
+            if (!inputEnabled_) return true;
+            if (watched == surface_ && event->type() != QEvent::MouseButtonRelease) {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                const int code =
+                    mouseCode(mouse->button(), event->type() == QEvent::MouseButtonDblClick,
+                              mouse->modifiers());
+                if (code != 0) report(rt::Input::Kind::MouseClicked, -1, code);
+            }
+            return false;
+        }
+        case QEvent::Wheel:
+            return !inputEnabled_;
+        case QEvent::Shortcut:
+            return !inputEnabled_;  // a disabled frame's menu keys do nothing
+        case QEvent::FocusIn: {
+            const int index = indexOf(watched);
+            if (index < 0) return false;
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool byLearner =
+                reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+            if (index == runtimeFocus_) return false;
+            if (byLearner && inputEnabled_) {
+                runtimeFocus_ = index;
+                report(rt::Input::Kind::FocusMoved, index);
+            } else if (byLearner) {
+                // A disabled window keeps its focus where the runtime put it.
+                QTimer::singleShot(0, this, [this] { focus(runtimeFocus_, false); });
+            }
+            return false;
+        }
+        case QEvent::Close:
+            if (watched != outer_) return false;
+            event->ignore();  // the runtime closes the window, or not
+            if (inputEnabled_) report(rt::Input::Kind::CloseBox);
+            return true;
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            if (watched == outer_) system_.scheduleActivationCheck();
+            return false;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (watched == centredOver_) centre();
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace tornavik::qt

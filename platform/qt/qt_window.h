@@ -1,0 +1,107 @@
+// One window of the program on the screen, built from its layout: the frame (a main
+// window with the menu bar and the MDI area), an MDI child, or a plain top-level window.
+//
+// It mirrors what the runtime tells it and reports what the learner does; it decides
+// nothing itself. Keys the window binds are taken before any control sees them; other
+// keys go to Qt as usual. A disabled window looks as before but takes no input at all.
+//
+// Lives on the GUI thread only; QtWindowingSystem creates and closes it.
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+#include "platform/qt/dialog_units.h"
+#include "runtime/windowing_system.h"
+
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenuBar;
+
+namespace tornavik::qt {
+
+class QtWindowingSystem;
+
+class QtWindow final : public QObject {
+    Q_OBJECT
+  public:
+    // `frame` is the program's frame, or null while it has none (MDI children then
+    // open as plain windows).
+    QtWindow(QtWindowingSystem& system, const rt::WindowView& view, QtWindow* frame);
+    ~QtWindow() override;
+    QtWindow(const QtWindow&) = delete;
+    QtWindow& operator=(const QtWindow&) = delete;
+
+    rt::WindowId id() const { return id_; }
+    const rt::Layout& layout() const { return *layout_; }
+    rt::WindowKind kind() const { return kind_; }
+
+    // The widget the desktop sees: the main window, the MDI sub-window or the top-level.
+    QWidget* outer() const { return outer_; }
+    // The widget that holds the controls; null for the frame.
+    QWidget* surface() const { return surface_; }
+    QMainWindow* mainWindow() const;  // the frame only
+    QMdiArea* mdiArea() const { return mdi_; }
+    QMdiSubWindow* subWindow() const;  // MDI children only
+    QMenuBar* menuBar() const;         // the frame only
+    QString title() const;
+
+    // The widget of control `index`, or null.
+    QWidget* control(int index) const;
+    int controlCount() const { return static_cast<int>(controls_.size()); }
+    // The control index of `widget`, or -1.
+    int indexOf(const QObject* widget) const;
+    // The control that has the focus within this window, or -1.
+    int focusedControl() const;
+    // The fonts' units the layout is measured in.
+    const DialogUnits& units() const { return units_; }
+
+    // Shows the window; a centred one is centred over `over` (or its parent).
+    void show(QtWindow* over);
+    void update(int index, const rt::ControlView& view);
+    void focus(int index, bool selectAll);
+    void setInputEnabled(bool enabled);
+    bool inputEnabled() const { return inputEnabled_; }
+    void setKeys(const std::vector<int>& keys);
+    bool binds(int code) const;
+    // Hides the window for good; its widgets are deleted once control returns to Qt.
+    void dispose();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void buildFrame();
+    void buildSubWindow(QtWindow* frame);
+    void buildPlain(QtWindow* frame);
+    void buildControls();
+    QWidget* makeControl(int index);
+    QRect geometryFor(int index, QWidget* widget) const;
+    QString accessibleNameFor(int index) const;
+    void applyView(int index);
+    void centre();
+    void report(rt::Input::Kind kind, int index = -1, int code = 0, std::string text = {});
+
+    QtWindowingSystem& system_;
+    rt::WindowId id_;
+    const rt::Layout* layout_;
+    rt::WindowKind kind_;
+    std::vector<rt::ControlView> views_;
+    QFont font_;
+    DialogUnits units_;
+    QPointer<QWidget> outer_;
+    QWidget* surface_ = nullptr;
+    QMdiArea* mdi_ = nullptr;
+    std::vector<QWidget*> controls_;
+    std::vector<int> keys_;
+    int runtimeFocus_ = -1;  // the control the runtime last knew to have the focus
+    bool inputEnabled_ = true;
+    bool closing_ = false;
+    QPointer<QWidget> centredOver_;  // kept centred over it while it moves or resizes
+};
+
+}  // namespace tornavik::qt

@@ -1,0 +1,250 @@
+#include "platform/qt/qt_windowing_system.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/qt/qt_window.h"
+
+namespace tornavik::qt {
+
+QtWindowingSystem::QtWindowingSystem(Mode mode) : mode_(mode) {}
+
+QtWindowingSystem::~QtWindowingSystem() {
+    // Children before the frame that owns them.
+    while (!windows_.empty())
+        windows_.erase(std::prev(windows_.end()));
+}
+
+template <class F>
+void QtWindowingSystem::post(F&& work) {
+    pending_.fetch_add(1);
+    QMetaObject::invokeMethod(
+        this,
+        [this, work = std::forward<F>(work)]() mutable {
+            work();
+            pending_.fetch_sub(1);
+        },
+        Qt::QueuedConnection);
+}
+
+// --- from program threads
+
+void QtWindowingSystem::openWindow(const rt::WindowView& view) {
+    post([this, view] {
+        QtWindow* over = window(modelActive_);
+        if (over == nullptr) over = window(view.parent);
+        auto owned = std::make_unique<QtWindow>(*this, view, frame());
+        QtWindow& w = *owned;
+        windows_[view.id] = std::move(owned);
+        // A window that opens becomes the active one.
+        modelActive_ = view.id;
+        std::erase(history_, view.id);
+        history_.push_back(view.id);
+        w.show(over);
+        expect(view.id);
+        requestActivation(w);
+    });
+}
+
+void QtWindowingSystem::updateControl(rt::WindowId id, int index, const rt::ControlView& view) {
+    post([this, id, index, view] {
+        if (QtWindow* w = window(id)) w->update(index, view);
+    });
+}
+
+void QtWindowingSystem::setFocus(rt::WindowId id, int index, bool selectAll) {
+    post([this, id, index, selectAll] {
+        if (QtWindow* w = window(id)) w->focus(index, selectAll);
+    });
+}
+
+void QtWindowingSystem::setWindowEnabled(rt::WindowId id, bool enabled) {
+    post([this, id, enabled] {
+        if (QtWindow* w = window(id)) w->setInputEnabled(enabled);
+    });
+}
+
+void QtWindowingSystem::activateWindow(rt::WindowId id) {
+    post([this, id] {
+        QtWindow* w = window(id);
+        if (w == nullptr) return;
+        modelActive_ = id;
+        std::erase(history_, id);
+        history_.push_back(id);
+        if (activeWindow() == id) return;
+        expect(id);
+        requestActivation(*w);
+    });
+}
+
+void QtWindowingSystem::setKeyBindings(rt::WindowId id, const std::vector<int>& keys) {
+    post([this, id, keys] {
+        if (QtWindow* w = window(id)) w->setKeys(keys);
+    });
+}
+
+void QtWindowingSystem::closeWindow(rt::WindowId id) {
+    post([this, id] { closeNow(id); });
+}
+
+void QtWindowingSystem::fatalError(std::string_view message) {
+    post([this, text = std::string(message)] {
+        fatalShown_ = true;
+        if (mode_ == Mode::Scripted) {
+            if (onFatal) onFatal(text);
+            return;
+        }
+        fatalBoxOpen_ = true;
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Runtime error"),
+                        QString::fromStdString(text), QMessageBox::Ok);
+        box.exec();
+        fatalBoxOpen_ = false;
+        // The program ends with the box, whatever its threads are still doing.
+        QCoreApplication::exit(2);
+    });
+}
+
+void QtWindowingSystem::programEnded(int exitCode) {
+    post([this, exitCode] {
+        ended_ = exitCode;
+        if (mode_ == Mode::Interactive && !fatalBoxOpen_) QCoreApplication::exit(exitCode);
+    });
+}
+
+// --- GUI thread
+
+void QtWindowingSystem::closeNow(rt::WindowId id) {
+    auto it = windows_.find(id);
+    if (it == windows_.end()) return;
+    std::unique_ptr<QtWindow> closing = std::move(it->second);
+    windows_.erase(it);
+    std::erase(expected_, id);
+    std::erase(history_, id);
+    closing->dispose();
+    if (modelActive_ == id) {
+        // The runtime makes the window active before it the active one again; Qt must not
+        // pick another in between, or that would count as the learner's choice.
+        modelActive_ = 0;
+        QtWindow* next = nullptr;
+        for (auto h = history_.rbegin(); h != history_.rend() && next == nullptr; ++h)
+            next = window(*h);
+        if (next == nullptr) next = frame();
+        if (next != nullptr) {
+            modelActive_ = next->id();
+            expect(next->id());
+            requestActivation(*next);
+        }
+    }
+    scheduleActivationCheck();
+}
+
+QtWindow* QtWindowingSystem::window(rt::WindowId id) const {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+std::vector<QtWindow*> QtWindowingSystem::windows() const {
+    std::vector<QtWindow*> all;
+    for (const auto& [id, w] : windows_)
+        all.push_back(w.get());
+    return all;
+}
+
+QtWindow* QtWindowingSystem::frame() const {
+    for (const auto& [id, w] : windows_) {
+        if (w->kind() == rt::WindowKind::Frame) return w.get();
+    }
+    return nullptr;
+}
+
+rt::WindowId QtWindowingSystem::activeWindow() const {
+    QWidget* active = QApplication::activeWindow();
+    if (active == nullptr) return 0;
+    for (const auto& [id, w] : windows_) {
+        if (w->outer() != active) continue;
+        if (w->kind() == rt::WindowKind::Frame) {
+            if (QMdiSubWindow* sub = w->mdiArea()->activeSubWindow()) {
+                for (const auto& [childId, child] : windows_) {
+                    if (child->outer() == sub) return childId;
+                }
+            }
+        }
+        return id;
+    }
+    return 0;
+}
+
+bool QtWindowingSystem::quiet() const {
+    return pending_.load() == 0 && !activationCheckScheduled_;
+}
+
+void QtWindowingSystem::report(rt::WindowId window, rt::Input input) {
+    if (sink_ != nullptr) sink_->input(window, std::move(input));
+}
+
+void QtWindowingSystem::requestActivation(QtWindow& w) {
+    switch (w.kind()) {
+        case rt::WindowKind::MdiChild:
+            if (QtWindow* f = frame()) {
+                f->outer()->activateWindow();
+                f->mdiArea()->setActiveSubWindow(w.subWindow());
+            }
+            break;
+        case rt::WindowKind::Frame:
+            w.outer()->activateWindow();
+            w.mdiArea()->setActiveSubWindow(nullptr);
+            break;
+        case rt::WindowKind::Plain:
+            w.outer()->raise();
+            w.outer()->activateWindow();
+            break;
+    }
+    scheduleActivationCheck();
+}
+
+void QtWindowingSystem::expect(rt::WindowId id) {
+    std::erase(expected_, id);
+    expected_.push_back(id);
+}
+
+void QtWindowingSystem::scheduleActivationCheck() {
+    if (activationCheckScheduled_) return;
+    activationCheckScheduled_ = true;
+    // After the work already queued, so that a window the runtime is about to activate
+    // is not mistaken for one the learner chose.
+    QMetaObject::invokeMethod(
+        this, [this] { checkActivation(); }, Qt::QueuedConnection);
+}
+
+void QtWindowingSystem::checkActivation() {
+    activationCheckScheduled_ = false;
+    const rt::WindowId shown = activeWindow();
+    if (shown == 0 || shown == lastSeenActive_) return;
+    lastSeenActive_ = shown;
+    if (auto it = std::find(expected_.begin(), expected_.end(), shown); it != expected_.end()) {
+        expected_.erase(expected_.begin(), it + 1);
+        return;
+    }
+    if (shown == modelActive_) return;
+    QtWindow* w = window(shown);
+    if (w == nullptr) return;
+    if (!w->inputEnabled()) {
+        // A disabled window cannot be activated: the active one stays so.
+        if (QtWindow* model = window(modelActive_)) {
+            expect(model->id());
+            requestActivation(*model);
+        }
+        return;
+    }
+    expected_.clear();
+    modelActive_ = shown;
+    std::erase(history_, shown);
+    history_.push_back(shown);
+    report(shown, rt::Input{rt::Input::Kind::Activated, -1, 0, {}});
+}
+
+}  // namespace tornavik::qt

@@ -1,0 +1,97 @@
+// The Qt windowing system: mirrors the runtime's windows into real widgets on the GUI
+// thread and turns a person's clicks and keys into the runtime's input.
+//
+// Thread rules: the rt::WindowingSystem calls come from program threads holding the
+// program lock; each only posts its work to the GUI thread and returns at once, so a
+// program thread never waits for Qt. Everything else here is for the GUI thread. Input
+// goes to the runtime through InputSink, which only queues, so no program code ever runs
+// inside a Qt event handler.
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/windowing_system.h"
+
+namespace tornavik::qt {
+
+class QtWindow;
+
+class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
+    Q_OBJECT
+  public:
+    enum class Mode {
+        Interactive,  // a fatal error shows its box; the program's end quits the application
+        Scripted,     // scenario scripts: no box that would wait for a person
+    };
+
+    explicit QtWindowingSystem(Mode mode = Mode::Interactive);
+    ~QtWindowingSystem() override;
+
+    // Where the learner's input goes; set before the program starts.
+    void attach(rt::InputSink& sink) { sink_ = &sink; }
+    // Scripted mode: called on the GUI thread with the text of a fatal error.
+    std::function<void(const std::string&)> onFatal;
+
+    // --- rt::WindowingSystem, from program threads
+    void openWindow(const rt::WindowView& view) override;
+    void updateControl(rt::WindowId window, int index, const rt::ControlView& view) override;
+    void setFocus(rt::WindowId window, int index, bool selectAll) override;
+    void setWindowEnabled(rt::WindowId window, bool enabled) override;
+    void activateWindow(rt::WindowId window) override;
+    void setKeyBindings(rt::WindowId window, const std::vector<int>& keys) override;
+    void closeWindow(rt::WindowId window) override;
+    void fatalError(std::string_view text) override;
+    void programEnded(int exitCode) override;
+
+    // --- GUI thread
+    QtWindow* window(rt::WindowId id) const;
+    std::vector<QtWindow*> windows() const;  // open ones, in opening order
+    QtWindow* frame() const;
+    // The window Qt shows as active (an MDI child counts while its frame is active); 0 = none.
+    rt::WindowId activeWindow() const;
+    // True when everything the runtime has sent is on the screen.
+    bool quiet() const;
+    std::optional<int> ended() const { return ended_; }
+    bool fatalShown() const { return fatalShown_; }
+
+    // For the windows: reports the learner's input, if the window is known.
+    void report(rt::WindowId window, rt::Input input);
+    // Qt's activation may have changed; looked at once the queued work is done.
+    void scheduleActivationCheck();
+    // Makes Qt activate `window` (or take it as a click on it would, for `asLearner`).
+    void requestActivation(QtWindow& window);
+
+  private:
+    template <class F>
+    void post(F&& work);
+    void checkActivation();
+    void expect(rt::WindowId id);
+    void closeNow(rt::WindowId id);
+
+    Mode mode_;
+    rt::InputSink* sink_ = nullptr;
+    std::map<rt::WindowId, std::unique_ptr<QtWindow>> windows_;
+    std::atomic<int> pending_{0};  // posted work not yet done
+    bool activationCheckScheduled_ = false;
+    // What the runtime takes as active, and its history, as the runtime keeps it: when the
+    // active window closes, the one active before it takes over.
+    rt::WindowId modelActive_ = 0;
+    std::vector<rt::WindowId> history_;
+    // Activations asked of Qt that it has not shown yet, oldest first; they are not the
+    // learner's doing and are not reported.
+    std::vector<rt::WindowId> expected_;
+    rt::WindowId lastSeenActive_ = 0;
+    std::optional<int> ended_;
+    bool fatalShown_ = false;
+    bool fatalBoxOpen_ = false;
+    std::optional<int> exitAfterBox_;
+};
+
+}  // namespace tornavik::qt
