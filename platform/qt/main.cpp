@@ -16,6 +16,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    tornavik::qt::QtWindowingSystem::useClassicLook();
     QApplication::setApplicationName(QStringLiteral("Tornavik"));
     QApplication::setDesktopFileName(QStringLiteral("tornavik"));
     QApplication::setWindowIcon(tornavik::qt::programIcon());

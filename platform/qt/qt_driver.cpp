@@ -225,6 +225,9 @@ std::string QtDriver::click(int field) {
     if (widget == nullptr || widget->isHidden()) return {};  // a click on nothing
     switch (w->layout().controls[static_cast<std::size_t>(i)].kind) {
         case ControlKind::Entry:
+            // The command puts the focus into the entry; where it is already, a click would
+            // only drop the selection that the next typing is meant to replace.
+            if (w->focusedControl() == i) return {};
             // At the end of its text, where typing then goes on.
             QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
                               QPoint(widget->width() - 3, widget->height() / 2));

@@ -4,6 +4,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <algorithm>
 
@@ -12,6 +14,12 @@
 namespace tornavik::qt {
 
 QtWindowingSystem::QtWindowingSystem(Mode mode) : mode_(mode) {}
+
+void QtWindowingSystem::useClassicLook() {
+    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
+        QApplication::setStyle(classic);
+    }
+}
 
 QtWindowingSystem::~QtWindowingSystem() {
     // Children before the frame that owns them.

@@ -32,6 +32,10 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
     };
 
     explicit QtWindowingSystem(Mode mode = Mode::Interactive);
+
+    // The grey 3-D look the layouts are drawn for: Qt's classic Windows style, for the
+    // whole application. Call once the QApplication exists.
+    static void useClassicLook();
     ~QtWindowingSystem() override;
 
     // Where the learner's input goes; set before the program starts.
