@@ -21,7 +21,7 @@ constexpr std::array kControls = {
                 .font = {.family = "Arial", .points = 10, .weight = 700}},
     ControlSpec{.kind = ControlKind::Image, .field = 2, .x = 14, .y = 43, .w = 178, .h = 26,
                 .resource = "TEST.WMF"},
-    ControlSpec{.kind = ControlKind::Fixed, .field = 3, .text = "Geschrieben in C++20 mit Qt 6",
+    ControlSpec{.kind = ControlKind::Fixed, .field = 3, .text = "Gebaut mit C++20 und Qt 6",
                 .x = 12, .y = 76, .w = 182, .h = 10, .align = rt::Align::Center},
 };
 
