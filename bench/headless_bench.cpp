@@ -146,7 +146,8 @@ class Session {
         for (int i = 1; i < tools; ++i)
             open(kTools[i % 3]);
         encoder_ = open("Codieren");
-        const headless::ShownWindow* w = screen().find(encoder_);
+        const headless::Screen shown = screen();
+        const headless::ShownWindow* w = shown.find(encoder_);
         verdict_ = headless::indexOfField(*w->layout, kVerdictField);
         const int answer = headless::indexOfField(*w->layout, kAnswerField);
         if (verdict_ < 0 || w->focus != answer) fail("the encoding window is not as expected");
@@ -159,7 +160,7 @@ class Session {
     // check changes the verdict shown. Not timed.
     void prepareAnswer(bool wrong) {
         if (wrong) {
-            learner_.type(encoder_, "G");  // never a digit in base 2
+            learner_.type(encoder_, "G");  // a digit in no base up to 16
         } else {
             learner_.key(encoder_, rt::key::Backspace, {});  // the whole answer is selected
         }
@@ -169,7 +170,8 @@ class Session {
     // Presses Enter ("Eingabe prüfen") and returns the microseconds until the verdict
     // changes on the screen.
     double check() {
-        const headless::ShownWindow* w = screen().find(encoder_);
+        const headless::Screen shown = screen();
+        const headless::ShownWindow* w = shown.find(encoder_);
         ws_.watch(encoder_, verdict_, w->controls[static_cast<std::size_t>(verdict_)].text);
         learner_.key(encoder_, rt::key::Enter, {});
         const auto seen = ws_.waitForChange();
