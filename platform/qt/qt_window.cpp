@@ -189,8 +189,7 @@ void QtWindow::buildFrame() {
 void QtWindow::buildSubWindow(QtWindow* frame) {
     auto* sub = new FixedSubWindow(nullptr);
     outer_ = sub;
-    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::MSWindowsFixedSizeDialogHint;
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (layout_->systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (layout_->minimiseBox) flags |= Qt::WindowMinimizeButtonHint;
     sub->setWindowFlags(flags);
@@ -202,26 +201,31 @@ void QtWindow::buildSubWindow(QtWindow* frame) {
     surface_->setFixedSize(units_.x(layout_->w), units_.y(layout_->h));
     sub->setWidget(surface_);
 
-    // The system menu of a child that keeps its size: restore, minimise, close.
-    auto* menu = new QMenu(sub);
-    QAction* restore =
-        menu->addAction(QStringLiteral("&Wiederherstellen"), sub, &QMdiSubWindow::showNormal);
-    QAction* minimise = nullptr;
-    if (layout_->minimiseBox) {
-        minimise =
-            menu->addAction(QStringLiteral("Mi&nimieren"), sub, &QMdiSubWindow::showMinimized);
+    if (layout_->systemMenu) {
+        // The system menu of a child that keeps its size: restore, minimise, close.
+        auto* menu = new QMenu(sub);
+        QAction* restore =
+            menu->addAction(QStringLiteral("&Wiederherstellen"), sub, &QMdiSubWindow::showNormal);
+        QAction* minimise = nullptr;
+        if (layout_->minimiseBox) {
+            minimise =
+                menu->addAction(QStringLiteral("Mi&nimieren"), sub, &QMdiSubWindow::showMinimized);
+        }
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("&Schließen"), sub, &QMdiSubWindow::close);
+        connect(menu, &QMenu::aboutToShow, this, [sub, restore, minimise] {
+            restore->setEnabled(sub->isMinimized());
+            if (minimise != nullptr) minimise->setEnabled(!sub->isMinimized());
+        });
+        sub->setSystemMenu(menu);
+    } else {
+        sub->setSystemMenu(nullptr);
     }
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("&Schließen"), sub, &QMdiSubWindow::close);
-    connect(menu, &QMenu::aboutToShow, this, [sub, restore, minimise] {
-        restore->setEnabled(sub->isMinimized());
-        if (minimise != nullptr) minimise->setEnabled(!sub->isMinimized());
-    });
-    sub->setSystemMenu(menu);
-    if (!layout_->systemMenu) sub->setSystemMenu(nullptr);
 
     frame->mdi_->addSubWindow(sub);
+    // Its layout's size, for good: the child cannot be resized (minimising still works).
     sub->adjustSize();
+    sub->setFixedSize(sub->size());
 }
 
 void QtWindow::buildPlain(QtWindow* frame) {

@@ -1,0 +1,270 @@
+// Where the Qt layer puts windows and controls: dialogue units from the real metrics of
+// each window's font, the font substitutes, fixed MDI children, close boxes as the layout
+// says, centred windows.
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <array>
+#include <cmath>
+
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/qt_window.h"
+#include "platform/qt/qt_windowing_system.h"
+#include "platform/qt/tests/qt_test_support.h"
+
+namespace tornavik::qt {
+namespace {
+
+using rt::ControlKind;
+using rt::ControlSpec;
+
+// What the layouts mean by a dialogue unit, measured independently of DialogUnits.
+struct Metrics {
+    double unitX, unitY;
+    explicit Metrics(const QFont& font) {
+        const QFontMetricsF m(font);
+        const QString letters =
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        unitX = m.horizontalAdvance(letters) / 52.0 / 4.0;
+        unitY = m.height() / 8.0;
+    }
+    int x(int units) const { return static_cast<int>(std::lround(units * unitX)); }
+    int y(int units) const { return static_cast<int>(std::lround(units * unitY)); }
+};
+
+rt::WindowView viewOf(const rt::Layout& layout, rt::WindowId id, rt::WindowId parent = 0) {
+    rt::WindowView view;
+    view.id = id;
+    view.layout = &layout;
+    view.parent = parent;
+    for (const auto& spec : layout.controls)
+        view.controls.push_back({std::string(spec.text)});
+    return view;
+}
+
+constexpr std::array kMenu = {rt::MenuEntry{.field = -1, .text = "&Datei", .dropDown = true},
+                              rt::MenuEntry{.field = -2, .text = "&Schließen", .parent = -1},
+                              rt::MenuEntry{.field = -3, .text = "&Hinweise"}};
+
+constexpr rt::Layout kFrame{.name = "TEST$FRAME",
+                            .kind = rt::WindowKind::Frame,
+                            .title = "Rahmen",
+                            .w = 300,
+                            .h = 250,
+                            .border = rt::Border::Resizable,
+                            .systemMenu = true,
+                            .maximiseBox = true,
+                            .maximised = true,
+                            .menu = kMenu};
+
+constexpr std::array kControls = {
+    ControlSpec{
+        .kind = ControlKind::Fixed, .field = 1, .text = "Zahl", .x = 10, .y = 20, .w = 50, .h = 8},
+    ControlSpec{.kind = ControlKind::Entry,
+                .field = 2,
+                .x = 30,
+                .y = 40,
+                .w = 60,
+                .h = 12,
+                .picture = "s5"},
+    ControlSpec{.kind = ControlKind::Line,
+                .field = 3,
+                .x = 112,
+                .y = 111,
+                .w = -98,
+                .h = 0,
+                .lineWidth = 2},
+    ControlSpec{.kind = ControlKind::Text, .field = 4, .x = 5, .y = 60, .picture = "s10"},
+};
+
+template <int Points>
+constexpr rt::Layout kPlain{.name = "TEST$PLAIN",
+                            .kind = rt::WindowKind::Plain,
+                            .title = "Fenster",
+                            .w = 200,
+                            .h = 120,
+                            .font = {.family = "Arial", .points = Points},
+                            .controls = kControls};
+
+class QtLayer : public ::testing::Test {
+  protected:
+    QtLayer() { ws.attach(sink); }
+    QtWindow& open(const rt::Layout& layout, rt::WindowId id, rt::WindowId parent = 0) {
+        ws.openWindow(viewOf(layout, id, parent));
+        testing::showPosted(ws);
+        return *ws.window(id);
+    }
+    testing::RecordingSink sink;
+    QtWindowingSystem ws{QtWindowingSystem::Mode::Scripted};
+};
+
+template <class L>
+void expectDialogUnits(QtWindow& w, const L& layout) {
+    const Metrics m(w.surface()->font());
+    EXPECT_EQ(w.surface()->size(), QSize(m.x(layout.w), m.y(layout.h)));
+    // Both edges of a control are converted, so that neighbours meet where the layout says.
+    EXPECT_EQ(w.control(0)->geometry(),
+              QRect(QPoint(m.x(10), m.y(20)), QPoint(m.x(60) - 1, m.y(28) - 1)));
+    EXPECT_EQ(w.control(1)->geometry(),
+              QRect(QPoint(m.x(30), m.y(40)), QPoint(m.x(90) - 1, m.y(52) - 1)));
+    // A line with a negative width runs left from its point; its widget spans it.
+    const QRect line = w.control(2)->geometry();
+    EXPECT_LE(line.left(), m.x(14));
+    EXPECT_GE(line.right(), m.x(112));
+    EXPECT_LE(line.top(), m.y(111) - 1);
+    EXPECT_GE(line.bottom(), m.y(111) + 1);
+    // A text field left to the window system is as wide as its picture's characters.
+    const QRect text = w.control(3)->geometry();
+    EXPECT_NEAR(text.width(), 10 * 4 * m.unitX, 3.0);
+}
+
+TEST_F(QtLayer, GeometryFollowsTheDialogueUnitsOfTheWindowFont) {
+    QtWindow& small = open(kPlain<8>, 1);
+    expectDialogUnits(small, kPlain<8>);
+    QtWindow& large = open(kPlain<20>, 2);
+    expectDialogUnits(large, kPlain<20>);
+    // A larger font makes the same window larger, in the same proportions.
+    const QSizeF a = small.surface()->size();
+    const QSizeF b = large.surface()->size();
+    EXPECT_GT(b.width(), a.width() * 2);
+    EXPECT_NEAR(b.width() / b.height(), a.width() / a.height(), 0.05);
+}
+
+TEST(FontSubstitutes, LayoutFontsMapToInstalledOnes) {
+    const QFont window = windowFont(rt::Layout{});  // the system default
+    EXPECT_EQ(window.pointSize(), 8);
+    EXPECT_EQ(QFontInfo(window).family(), QStringLiteral("Liberation Sans"));
+
+    struct Case {
+        rt::Font font;
+        int points;
+        bool heavy;
+    };
+    const std::array cases = {
+        Case{{"Arial", 9, 0}, 9, false},
+        Case{{"Arial", 8, 700}, 8, true},
+        Case{{"Arial Black", 16, 0}, 16, true},
+        Case{{"Arial Black", 0, 0}, 8, true},  // the window's size
+        Case{{"MS Sans Serif", 8, 400}, 8, false},
+    };
+    for (const auto& c : cases) {
+        const QFont f = substituteFont(c.font, window);
+        SCOPED_TRACE(std::string(c.font.family));
+        EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("Liberation Sans"));
+        EXPECT_EQ(f.pointSize(), c.points);
+        EXPECT_EQ(QFontInfo(f).bold(), c.heavy);
+    }
+    // Arial Black stands out from plain bold.
+    EXPECT_GT(substituteFont({"Arial Black", 8, 0}, window).weight(), QFont::Bold);
+}
+
+constexpr rt::Layout kChild{.name = "TEST$CHILD",
+                            .kind = rt::WindowKind::MdiChild,
+                            .title = "Kind",
+                            .w = 150,
+                            .h = 80,
+                            .systemMenu = true,
+                            .minimiseBox = true,
+                            .controls = kControls};
+
+TEST_F(QtLayer, MdiChildrenKeepTheirSizeAndCannotBeMaximised) {
+    QtWindow& frame = open(kFrame, 1);
+    QtWindow& child = open(kChild, 2, 1);
+    QMdiSubWindow* sub = child.subWindow();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->mdiArea(), frame.mdiArea());
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+    for (QAction* a : sub->systemMenu()->actions()) {
+        EXPECT_FALSE(a->text().contains(QStringLiteral("Max"))) << a->text().toStdString();
+    }
+    const QSize before = sub->size();
+    EXPECT_EQ(sub->widget()->size(), QSize(Metrics(child.surface()->font()).x(150),
+                                           Metrics(child.surface()->font()).y(80)));
+    sub->showMaximized();
+    testing::showPosted(ws);
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->size(), before);
+    sub->resize(before * 2);  // nor resized
+    EXPECT_EQ(sub->size(), before);
+    // Minimising still works, and restoring gives the layout's size back.
+    sub->showMinimized();
+    testing::showPosted(ws);
+    EXPECT_TRUE(sub->isMinimized());
+    sub->showNormal();
+    testing::showPosted(ws);
+    EXPECT_EQ(sub->size(), before);
+}
+
+constexpr rt::Layout kNoSystemMenu{.name = "TEST$NOMENU",
+                                   .kind = rt::WindowKind::Plain,
+                                   .title = "Ohne",
+                                   .w = 100,
+                                   .h = 50,
+                                   .border = rt::Border::Single,
+                                   .controls = kControls};
+constexpr rt::Layout kChildNoSystemMenu{.name = "TEST$CHILDNOMENU",
+                                        .kind = rt::WindowKind::MdiChild,
+                                        .title = "Kind ohne",
+                                        .w = 100,
+                                        .h = 50,
+                                        .controls = kControls};
+
+TEST_F(QtLayer, WindowsWithoutSystemMenuHaveNoCloseBox) {
+    open(kFrame, 1);
+    for (rt::WindowId id : {2, 3}) {
+        QtWindow& w = open(id == 2 ? kNoSystemMenu : kChildNoSystemMenu, id, 1);
+        SCOPED_TRACE(w.title().toStdString());
+        const auto flags = w.outer()->windowFlags();
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint);  // only what the flags say
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    }
+    // With a system menu the window has its close box; closing is the runtime's to do.
+    QtWindow& child = open(kChild, 4, 1);
+    EXPECT_TRUE(child.outer()->windowFlags() & Qt::WindowCloseButtonHint);
+    sink.take();
+    EXPECT_FALSE(child.outer()->close());
+    testing::showPosted(ws);
+    EXPECT_TRUE(child.outer()->isVisible());
+    EXPECT_EQ(sink.codes(rt::Input::Kind::CloseBox).size(), 1u);
+}
+
+constexpr rt::Layout kSplashLike{.name = "TEST$SPLASH",
+                                 .kind = rt::WindowKind::Plain,
+                                 .w = 204,
+                                 .h = 94,
+                                 .border = rt::Border::None,
+                                 .centred = true,
+                                 .controls = kControls};
+
+TEST_F(QtLayer, CentredWindowsSitOverTheWindowActiveWhenTheyOpen) {
+    QtWindow& frame = open(kFrame, 1);
+    QtWindow& splash = open(kSplashLike, 2, 1);
+    EXPECT_TRUE(splash.outer()->windowFlags() & Qt::FramelessWindowHint);
+    const QPoint frameCentre = frame.outer()->frameGeometry().center();
+    EXPECT_LE((splash.outer()->frameGeometry().center() - frameCentre).manhattanLength(), 2);
+    ws.closeWindow(2);
+
+    // A centred window opened from a child window sits over that child.
+    QtWindow& child = open(kChild, 3, 1);
+    child.subWindow()->move(20, 30);
+    testing::showPosted(ws);
+    QtWindow& help = open(kSplashLike, 4, 1);
+    const QRect over(child.subWindow()->mapToGlobal(QPoint(0, 0)), child.subWindow()->size());
+    EXPECT_LE((help.outer()->frameGeometry().center() - over.center()).manhattanLength(), 2);
+}
+
+}  // namespace
+}  // namespace tornavik::qt

@@ -1,0 +1,90 @@
+// The whole program on real widgets, through the scenario driver: the splash over the
+// frame and the clicks that close it or not, and the frames of the real layouts.
+#include <gtest/gtest.h>
+
+#include <QMdiSubWindow>
+#include <array>
+#include <sstream>
+
+#include "platform/qt/qt_driver.h"
+#include "platform/qt/qt_window.h"
+#include "platform/qt/qt_windowing_system.h"
+#include "runtime/events.h"
+
+namespace tornavik::qt {
+namespace {
+
+namespace vk = rt::key;
+
+class ProgramOnScreen : public ::testing::Test {
+  protected:
+    ProgramOnScreen() {
+        driver.start(1);
+        settle();
+    }
+    void settle() { ASSERT_TRUE(driver.settle()); }
+    std::size_t openWindows() { return driver.windows().size(); }
+
+    std::ostringstream out;
+    QtDriver driver{out};
+};
+
+TEST_F(ProgramOnScreen, TheSplashOpensCentredOverTheFrame) {
+    QtWindowingSystem& ws = driver.windowing();
+    QtWindow* frame = ws.window(1);
+    QtWindow* splash = ws.window(2);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(ws.activeWindow(), 2);
+    EXPECT_TRUE(frame->outer()->isMaximized());
+    EXPECT_TRUE(splash->outer()->windowFlags() & Qt::FramelessWindowHint);
+    const QPoint offset =
+        splash->outer()->frameGeometry().center() - frame->outer()->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2);
+}
+
+TEST_F(ProgramOnScreen, OnlyPlainClicksCloseTheSplash) {
+    // Shift, Ctrl or Alt give other codes; the middle button none of the splash's.
+    for (int code : {vk::LeftButton | vk::Shift, vk::LeftButton | vk::Ctrl,
+                     vk::RightButton | vk::Alt, vk::MiddleButton}) {
+        EXPECT_EQ(driver.mouse(code), "");
+        settle();
+        EXPECT_EQ(openWindows(), 2u) << "code " << std::hex << code;
+    }
+    EXPECT_EQ(driver.mouse(vk::LeftButton), "");
+    settle();
+    EXPECT_EQ(openWindows(), 1u);
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(ProgramOnScreen, TheHintsWindowHasNoCloseBox) {
+    EXPECT_EQ(driver.menu("&Hinweise"), "");
+    settle();
+    QtWindow* hints = driver.windowing().window(driver.windowing().activeWindow());
+    ASSERT_NE(hints, nullptr);
+    EXPECT_EQ(hints->title(), QStringLiteral("Hinweise"));
+    EXPECT_FALSE(hints->outer()->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(driver.close(), "the active window has no close box");
+    // Alt+F4 asks the runtime, which keeps a window without a system menu open.
+    EXPECT_EQ(driver.key(vk::Alt | vk::F4, ""), "");
+    settle();
+    EXPECT_EQ(openWindows(), 2u);
+}
+
+TEST_F(ProgramOnScreen, TrainerWindowsCannotBeMaximised) {
+    EXPECT_EQ(driver.menu("&Codieren"), "");
+    settle();
+    QtWindow* trainer = driver.windowing().window(driver.windowing().activeWindow());
+    ASSERT_NE(trainer, nullptr);
+    QMdiSubWindow* sub = trainer->subWindow();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const QSize size = sub->size();
+    sub->showMaximized();
+    settle();
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->size(), size);
+}
+
+}  // namespace
+}  // namespace tornavik::qt

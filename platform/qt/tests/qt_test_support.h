@@ -1,0 +1,69 @@
+// Helpers for the GUI tests: a sink that records the input the Qt layer reports, and
+// waiting until the GUI thread has shown everything that was posted to it.
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <chrono>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "platform/qt/qt_windowing_system.h"
+#include "runtime/runtime.h"
+#include "runtime/windowing_system.h"
+
+namespace tornavik::qt::testing {
+
+class RecordingSink final : public rt::InputSink {
+  public:
+    void input(rt::WindowId window, rt::Input in) override {
+        std::lock_guard lock(mutex_);
+        inputs_.emplace_back(window, std::move(in));
+    }
+    std::vector<std::pair<rt::WindowId, rt::Input>> take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(inputs_, {});
+    }
+    // The codes of the inputs of one kind, in order.
+    std::vector<int> codes(rt::Input::Kind kind) {
+        std::vector<int> out;
+        for (const auto& [w, in] : take()) {
+            if (in.kind == kind) out.push_back(in.code);
+        }
+        return out;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::pair<rt::WindowId, rt::Input>> inputs_;
+};
+
+// Runs the GUI thread until the windowing system has done all posted work.
+inline void showPosted(QtWindowingSystem& ws) {
+    QElapsedTimer clock;
+    clock.start();
+    int quiet = 0;
+    while (quiet < 3 && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        quiet = ws.quiet() ? quiet + 1 : 0;
+    }
+}
+
+// The same while a runtime works: both sides quiet. False after the watchdog's time.
+inline bool settle(rt::Runtime& runtime, QtWindowingSystem& ws) {
+    QElapsedTimer clock;
+    clock.start();
+    int quiet = 0;
+    while (clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const bool idle = runtime.waitIdle(std::chrono::milliseconds(2));
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        quiet = idle && ws.quiet() ? quiet + 1 : 0;
+        if (quiet >= 3) return true;
+    }
+    return false;
+}
+
+}  // namespace tornavik::qt::testing
