@@ -27,6 +27,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -237,8 +238,14 @@ BENCHMARK(EventLatency)
     ->Unit(benchmark::kMicrosecond);
 
 // From the close box of the frame until the process has ended, in a child process of its
-// own so that the end is the real one: every thread joined, the process gone.
-double closedownOnce(int tools) {
+// own so that the end is the real one: every thread joined, the process gone. The child
+// also says when the run had ended with every thread joined, to tell the two apart.
+struct ClosedownTimes {
+    double joinedMs = 0;  // until the run had ended and every thread was joined
+    double endedMs = 0;   // until the process had ended
+};
+
+ClosedownTimes closedownOnce(int tools) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) fail("no pipe");
     std::fflush(nullptr);
@@ -249,34 +256,80 @@ double closedownOnce(int tools) {
         int code = 1;
         {
             Session session(tools);
-            const Clock::rep start = Clock::now().time_since_epoch().count();
-            if (write(pipeFds[1], &start, sizeof start) != sizeof start) std::_Exit(3);
+            Clock::rep stamps[2] = {Clock::now().time_since_epoch().count(), 0};
             code = session.closeFrame();
+            stamps[1] = Clock::now().time_since_epoch().count();
+            if (write(pipeFds[1], stamps, sizeof stamps) != sizeof stamps) std::_Exit(3);
         }
         std::exit(code);
     }
     close(pipeFds[1]);
-    Clock::rep start = 0;
-    const bool got = read(pipeFds[0], &start, sizeof start) == sizeof start;
+    Clock::rep stamps[2] = {0, 0};
+    const bool got = read(pipeFds[0], stamps, sizeof stamps) == sizeof stamps;
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     const auto ended = Clock::now();
     if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("the closing program failed");
-    return std::chrono::duration<double, std::milli>(ended -
-                                                     Clock::time_point(Clock::duration(start)))
-        .count();
+    const Clock::time_point closed{Clock::duration(stamps[0])};
+    const Clock::time_point joined{Clock::duration(stamps[1])};
+    using Ms = std::chrono::duration<double, std::milli>;
+    return {Ms(joined - closed).count(), Ms(ended - closed).count()};
 }
 
 void Closedown(benchmark::State& state) {
-    auto& out = samples()["closedown_" + std::to_string(state.range(0))];
+    const std::string n = std::to_string(state.range(0));
+    auto& ended = samples()["closedown_" + n];
+    auto& joined = samples()["closedown_joined_" + n];
     for (auto _ : state) {
-        const double ms = closedownOnce(static_cast<int>(state.range(0)));
-        state.SetIterationTime(ms / 1e3);
-        out.push_back(ms);
+        const ClosedownTimes t = closedownOnce(static_cast<int>(state.range(0)));
+        state.SetIterationTime(t.endedMs / 1e3);
+        ended.push_back(t.endedMs);
+        joined.push_back(t.joinedMs);
     }
 }
 BENCHMARK(Closedown)->Arg(100)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The floor under every input's latency: one thread waking another through a condition
+// variable, from the notify until the woken thread runs.
+void ThreadWake(benchmark::State& state) {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool go = false, done = false, quit = false;
+    Clock::time_point woke;
+    std::thread waiter([&] {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            cv.wait(lock, [&] { return go || quit; });
+            if (quit) return;
+            woke = Clock::now();
+            go = false;
+            done = true;
+            cv.notify_all();
+        }
+    });
+    auto& out = samples()["thread_wake"];
+    for (auto _ : state) {
+        std::unique_lock lock(mutex);
+        const auto sent = Clock::now();
+        go = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return done; });
+        done = false;
+        const double us = std::chrono::duration<double, std::micro>(woke - sent).count();
+        state.SetIterationTime(us / 1e6);
+        out.push_back(us);
+        lock.unlock();
+        std::this_thread::sleep_for(20us);  // let the waiter go back to sleep, as a window does
+    }
+    {
+        std::lock_guard lock(mutex);
+        quit = true;
+    }
+    cv.notify_all();
+    waiter.join();
+}
+BENCHMARK(ThreadWake)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // Reports nothing: with --figures only the figures are printed.
 class SilentReporter final : public benchmark::BenchmarkReporter {
@@ -292,6 +345,14 @@ void printFigures() {
     std::printf("event_latency_us %.1f us\n", one);
     std::printf("event_scale_100 %.2f ratio\n", one > 0 ? hundred / one : 0.0);
     std::printf("closedown_ms_100 %.1f ms\n", median(s["closedown_100"]));
+    // What the figures are made of, for the reader rather than the table.
+    std::fprintf(stderr,
+                 "bench: input latency, median: %.1f us with one window, %.1f us with 100; "
+                 "a bare thread wake-up %.1f us\n",
+                 one, hundred, median(s["thread_wake"]));
+    std::fprintf(stderr,
+                 "bench: close-down with 100 tools: %.1f ms until every thread was joined\n",
+                 median(s["closedown_joined_100"]));
 }
 
 }  // namespace
