@@ -2,7 +2,10 @@
 // frame and the clicks that close it or not, and the frames of the real layouts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTimer>
 #include <array>
 #include <sstream>
 
@@ -84,6 +87,26 @@ TEST_F(ProgramOnScreen, TrainerWindowsCannotBeMaximised) {
     settle();
     EXPECT_FALSE(sub->isMaximized());
     EXPECT_EQ(sub->size(), size);
+}
+
+TEST(FatalError, ShowsARuntimeErrorBox) {
+    QtWindowingSystem ws(QtWindowingSystem::Mode::Interactive);
+    QString title;
+    QString text;
+    // The box waits for a person; this one reads it and presses its button.
+    QTimer::singleShot(50, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        }
+    });
+    ws.fatalError("Too few variables for the window X$Y");
+    for (int i = 0; i < 50 && !ws.fatalShown(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(ws.fatalShown());
+    EXPECT_EQ(title, QStringLiteral("Runtime error"));
+    EXPECT_EQ(text, QStringLiteral("Too few variables for the window X$Y"));
 }
 
 }  // namespace
