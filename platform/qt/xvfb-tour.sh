@@ -4,14 +4,15 @@
 # opens every tool from the menu, writes a screenshot of each window to
 # build/screenshots/, closes the program with "&Schließen" and reports its exit code.
 #
-#   platform/qt/xvfb-tour.sh [PROGRAM]     (default: build/dev/platform/qt/tornavik)
+#   platform/qt/xvfb-tour.sh [PROGRAM [SCREENSHOT-DIR]]
+#       (defaults: build/dev/platform/qt/tornavik, build/screenshots)
 #
 # Needs the Debian packages xvfb, openbox, xdotool and imagemagick.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 program="${1:-$root/build/dev/platform/qt/tornavik}"
-shots="${TORNAVIK_SCREENSHOTS:-$root/build/screenshots}"
+shots="${2:-${TORNAVIK_SCREENSHOTS:-$root/build/screenshots}}"
 
 for tool in Xvfb openbox xdotool import; do
     if ! command -v "$tool" >/dev/null; then
