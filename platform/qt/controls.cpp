@@ -24,13 +24,8 @@ EntryValidator::EntryValidator(rt::EntryRules rules, QObject* parent)
 QValidator::State EntryValidator::validate(QString& input, int& pos) const {
     const auto accepted = rt::applyEntryRules(rules_, input.toStdString());
     if (!accepted) return Invalid;
-    const QString text = QString::fromStdString(*accepted);
-    if (text.size() == input.size()) {
-        input = text;  // upper-cased where the entry says so; the cursor stays
-    } else {
-        input = text;
-        pos = std::min(pos, static_cast<int>(text.size()));
-    }
+    input = QString::fromStdString(*accepted);  // upper-cased where the entry says so
+    pos = std::min(pos, static_cast<int>(input.size()));
     return Acceptable;
 }
 

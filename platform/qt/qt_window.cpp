@@ -265,10 +265,12 @@ void QtWindow::buildControls() {
         controls_[static_cast<std::size_t>(i)] = makeControl(i);
     for (int i = 0; i < controlCount(); ++i) {
         QWidget* w = controls_[static_cast<std::size_t>(i)];
-        if (w == nullptr) continue;
         w->setGeometry(geometryFor(i, w));
         w->installEventFilter(this);
     }
+    labels_.resize(controls_.size());
+    for (int i = 0; i < controlCount(); ++i)
+        labels_[static_cast<std::size_t>(i)] = labelOf(i);
     for (int i = 0; i < controlCount(); ++i)
         applyView(i);
 }
@@ -447,6 +449,26 @@ QRect QtWindow::geometryFor(int index, QWidget* widget) const {
     return r;
 }
 
+// The fixed text or text field on a control's left in its row, which labels it.
+int QtWindow::labelOf(int index) const {
+    const auto kind = layout_->controls[static_cast<std::size_t>(index)].kind;
+    if (kind != ControlKind::Entry && kind != ControlKind::Button && kind != ControlKind::Check)
+        return -1;
+    const QRect mine = controls_[static_cast<std::size_t>(index)]->geometry();
+    int best = -1;
+    for (int i = 0; i < controlCount(); ++i) {
+        const auto& other = layout_->controls[static_cast<std::size_t>(i)];
+        if (other.kind != ControlKind::Fixed && other.kind != ControlKind::Text) continue;
+        const QRect r = controls_[static_cast<std::size_t>(i)]->geometry();
+        const bool sameRow = r.top() <= mine.center().y() && r.bottom() >= mine.center().y();
+        // A text that reaches under the control still labels it, if it starts well left of it.
+        if (!sameRow || r.center().x() >= mine.left()) continue;
+        if (best < 0 || r.right() > controls_[static_cast<std::size_t>(best)]->geometry().right())
+            best = i;
+    }
+    return best;
+}
+
 // What a screen reader says for a control: its caption, the text beside it on its left
 // (its label), or what it shows.
 QString QtWindow::accessibleNameFor(int index) const {
@@ -454,28 +476,10 @@ QString QtWindow::accessibleNameFor(int index) const {
     const QString caption = qs(spec.text).trimmed();
     if (!caption.isEmpty()) return caption;
     const rt::ControlView& own = views_[static_cast<std::size_t>(index)];
-    if (spec.kind == ControlKind::Entry || spec.kind == ControlKind::Button ||
-        spec.kind == ControlKind::Check) {
-        const QRect mine = controls_[static_cast<std::size_t>(index)]->geometry();
-        int best = -1;
-        for (int i = 0; i < controlCount(); ++i) {
-            const auto& other = layout_->controls[static_cast<std::size_t>(i)];
-            if (other.kind != ControlKind::Fixed && other.kind != ControlKind::Text) continue;
-            const QRect r = controls_[static_cast<std::size_t>(i)]->geometry();
-            const bool sameRow = r.top() <= mine.center().y() && r.bottom() >= mine.center().y();
-            if (!sameRow || r.right() > mine.left() + 2) continue;
-            if (best < 0 ||
-                r.right() > controls_[static_cast<std::size_t>(best)]->geometry().right())
-                best = i;
-        }
-        if (best >= 0) {
-            const auto& label = layout_->controls[static_cast<std::size_t>(best)];
-            const QString text =
-                label.kind == ControlKind::Fixed
-                    ? qs(label.text)
-                    : QString::fromStdString(views_[static_cast<std::size_t>(best)].text);
-            if (!text.trimmed().isEmpty()) return text.trimmed();
-        }
+    if (const int label = labels_[static_cast<std::size_t>(index)]; label >= 0) {
+        const QString text =
+            QString::fromStdString(views_[static_cast<std::size_t>(label)].text).trimmed();
+        if (!text.isEmpty()) return text;
     }
     const QString shown = QString::fromStdString(own.text).trimmed();
     if (!shown.isEmpty()) return shown;
@@ -543,13 +547,10 @@ void QtWindow::update(int index, const rt::ControlView& view) {
     if (index < 0 || index >= controlCount()) return;
     views_[static_cast<std::size_t>(index)] = view;
     applyView(index);
-    // Labels name their neighbours: a text that changed renames the control beside it.
-    const auto kind = layout_->controls[static_cast<std::size_t>(index)].kind;
-    if (kind == ControlKind::Text) {
-        for (int i = 0; i < controlCount(); ++i) {
-            if (controls_[static_cast<std::size_t>(i)] != nullptr && i != index) {
-                controls_[static_cast<std::size_t>(i)]->setAccessibleName(accessibleNameFor(i));
-            }
+    // A label that changed renames the control it labels.
+    for (int i = 0; i < controlCount(); ++i) {
+        if (labels_[static_cast<std::size_t>(i)] == index) {
+            controls_[static_cast<std::size_t>(i)]->setAccessibleName(accessibleNameFor(i));
         }
     }
 }

@@ -81,6 +81,7 @@ class QtWindow final : public QObject {
     void buildControls();
     QWidget* makeControl(int index);
     QRect geometryFor(int index, QWidget* widget) const;
+    int labelOf(int index) const;
     QString accessibleNameFor(int index) const;
     void applyView(int index);
     void centre();
@@ -97,6 +98,7 @@ class QtWindow final : public QObject {
     QWidget* surface_ = nullptr;
     QMdiArea* mdi_ = nullptr;
     std::vector<QWidget*> controls_;
+    std::vector<int> labels_;  // per control: the text beside it that names it, or -1
     std::vector<int> keys_;
     int runtimeFocus_ = -1;  // the control the runtime last knew to have the focus
     bool inputEnabled_ = true;

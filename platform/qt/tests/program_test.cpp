@@ -89,6 +89,33 @@ TEST_F(ProgramOnScreen, TrainerWindowsCannotBeMaximised) {
     EXPECT_EQ(sub->size(), size);
 }
 
+// A screen reader can read every window: each control is named by its caption, by the
+// text that labels it on its left, or by what it shows.
+TEST_F(ProgramOnScreen, EveryControlHasAnAccessibleName) {
+    for (const char* tool : {"&Codieren", "&Taschenrechner"}) {
+        EXPECT_EQ(driver.menu(tool), "");
+        settle();
+    }
+    for (QtWindow* w : driver.windowing().windows()) {
+        for (int i = 0; i < w->controlCount(); ++i) {
+            EXPECT_FALSE(w->control(i)->accessibleName().isEmpty())
+                << w->title().toStdString() << " control " << i;
+        }
+    }
+    auto nameOf = [&](rt::WindowId id, int field) {
+        QtWindow* w = driver.windowing().window(id);
+        for (int i = 0; i < w->controlCount(); ++i) {
+            if (w->layout().controls[static_cast<std::size_t>(i)].field == field) {
+                return w->control(i)->accessibleName();
+            }
+        }
+        return QString();
+    };
+    EXPECT_EQ(nameOf(3, 7), QStringLiteral("Zahlenbasis"));  // the trainer's base entry
+    EXPECT_EQ(nameOf(3, 16), QStringLiteral("Eingabe prüfen"));
+    EXPECT_EQ(nameOf(4, 18), QStringLiteral("4"));  // the power button beside 2^2
+}
+
 TEST(FatalError, ShowsARuntimeErrorBox) {
     QtWindowingSystem ws(QtWindowingSystem::Mode::Interactive);
     QString title;
