@@ -230,7 +230,14 @@ void Window::open() {
     WindowView view;
     view.id = w.id;
     view.layout = w.layout;
-    view.parent = (w.layout->kind != WindowKind::Frame && rt.frame) ? rt.frame->id : 0;
+    // A plain window opened over another window of its thread belongs to that one (the
+    // calculator's help); every other window belongs to the frame.
+    const bool overOwn = w.layout->kind == WindowKind::Plain && thread.windows.size() > 1;
+    if (overOwn) {
+        view.parent = thread.windows[thread.windows.size() - 2]->id;
+    } else if (w.layout->kind != WindowKind::Frame && rt.frame) {
+        view.parent = rt.frame->id;
+    }
     for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
         w.controls[static_cast<std::size_t>(i)].shown = viewOf(w, i);
         view.controls.push_back(w.controls[static_cast<std::size_t>(i)].shown);

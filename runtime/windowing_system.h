@@ -34,7 +34,8 @@ struct ControlView {
 struct WindowView {
     WindowId id = 0;
     const Layout* layout = nullptr;
-    WindowId parent = 0;  // the frame for MDI children and owned windows; 0 for the frame
+    WindowId parent = 0;  // the window it belongs to: the frame, or for a plain window opened
+                          // over another window of its thread, that window; 0 for the frame
     std::vector<ControlView> controls;  // one per layout control
     int focus = -1;                     // control index, -1 = none
     bool enabled = true;

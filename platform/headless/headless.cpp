@@ -49,11 +49,11 @@ void HeadlessWindowingSystem::edited(rt::WindowId window, int index, const std::
     }
 }
 
-void HeadlessWindowingSystem::focusMoved(rt::WindowId window, int index) {
+void HeadlessWindowingSystem::focusMoved(rt::WindowId window, int index, bool selectAll) {
     std::lock_guard lock(mutex_);
     if (auto* w = find(window)) {
         w->focus = index;
-        w->selectAll = false;
+        w->selectAll = selectAll;
     }
 }
 
@@ -232,7 +232,8 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
             const auto ui = static_cast<std::size_t>(i);
             if (focusable(w->layout->controls[ui], w->controls[ui])) {
                 if (i != w->focus) {
-                    screen_.focusMoved(window, i);
+                    // Tab into an entry selects its text, as a screen does.
+                    screen_.focusMoved(window, i, w->layout->controls[ui].kind == ControlKind::Entry);
                     input_.input(window, {rt::Input::Kind::FocusMoved, i, 0, {}});
                 }
                 return {};

@@ -45,7 +45,7 @@ public:
     // What the learner's own actions change on the screen before the runtime hears of them
     // (typing into an entry, Tab, clicking a window), as a real screen would.
     void edited(rt::WindowId window, int index, const std::string& text);
-    void focusMoved(rt::WindowId window, int index);
+    void focusMoved(rt::WindowId window, int index, bool selectAll = false);
     void activated(rt::WindowId window);
 
     void openWindow(const rt::WindowView& view) override;

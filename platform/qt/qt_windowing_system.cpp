@@ -43,8 +43,8 @@ void QtWindowingSystem::post(F&& work) {
 
 void QtWindowingSystem::openWindow(const rt::WindowView& view) {
     post([this, view] {
-        QtWindow* over = window(modelActive_);
-        if (over == nullptr) over = window(view.parent);
+        QtWindow* over = window(view.parent);
+        if (over == nullptr) over = window(modelActive_);
         auto owned = std::make_unique<QtWindow>(*this, view, frame());
         QtWindow& w = *owned;
         windows_[view.id] = std::move(owned);

@@ -249,7 +249,7 @@ constexpr rt::Layout kSplashLike{.name = "TEST$SPLASH",
                                  .centred = true,
                                  .controls = kControls};
 
-TEST_F(QtLayer, CentredWindowsSitOverTheWindowActiveWhenTheyOpen) {
+TEST_F(QtLayer, CentredWindowsSitOverTheWindowTheyBelongTo) {
     QtWindow& frame = open(kFrame, 1);
     QtWindow& splash = open(kSplashLike, 2, 1);
     EXPECT_TRUE(splash.outer()->windowFlags() & Qt::FramelessWindowHint);
@@ -257,11 +257,13 @@ TEST_F(QtLayer, CentredWindowsSitOverTheWindowActiveWhenTheyOpen) {
     EXPECT_LE((splash.outer()->frameGeometry().center() - frameCentre).manhattanLength(), 2);
     ws.closeWindow(2);
 
-    // A centred window opened from a child window sits over that child.
+    // A centred window that belongs to a child window sits over that child, even when
+    // another window is active.
     QtWindow& child = open(kChild, 3, 1);
     child.subWindow()->move(20, 30);
     testing::showPosted(ws);
-    QtWindow& help = open(kSplashLike, 4, 1);
+    open(kChild, 4, 1);
+    QtWindow& help = open(kSplashLike, 5, 3);
     const QRect over(child.subWindow()->mapToGlobal(QPoint(0, 0)), child.subWindow()->size());
     EXPECT_LE((help.outer()->frameGeometry().center() - over.center()).manhattanLength(), 2);
 }
