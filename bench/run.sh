@@ -7,7 +7,7 @@
 # The headless figures come from tornavik-bench-headless. The windowed ones compare
 # Tornavik with the minimal Qt program, each under Xvfb with openbox, measured from outside
 # only: start until the windows are viewable (X events), VmHWM, and the context switches of
-# every thread of the process. TORNAVIK_BENCH_RUNS sets how many starts of each (default 7).
+# every thread of the process. TORNAVIK_BENCH_RUNS sets how many starts of each (default 9).
 set -euo pipefail
 
 build=$(cd "${1:?usage: bash bench/run.sh BUILD_DIR}" && pwd)
@@ -15,14 +15,19 @@ bench=$build/bench
 tornavik=$build/platform/qt/tornavik
 minimal=$bench/tornavik-bench-minimal
 xstart=$bench/tornavik-bench-xstart
-runs=${TORNAVIK_BENCH_RUNS:-7}
+runs=${TORNAVIK_BENCH_RUNS:-9}
 idle_seconds=10
 idle_rounds=5
 
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work
 export QT_QPA_PLATFORM=xcb
-started=()
+started=()  # every process this script started and has not yet seen end
+forget() {
+    local p kept=()
+    for p in "${started[@]}"; do [ "$p" = "$1" ] || kept+=("$p"); done
+    started=("${kept[@]}")
+}
 cleanup() {
     for p in "${started[@]}"; do kill "$p" 2>/dev/null || true; done
     wait 2>/dev/null || true
@@ -69,15 +74,18 @@ start_display() {
     printf -v "DISPLAY_$1" '%s' "$display"
 }
 
-# launch NAME DISPLAY WINDOWS PROGRAM: starts it and waits until WINDOWS of its windows are
-# shown; sets SHOWN_US, PROGRAM_PID and WATCHER_PID.
-launch() {
-    local out=$work/$1.out
-    : >"$out"
-    DISPLAY=$2 "$xstart" --windows "$3" -- "$4" >"$out" 2>>"$work/$1.err" &
-    WATCHER_PID=$!
-    started+=("$WATCHER_PID")
-    while ! grep -q '^shown' "$out"; do
+# spawn NAME DISPLAY WINDOWS PROGRAM: starts it under the start timer; await NAME then
+# waits until WINDOWS of its windows are shown and sets SHOWN_US, PROGRAM_PID, WATCHER_PID.
+declare -A watcher_of
+spawn() {
+    : >"$work/$1.out"
+    DISPLAY=$2 "$xstart" --windows "$3" -- "$4" >"$work/$1.out" 2>>"$work/$1.err" &
+    watcher_of[$1]=$!
+    started+=($!)
+}
+await() {
+    WATCHER_PID=${watcher_of[$1]}
+    while ! grep -q '^shown' "$work/$1.out"; do
         if ! kill -0 "$WATCHER_PID" 2>/dev/null; then
             note "$1 was not shown:"
             tail -5 "$work/$1.err" >&2
@@ -85,13 +93,19 @@ launch() {
         fi
         sleep 0.02
     done
-    read -r _ SHOWN_US PROGRAM_PID <"$out"
+    read -r _ SHOWN_US PROGRAM_PID < <(grep '^shown' "$work/$1.out")
+    # When the first window was shown, for telling the frame from the splash.
+    FIRST_US=$(awk '$1 == "window" && $2 == 1 { print $3 }' "$work/$1.out")
+    started+=("$PROGRAM_PID")
 }
+launch() { spawn "$@" && await "$1"; }
 
-# end_program: ends what launch started (by its process id) and waits for it.
+# end_program: ends what await saw shown (by its process id) and waits for it.
 end_program() {
     kill "$PROGRAM_PID" 2>/dev/null || true
     wait "$WATCHER_PID" 2>/dev/null || true
+    forget "$PROGRAM_PID"
+    forget "$WATCHER_PID"
 }
 
 threads_of() { ls "/proc/$1/task" | wc -l; }
@@ -139,34 +153,37 @@ open_tools() {  # open_tools DISPLAY PID
 }
 
 windowed() {
-    local i us_t us_m
+    local i
     # Called as a condition, so errors do not end the script by themselves: each step says.
     start_display A || return 1
     start_display B || return 1
 
-    # Start-up: alternating, on the same display, after one start of each to warm up.
-    : >"$work/startup-tornavik"
-    : >"$work/startup-minimal"
+    # Start-up: both programs started at the same moment, each on a display of its own
+    # (swapped every run), so that both meet the same load; the figure is the median of
+    # the runs' ratios. One run first to warm the caches.
+    : >"$work/startup"
+    local first second us_t us_m
     for i in $(seq 0 "$runs"); do
-        local order="minimal tornavik"
-        [ $((i % 2)) -eq 1 ] && order="tornavik minimal"
-        local which
-        for which in $order; do
-            if [ "$which" = tornavik ]; then
-                launch tornavik "$DISPLAY_A" 2 "$tornavik" || return 1  # the frame and the splash
-            else
-                launch minimal "$DISPLAY_A" 1 "$minimal" || return 1
-            fi
-            end_program
-            [ "$i" -gt 0 ] && echo "$SHOWN_US" >>"$work/startup-$which"
-            sleep 0.2
-        done
+        first=$DISPLAY_A second=$DISPLAY_B
+        [ $((i % 2)) -eq 1 ] && first=$DISPLAY_B second=$DISPLAY_A
+        spawn tornavik "$first" 2 "$tornavik"  # the frame and the splash
+        spawn minimal "$second" 1 "$minimal"
+        await tornavik || return 1
+        us_t=$SHOWN_US
+        local us_first=$FIRST_US
+        end_program
+        await minimal || return 1
+        us_m=$SHOWN_US
+        end_program
+        [ "$i" -gt 0 ] && echo "$us_t $us_m $us_first" >>"$work/startup"
+        sleep 0.3
     done
-    us_t=$(median <"$work/startup-tornavik")
-    us_m=$(median <"$work/startup-minimal")
-    note "start-up until shown, median of $runs: Tornavik $(calc %.1f "$us_t / 1000") ms," \
-        "minimal $(calc %.1f "$us_m / 1000") ms"
-    figure[startup_ratio]="$(calc %.3f "$us_t / $us_m") ratio"
+    note "start-up until shown, median of $runs: Tornavik" \
+        "$(awk '{ print $1 / 1000 }' "$work/startup" | median) ms, minimal" \
+        "$(awk '{ print $2 / 1000 }' "$work/startup" | median) ms; Tornavik's first window" \
+        "$(awk '{ print $3 / 1000 }' "$work/startup" | median) ms, its first over the minimal" \
+        "$(awk '{ print $3 / $2 }' "$work/startup" | median | xargs printf %.3f)"
+    figure[startup_ratio]="$(awk '{ print $1 / $2 }' "$work/startup" | median | xargs printf %.3f) ratio"
 
     # Memory and idle: both programs at once, each on a display of its own, so that each
     # has the input focus and both are measured over the same seconds.
@@ -201,6 +218,17 @@ windowed() {
         note "context switches in ${idle_seconds} s: Tornavik $((t1 - t0)) (its program threads" \
             "$((p1 - p0))), minimal $((m1 - m0))"
         echo $(((t1 - t0) - (m1 - m0))) >>"$work/idle"
+    done
+    local pid watch name
+    for name in tornavik minimal; do
+        pid=$tpid watch=$twatch
+        [ "$name" = minimal ] && pid=$mpid watch=$mwatch
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$watch" 2>/dev/null || true
+            note "$name ended while it was measured:"
+            tail -5 "$work/$name.err" >&2
+            return 1
+        fi
     done
     figure[idle_wakeups]="$(median <"$work/idle") switches"
 

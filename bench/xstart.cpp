@@ -5,9 +5,10 @@
 //
 //     tornavik-bench-xstart [--windows N] [--timeout SECONDS] -- PROGRAM [ARGS...]
 //
-// Prints "shown MICROSECONDS PID" as soon as N windows of the program (by _NET_WM_PID)
-// are viewable, then stays until the program ends and exits with its exit status, so a
-// script can measure more on the running program and end it by its process id.
+// Prints "window K MICROSECONDS" for each of them, then "shown MICROSECONDS PID", as soon
+// as N windows of the program (by _NET_WM_PID) are viewable. Then it stays until the
+// program ends and exits with its exit status, so a script can measure more on the running
+// program and end it by its process id.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +60,8 @@ class Watcher {
 
     void setProgram(pid_t pid) { pid_ = pid; }
     std::size_t shown() const { return shown_.size(); }
+    // When each window was seen shown, in that order.
+    const std::vector<Clock::time_point>& shownAt() const { return shownAt_; }
 
     void handle(const xcb_generic_event_t& ev) {
         switch (ev.response_type & 0x7f) {
@@ -101,6 +105,7 @@ class Watcher {
                 continue;
             }
             shown_.insert(w);
+            shownAt_.push_back(Clock::now());
             it = candidates_.erase(it);
         }
     }
@@ -121,6 +126,7 @@ class Watcher {
     pid_t pid_ = 0;
     std::set<xcb_window_t> candidates_;
     std::set<xcb_window_t> shown_;
+    std::vector<Clock::time_point> shownAt_;
 };
 
 }  // namespace
@@ -172,10 +178,13 @@ int main(int argc, char** argv) {
             std::free(ev);
         }
         if (!reported && watcher.shown() >= windows) {
-            const auto us =
-                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
-            std::printf("shown %lld %d\n", static_cast<long long>(us.count()),
-                        static_cast<int>(pid));
+            const auto sinceStart = [&](Clock::time_point t) {
+                return static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::microseconds>(t - started).count());
+            };
+            for (std::size_t k = 0; k < watcher.shownAt().size(); ++k)
+                std::printf("window %zu %lld\n", k + 1, sinceStart(watcher.shownAt()[k]));
+            std::printf("shown %lld %d\n", sinceStart(Clock::now()), static_cast<int>(pid));
             std::fflush(stdout);
             reported = true;
             break;
@@ -198,7 +207,15 @@ int main(int argc, char** argv) {
     xcb_disconnect(c);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFEXITED(status)) {
+        if (WEXITSTATUS(status) != 0)
+            std::fprintf(stderr, "tornavik-bench-xstart: the program ended with exit code %d\n",
+                         WEXITSTATUS(status));
+        return WEXITSTATUS(status);
+    }
     // Ended by the script's signal: that is how the measurements end it.
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM ? 0 : 1;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) return 0;
+    std::fprintf(stderr, "tornavik-bench-xstart: the program ended by signal %d\n",
+                 WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    return 1;
 }
