@@ -1,0 +1,525 @@
+#include "tools/monkey/monkey.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string_view>
+
+#include "calculator/layouts.h"
+#include "decode/codewindow.h"
+#include "decode/exercise.h"
+#include "encode/codewindow.h"
+#include "runtime/cp1252.h"
+#include "runtime/runtime.h"
+#include "scenario/headless_driver.h"
+#include "scenario/runner.h"
+#include "shell/zahlenbasis.h"
+#include "tools/sessions/script.h"
+
+namespace tornavik::monkey {
+namespace {
+
+using scenario::Driver;
+using scenario::ShownControl;
+using scenario::ShownWindow;
+
+constexpr std::string_view kEncodeTitle = "Codieren";
+constexpr std::string_view kDecodeTitle = "Decodieren";
+constexpr std::string_view kCalculatorTitle = "Der Mevo - Rechner";
+constexpr std::string_view kHelpTitle = "Erläuterungen zum Taschenrechner";
+
+// More windows than this and the monkey stops opening new ones, so that it closes some.
+constexpr std::size_t kMostWindows = 14;
+
+bool isTool(const ShownWindow& w, std::string_view title) {
+    return w.kind == rt::WindowKind::MdiChild && w.title == title;
+}
+
+const ShownControl* control(const ShownWindow& w, int field) {
+    for (const auto& c : w.controls) {
+        if (c.field == field) return &c;
+    }
+    return nullptr;
+}
+
+std::optional<long long> shownNumber(const ShownWindow& w, int field) {
+    const ShownControl* c = control(w, field);
+    if (c == nullptr) return std::nullopt;
+    std::string digits;
+    for (char ch : c->text) {
+        if (ch != ' ') digits += ch;
+    }
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc{} || end != digits.data() + digits.size() || digits.empty())
+        return std::nullopt;
+    return value;
+}
+
+std::string describe(const ShownWindow& w) {
+    return "window " + std::to_string(w.number) + " \"" + w.title + "\"";
+}
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// Insgesamt and the three counters; counters too wide for their field ("###") are not read.
+std::string checkCounters(const ShownWindow& w, int total, int r1, int r2, int r3) {
+    const auto t = shownNumber(w, total);
+    const auto a = shownNumber(w, r1);
+    const auto b = shownNumber(w, r2);
+    const auto c = shownNumber(w, r3);
+    if (!t || !a || !b || !c) return {};
+    if (*t != *a + *b + *c) {
+        return describe(w) + " shows Insgesamt " + std::to_string(*t) + ", but the counters " +
+               std::to_string(*a) + " + " + std::to_string(*b) + " + " + std::to_string(*c);
+    }
+    return {};
+}
+
+std::string checkCalculator(const ShownWindow& w) {
+    static const std::string kMessages[] = {"", "Division durch Null !", "Bereichsüberschreitung !",
+                                            "Negatives Ergebnis !", "Fehlerhafte Eingabe !"};
+    if (const ShownControl* display = control(w, calculator::trwindow::kAnzeige)) {
+        if (rt::decodeUtf8(display->text).size() > 16) {
+            return describe(w) + " shows " + std::to_string(rt::decodeUtf8(display->text).size()) +
+                   " characters in its display: \"" + display->text + "\"";
+        }
+    }
+    if (const ShownControl* message = control(w, 4)) {
+        if (std::find(std::begin(kMessages), std::end(kMessages), trimmed(message->text)) ==
+            std::end(kMessages)) {
+            return describe(w) + " shows the message \"" + message->text + "\"";
+        }
+    }
+    return {};
+}
+
+// --- the monkey's inputs
+
+struct Input {
+    std::string line;  // the scenario command
+    std::function<std::string(Driver&)> act;
+};
+
+Input menu(const std::string& text) {
+    return {"menu " + sessions::quoted(text), [text](Driver& d) { return d.menu(text); }};
+}
+Input click(int field) {
+    return {"click " + std::to_string(field), [field](Driver& d) { return d.click(field); }};
+}
+Input type(const std::string& text) {
+    return {"type " + sessions::quoted(text), [text](Driver& d) { return d.type(text); }};
+}
+std::optional<Input> key(const std::string& name) {
+    const auto k = scenario::parseKey(name);
+    if (!k) return std::nullopt;
+    return Input{"key " + name, [k = *k](Driver& d) { return d.key(k.code, k.text); }};
+}
+
+// The key codes the windows bind: their buttons' keys.
+std::vector<int> boundKeys() {
+    std::vector<int> keys;
+    for (const rt::Layout* layout : {&encode::kCodeWindow, &decode::kCodeWindow,
+                                     &calculator::kTrWindow, &calculator::kHilfeWindow}) {
+        for (const auto& c : layout->controls) {
+            if (c.kind == rt::ControlKind::Button && c.key != 0) keys.push_back(c.key);
+        }
+    }
+    // The mouse buttons as key codes, as the splash binds them.
+    keys.insert(keys.end(), {rt::key::LeftButton, rt::key::RightButton, rt::key::LeftDouble});
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+class Monkey {
+  public:
+    explicit Monkey(unsigned seed) : rng_(seed), keys_(boundKeys()) {}
+
+    // The next inputs on the program as it shows itself now (a few at once for an answer).
+    std::vector<Input> next(const std::vector<ShownWindow>& windows) {
+        const ShownWindow* active = nullptr;
+        for (const auto& w : windows) {
+            if (w.active) active = &w;
+        }
+        // Of every hundred choices: 10 menu items, 30 clicks, 18 texts typed, 6 answers or
+        // typed tasks, 14 keys, 3 mouse clicks, 4 close boxes, 10 activations, 5 waits.
+        for (;;) {
+            const int r = roll(100);
+            if (r < 10) {
+                if (auto m = chooseMenu(windows.size())) return {*m};
+            } else if (r < 40) {
+                if (active != nullptr) return {click(chooseField(*active))};
+            } else if (r < 58) {
+                return {type(chooseText(active))};
+            } else if (r < 64) {
+                if (active != nullptr) {
+                    auto inputs = roll(2) == 0 ? rightAnswer(*active) : typedTask(*active);
+                    if (!inputs.empty()) return inputs;
+                }
+            } else if (r < 78) {
+                if (auto k = key(chooseKey())) return {*k};
+            } else if (r < 81) {
+                const std::string name = modifiers() + pick({"Left", "Right", "Double", "Middle"});
+                const int code = *scenario::parseMouse(name);
+                return {{"mouse " + name, [code](Driver& d) { return d.mouse(code); }}};
+            } else if (r < 85) {
+                // Closing the frame ends the run; now and then is enough.
+                if (active != nullptr && (active->kind != rt::WindowKind::Frame || roll(10) == 0)) {
+                    return {{"close", [](Driver& d) { return d.close(); }}};
+                }
+            } else if (r < 95) {
+                if (!windows.empty()) {
+                    int number =
+                        windows[static_cast<std::size_t>(roll(static_cast<int>(windows.size())))]
+                            .number;
+                    // Now and then one that has closed or never opened.
+                    if (roll(10) == 0) number = 1 + roll(windows.back().number + 2);
+                    return {{"activate " + std::to_string(number),
+                             [number](Driver& d) { return d.activate(number); }}};
+                }
+            } else {
+                const long long hundredths = roll(4) == 0 ? 1 + roll(2000) : 1 + roll(150);
+                char seconds[32];
+                std::snprintf(seconds, sizeof seconds, "%lld.%02lld", hundredths / 100,
+                              hundredths % 100);
+                return {{"wait " + std::string(seconds),
+                         [hundredths](Driver& d) { return d.wait(hundredths); }}};
+            }
+        }
+    }
+
+    unsigned draw() { return std::uniform_int_distribution<unsigned>(1, 999999)(rng_); }
+
+  private:
+    int roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+    std::string pick(std::initializer_list<const char*> items) {
+        return *(items.begin() + roll(static_cast<int>(items.size())));
+    }
+
+    std::string modifiers() {
+        std::string m;
+        if (roll(7) == 0) m += "Shift+";
+        if (roll(10) == 0) m += "Ctrl+";
+        if (roll(7) == 0) m += "Alt+";
+        return m;
+    }
+
+    std::optional<Input> chooseMenu(std::size_t open) {
+        const int r = roll(100);
+        if (r < 2) return menu("&Schließen");
+        if (r < 5) return menu(pick({"&Datei", "&Zahlensysteme", "Codieren", "&Unbekannt"}));
+        if (open >= kMostWindows) return std::nullopt;
+        return menu(pick({"&Codieren", "&Codieren", "&Decodieren", "&Decodieren", "&Taschenrechner",
+                          "&Taschenrechner", "&Hinweise"}));
+    }
+
+    int chooseField(const ShownWindow& w) {
+        if (w.controls.empty() || roll(20) == 0) return roll(70);
+        // Entries and buttons are where things happen; every field gets its turn.
+        for (int tries = 0; tries < 3; ++tries) {
+            const auto& c =
+                w.controls[static_cast<std::size_t>(roll(static_cast<int>(w.controls.size())))];
+            if (c.kind == rt::ControlKind::Entry || c.kind == rt::ControlKind::Button ||
+                c.kind == rt::ControlKind::Radio || c.kind == rt::ControlKind::Check ||
+                tries == 2) {
+                return c.field;
+            }
+        }
+        return w.controls.front().field;
+    }
+
+    std::string chooseText(const ShownWindow* active) {
+        static const char* const kPool[] = {
+            "0", "1",  "2", "7",      "9",      "A",      "F",  "a",  "f",    "z",    "ä",
+            "ö", "ü",  "Ä", "Ö",      "Ü",      "ß",      "€",  "‰",  "Š",    "œ",    "ÿ",
+            " ", "-",  "+", ".",      "#",      "\"",     "\\", "\t", "\x7f", "\x01", "ł",
+            "Ω", "中", "😀", "\u00a0", "\ufffd", "\u0081", ":",  "@",  "[",
+        };
+        const auto fromPool = [&](int n) {
+            std::string s;
+            for (int i = 0; i < n; ++i)
+                s += kPool[roll(static_cast<int>(std::size(kPool)))];
+            return s;
+        };
+        const int r = roll(10);
+        if (r < 3) return std::to_string(roll(r == 0 ? 17 : 70000));
+        if (r < 5) {
+            std::string s;
+            for (int i = 0, n = 1 + roll(16); i < n; ++i)
+                s += "0123456789ABCDEFabcdef"[roll(22)];
+            return s;
+        }
+        if (r < 8) return fromPool(1 + roll(8));
+        if (r < 9) return fromPool(17 + roll(44));
+        // What the active window shows, typed back.
+        if (active != nullptr && !active->controls.empty()) {
+            const auto& c = active->controls[static_cast<std::size_t>(
+                roll(static_cast<int>(active->controls.size())))];
+            return c.text;
+        }
+        return fromPool(3);
+    }
+
+    std::string chooseKey() {
+        const int r = roll(10);
+        if (r < 2) {
+            char hex[16];
+            const int code =
+                r == 0 ? roll(0x10000)
+                       : keys_[static_cast<std::size_t>(roll(static_cast<int>(keys_.size())))];
+            std::snprintf(hex, sizeof hex, "0x%X", static_cast<unsigned>(code));
+            return hex;
+        }
+        if (r < 6) {
+            return modifiers() +
+                   pick({"Enter", "Enter", "Tab", "Tab", "Shift+Tab", "Backspace", "Delete", "Esc",
+                         "F1", "KP0", "KP1", "KP7", "KP/", "KP*", "KP-", "KP+", "M", "R"});
+        }
+        static const char* const kNames[] = {
+            "Enter", "Esc", "Tab", "Backspace", "Delete", "F1",  "KP0", "KP1", "KP2", "KP3",
+            "KP4",   "KP5", "KP6", "KP7",       "KP8",    "KP9", "KP/", "KP*", "KP-", "KP+"};
+        const int k = roll(static_cast<int>(std::size(kNames)) + 36);
+        std::string name;
+        if (k < static_cast<int>(std::size(kNames))) {
+            name = kNames[k];
+        } else if (k < static_cast<int>(std::size(kNames)) + 26) {
+            name = std::string(1, static_cast<char>('A' + k - static_cast<int>(std::size(kNames))));
+        } else {
+            name = std::string(
+                1, static_cast<char>('0' + k - static_cast<int>(std::size(kNames)) - 26));
+        }
+        return modifiers() + name;
+    }
+
+    // The inputs that answer the active trainer's task right, read from what it shows, in
+    // the base as it is now.
+    std::vector<Input> rightAnswer(const ShownWindow& w) {
+        const int base = Zahlenbasis;
+        if (base < 2 || base > 16) return {};
+        std::string answer;
+        int entry = 0;
+        if (isTool(w, kEncodeTitle)) {
+            const ShownControl* drawn = control(w, encode::field::Zufallszahl);
+            const auto task =
+                shownNumber(w, drawn != nullptr && !drawn->hidden ? encode::field::Zufallszahl
+                                                                  : encode::field::Dezimalzahl);
+            if (!task || *task < 0) return {};
+            char digits[40];
+            const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, *task, base);
+            if (ec != std::errc{}) return {};
+            answer.assign(digits, end);
+            for (char& c : answer)
+                c = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+            entry = encode::field::Antwort;
+        } else if (isTool(w, kDecodeTitle)) {
+            const ShownControl* shown = control(w, decode::kTaskDisplayField);
+            if (shown == nullptr || shown->hidden) shown = control(w, decode::kTypedNumberField);
+            if (shown == nullptr) return {};
+            std::string digits;
+            for (char c : shown->text) {
+                if (c != ' ') digits += c;
+            }
+            long long task = 0;
+            const auto [end, ec] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), task, base);
+            if (ec != std::errc{} || end != digits.data() + digits.size()) return {};
+            answer = std::to_string(task);
+            entry = 9;
+        } else {
+            return {};
+        }
+        std::vector<Input> inputs = {click(7), click(entry)};
+        if (auto backspace = key("Backspace")) inputs.push_back(*backspace);
+        inputs.push_back(type(answer));
+        if (auto enter = key("Enter")) inputs.push_back(*enter);
+        return inputs;
+    }
+
+    // In a trainer's typed mode: a task typed into its number entry, which is then left.
+    // Mostly a number in the base, now and then one that is not.
+    std::vector<Input> typedTask(const ShownWindow& w) {
+        const int base = Zahlenbasis >= 2 && Zahlenbasis <= 16 ? Zahlenbasis : 10;
+        int entry = 0;
+        if (isTool(w, kEncodeTitle)) entry = encode::field::Dezimalzahl;
+        if (isTool(w, kDecodeTitle)) entry = decode::kTypedNumberField;
+        const ShownControl* shown = entry != 0 ? control(w, entry) : nullptr;
+        if (shown == nullptr || shown->hidden) return {};
+        std::string text;
+        if (roll(5) == 0) {
+            text =
+                pick({"", " ", "F-", "1 2", "4a", "0", "000", "65536", "99999", "FG", "1.", "+"});
+        } else {
+            char digits[40];
+            const int task = roll(3) == 0   ? 1 + roll(15)
+                             : roll(2) == 0 ? 16 + roll(240)
+                                            : 256 + roll(65280);
+            const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, task,
+                                                 entry == encode::field::Dezimalzahl ? 10 : base);
+            text.assign(digits, ec == std::errc{} ? end : digits);
+        }
+        std::vector<Input> inputs = {click(7), click(entry)};
+        if (auto backspace = key("Backspace")) inputs.push_back(*backspace);
+        if (!text.empty()) inputs.push_back(type(text));
+        if (auto tab = key("Tab")) inputs.push_back(*tab);
+        return inputs;
+    }
+
+    std::mt19937 rng_;
+    std::vector<int> keys_;
+};
+
+// The headless program for a replay, checked as the monkey checks it each time the runner
+// lets it settle (before every command, so after every input).
+class CheckingDriver final : public Driver {
+  public:
+    CheckingDriver(std::string& found, const ExtraCheck& extra)
+        : found_(found), extra_(extra), inner_(scenario::makeHeadlessDriver(output_)) {}
+
+    void start(unsigned seed) override { inner_->start(seed); }
+    bool settle() override {
+        const bool settled = inner_->settle();
+        if (found_.empty()) {
+            found_ = settled ? checkProgram(*inner_, output_.str()) : "the program did not settle";
+            if (found_.empty() && extra_ && !inner_->exitCode()) found_ = extra_(inner_->windows());
+        }
+        return settled;
+    }
+    std::optional<int> exitCode() override { return inner_->exitCode(); }
+    std::vector<ShownWindow> windows() override { return inner_->windows(); }
+    std::string menu(const std::string& text) override { return inner_->menu(text); }
+    std::string click(int field) override { return inner_->click(field); }
+    std::string type(const std::string& utf8) override { return inner_->type(utf8); }
+    std::string key(int code, const std::string& text) override { return inner_->key(code, text); }
+    std::string mouse(int code) override { return inner_->mouse(code); }
+    std::string close() override { return inner_->close(); }
+    std::string activate(int number) override { return inner_->activate(number); }
+    std::string wait(long long hundredths) override { return inner_->wait(hundredths); }
+
+  private:
+    std::string& found_;
+    const ExtraCheck& extra_;
+    std::ostringstream output_;
+    std::unique_ptr<Driver> inner_;
+};
+
+void tally(const std::vector<ShownWindow>& windows, Result& result) {
+    result.mostWindows = std::max(result.mostWindows, windows.size());
+    for (const auto& w : windows) {
+        const int total = isTool(w, kEncodeTitle) ? 18 : isTool(w, kDecodeTitle) ? 17 : 0;
+        if (const auto counted = total != 0 ? shownNumber(w, total) : std::nullopt) {
+            result.mostCounted = std::max(result.mostCounted, static_cast<long>(*counted));
+        }
+    }
+}
+
+}  // namespace
+
+std::string checkProgram(Driver& driver, const std::string& programOutput) {
+    if (const auto fatal = programOutput.find("fatal \""); fatal != std::string::npos) {
+        return "a fatal error: " +
+               programOutput.substr(fatal, programOutput.find('\n', fatal) - fatal);
+    }
+    if (const auto code = driver.exitCode()) {
+        return *code == 0 ? std::string()
+                          : "the program ended with exit code " + std::to_string(*code);
+    }
+    if (Zahlenbasis < 2 || Zahlenbasis > 16) return "Zahlenbasis is " + std::to_string(Zahlenbasis);
+    const auto windows = driver.windows();
+    std::size_t expectedThreads = 0;
+    for (const auto& w : windows) {
+        std::string failure;
+        if (isTool(w, kEncodeTitle)) failure = checkCounters(w, 18, 21, 23, 25);
+        if (isTool(w, kDecodeTitle)) failure = checkCounters(w, 17, 20, 22, 24);
+        if (isTool(w, kCalculatorTitle)) failure = checkCalculator(w);
+        if (!failure.empty()) return failure;
+        if (w.title != kHelpTitle) ++expectedThreads;
+    }
+    if (const std::size_t threads = rt::Runtime::current().threadCount();
+        threads != expectedThreads) {
+        return std::to_string(threads) + " program threads for " + std::to_string(windows.size()) +
+               " open windows, where " + std::to_string(expectedThreads) + " belong";
+    }
+    return {};
+}
+
+Result run(const Options& options) {
+    Result result;
+    Monkey monkey(options.seed);
+    std::vector<std::string> lines;
+    long attempts = 0;
+    while (result.inputs < options.inputs && result.failure.empty()) {
+        // A new run of the program.
+        std::ostringstream output;
+        auto driver = scenario::makeHeadlessDriver(output);
+        const unsigned seed = monkey.draw();
+        driver->start(seed);
+        ++result.runs;
+        lines = {"seed " + std::to_string(seed)};
+        const auto check = [&]() -> std::string {
+            if (!driver->settle()) return "the program did not settle (deadlock, or a thread lost)";
+            std::string failure = checkProgram(*driver, output.str());
+            if (failure.empty() && options.extraCheck && !driver->exitCode())
+                failure = options.extraCheck(driver->windows());
+            return failure;
+        };
+        result.failure = check();
+        while (result.failure.empty() && result.inputs < options.inputs && !driver->exitCode()) {
+            for (const Input& in : monkey.next(driver->windows())) {
+                if (++attempts > options.inputs * 20) {
+                    result.failure = "the monkey found nothing it could do";
+                    break;
+                }
+                // An input the program cannot take (no such field, no close box) is no input.
+                if (!in.act(*driver).empty()) break;
+                lines.push_back(in.line);
+                ++result.inputs;
+                ++result.commands[in.line.substr(0, in.line.find(' '))];
+                result.failure = check();
+                tally(driver->windows(), result);
+                if (!result.failure.empty() || driver->exitCode()) break;
+            }
+        }
+    }
+    if (result.failure.empty()) return result;
+
+    result.script = "# " + result.failure + "\n";
+    for (const auto& line : lines)
+        result.script += line + "\n";
+    result.script += "dump\n";
+    // The replay, on a fresh program.
+    std::ostringstream replayOutput;
+    std::string found;
+    scenario::runScript(
+        "monkey", result.script,
+        [&] { return std::make_unique<CheckingDriver>(found, options.extraCheck); }, replayOutput);
+    result.replayFailure = found;
+    result.reproduced = found == result.failure;
+    return result;
+}
+
+void printFailure(const Result& result, std::ostream& out) {
+    out << "monkey: FAILED after " << result.inputs << " inputs, in run " << result.runs
+        << " of the program: " << result.failure << "\n";
+    if (result.reproduced) {
+        out << "monkey: replaying the script below on a fresh program meets the same failure\n";
+    } else if (result.replayFailure.empty()) {
+        out << "monkey: replaying the script below on a fresh program did not meet it\n";
+    } else {
+        out << "monkey: replaying the script below on a fresh program met instead: "
+            << result.replayFailure << "\n";
+    }
+    out << "monkey: the script (replay with ./dev scenario -):\n" << result.script;
+}
+
+}  // namespace tornavik::monkey
