@@ -112,6 +112,11 @@ threads_of() { ls "/proc/$1/task" | wc -l; }
 peak_kib() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
 # Voluntary and involuntary context switches of every thread of a process, summed.
 switches_of() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { s += $2 } END { print s + 0 }'; }
+# Only the voluntary ones: a thread going to sleep, i.e. the wake-ups proper; the others
+# are a running thread being preempted.
+voluntary_of() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'; }
+# CPU time of every thread, in nanoseconds.
+cpu_ns_of() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 # The same for Tornavik's own program threads alone: those that carry the process's name
 # apart from the main thread (Qt names the threads it starts).
 program_switches_of() {
@@ -206,17 +211,19 @@ windowed() {
     figure[rss_extra_mib]="$(calc %.1f "($peak_t - $peak_m) / 1024") MiB"
 
     : >"$work/idle"
-    local round t0 m0 p0 t1 m1 p1
+    local round t0 m0 p0 tv0 mv0 tc0 mc0 t1 m1 p1 tv1 mv1 tc1 mc1
     for round in $(seq "$idle_rounds"); do
-        t0=$(switches_of "$tpid")
-        m0=$(switches_of "$mpid")
-        p0=$(program_switches_of "$tpid")
+        t0=$(switches_of "$tpid") m0=$(switches_of "$mpid") p0=$(program_switches_of "$tpid")
+        tv0=$(voluntary_of "$tpid") mv0=$(voluntary_of "$mpid")
+        tc0=$(cpu_ns_of "$tpid") mc0=$(cpu_ns_of "$mpid")
         sleep "$idle_seconds"
-        t1=$(switches_of "$tpid")
-        m1=$(switches_of "$mpid")
-        p1=$(program_switches_of "$tpid")
-        note "context switches in ${idle_seconds} s: Tornavik $((t1 - t0)) (its program threads" \
-            "$((p1 - p0))), minimal $((m1 - m0))"
+        t1=$(switches_of "$tpid") m1=$(switches_of "$mpid") p1=$(program_switches_of "$tpid")
+        tv1=$(voluntary_of "$tpid") mv1=$(voluntary_of "$mpid")
+        tc1=$(cpu_ns_of "$tpid") mc1=$(cpu_ns_of "$mpid")
+        note "context switches in ${idle_seconds} s: Tornavik $((t1 - t0)) (voluntary" \
+            "$((tv1 - tv0)), its program threads $((p1 - p0)), CPU" \
+            "$(calc %.1f "($tc1 - $tc0) / 1e6") ms), minimal $((m1 - m0)) (voluntary" \
+            "$((mv1 - mv0)), CPU $(calc %.1f "($mc1 - $mc0) / 1e6") ms)"
         echo $(((t1 - t0) - (m1 - m0))) >>"$work/idle"
     done
     local pid watch name

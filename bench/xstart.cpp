@@ -8,7 +8,8 @@
 // Prints "window K MICROSECONDS" for each of them, then "shown MICROSECONDS PID", as soon
 // as N windows of the program (by _NET_WM_PID) are viewable. Then it stays until the
 // program ends and exits with its exit status, so a script can measure more on the running
-// program and end it by its process id.
+// program and end it by its process id. SIGTERM and SIGINT to the timer are passed on to
+// the program.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -26,6 +27,14 @@
 #include <vector>
 
 namespace {
+
+// The program, for passing on a request to end: a script that ends the timer ends what
+// it started with it.
+volatile pid_t gProgram = 0;
+
+extern "C" void passOn(int sig) {
+    if (gProgram > 0) kill(gProgram, sig);
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -169,6 +178,13 @@ int main(int argc, char** argv) {
         std::_Exit(127);
     }
     watcher.setProgram(pid);
+    gProgram = pid;
+    struct sigaction action {};
+    action.sa_handler = passOn;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 
     const auto deadline = started + std::chrono::duration<double>(timeoutSeconds);
     bool reported = false;
