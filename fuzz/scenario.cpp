@@ -8,6 +8,7 @@
 // end in a fatal error.
 #include <memory>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -254,10 +255,12 @@ void runHeadless(const std::string& input) {
     const std::string o = out.str();
     if (status < 0 || status > 2)
         failWith("the runner's status is " + std::to_string(status), script, o);
-    if (const std::string last = lastLine(o);
-        last.rfind("FAIL ", 0) == 0 && last.find("did not settle") != std::string::npos) {
+    // The runner's own line, "FAIL fuzz:LINE the program did not settle (deadlock?)"; a
+    // text of the script may say the same inside a line of its own.
+    static const std::regex kNotSettled(
+        R"(FAIL fuzz:[0-9]+ the program did not settle \(deadlock\?\))");
+    if (std::regex_match(lastLine(o), kNotSettled))
         failWith("the program did not settle", script, o);
-    }
     if (linesStarting(o, "fatal \"") != 0)
         failWith("a learner's input ended in a fatal error", script, o);
 }
