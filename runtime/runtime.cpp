@@ -201,6 +201,16 @@ void Runtime::Impl::fail(std::string text) {
 void Runtime::Impl::threadMain(ThreadRec& thread) {
     tCurrentImpl = this;
     tCurrentThread = &thread;
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        void* low = nullptr;
+        std::size_t size = 0;
+        if (pthread_attr_getstack(&attr, &low, &size) == 0) {
+            thread.stackLow = static_cast<const char*>(low);
+            thread.stackHigh = thread.stackLow + size;
+        }
+        pthread_attr_destroy(&attr);
+    }
     const bool isMain = thread.number == 1;
     {
         std::unique_lock lock(programLock);

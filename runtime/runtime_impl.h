@@ -32,6 +32,7 @@ struct ControlState {
     bool checked = false;
     int choice = 0;
     std::string lastRaw;  // text field: the variable's bytes when last shown
+    bool shared = false;  // the variable lives outside its procedure's stack
     ControlView shown;    // what the windowing system was last told
 };
 
@@ -52,6 +53,8 @@ struct WindowModel {
     int disableCount = 0;
     std::vector<std::shared_ptr<WindowModel>> disabledByMe;
     std::vector<int> alertKeys;
+    std::vector<int> textFields;        // controls that follow their variables after events
+    std::vector<int> sharedTextFields;  // those of them whose variable may be another thread's
     bool closeDownSent = false;
     // Timer, guarded by the queue mutex because the driving thread reads it.
     long long timerPeriod = 0;
@@ -81,6 +84,13 @@ struct ThreadRec {
     std::deque<Item> queue;  // guarded by the queue mutex
     std::condition_variable wake;
     std::vector<std::shared_ptr<WindowModel>> windows;  // open, in opening order
+    // The thread's stack: a procedure's locals live here, and only this thread changes them.
+    const char* stackLow = nullptr;
+    const char* stackHigh = nullptr;
+    bool onStack(const void* p) const {
+        const auto* c = static_cast<const char*>(p);
+        return c >= stackLow && c < stackHigh;
+    }
 };
 
 // Thrown on every program thread when the run ends by a fatal error; procedures never
@@ -134,7 +144,7 @@ struct Runtime::Impl {
     // --- windows (window.cpp)
     void process(WindowModel& loopWindow, Item& item);
     void dispatch(WindowModel& w, Event ev);
-    void afterEvent();
+    void afterEvent(const ThreadRec& ran);
     void flushSelected(WindowModel& w);
     void activate(WindowModel& w, bool tellWindowingSystem);
     void becomeActive(WindowModel& w, int previousThread, bool tellWindowingSystem);

@@ -178,7 +178,15 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
         }
     }
     if (var != vars.end()) rt.fail("Too many variables for the window " + std::string(layout.name));
-    for (std::size_t i = 0; i < n; ++i) loadFromVariable(w, static_cast<int>(i));
+    for (std::size_t i = 0; i < n; ++i) {
+        loadFromVariable(w, static_cast<int>(i));
+        ControlState& c = w.controls[i];
+        if (c.spec->kind != ControlKind::Text || c.var.kind() == Var::Kind::None) continue;
+        w.textFields.push_back(static_cast<int>(i));
+        // A global such as the shared base may change on any thread.
+        c.shared = w.thread == nullptr || !w.thread->onStack(c.var.address());
+        if (c.shared) w.sharedTextFields.push_back(static_cast<int>(i));
+    }
 }
 
 Window::~Window() {
@@ -348,18 +356,18 @@ void Window::alertKey(int code) {
 void Runtime::Impl::dispatch(WindowModel& w, Event ev) {
     w.current = ev;
     if (w.handler != nullptr && (*w.handler)(ev) == Loop::Break) w.loopEnded = true;
-    afterEvent();
+    afterEvent(*w.thread);
 }
 
-void Runtime::Impl::afterEvent() {
+void Runtime::Impl::afterEvent(const ThreadRec& ran) {
     // Text fields follow their variables in every enabled window; other controls only
-    // when the program asks for a redisplay.
+    // when the program asks for a redisplay. A handler changes only its own thread's
+    // locals and shared globals, so other threads' windows need only their shared fields.
     for (auto& wp : openWindows) {
         WindowModel& w = *wp;
         if (!w.enabled()) continue;
-        for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
+        for (int i : (w.thread == &ran ? w.textFields : w.sharedTextFields)) {
             auto& c = w.controls[static_cast<std::size_t>(i)];
-            if (c.spec->kind != ControlKind::Text || c.var.kind() == Var::Kind::None) continue;
             const std::string_view raw(static_cast<const char*>(c.var.address()), c.var.size());
             if (raw == c.lastRaw) continue;
             c.lastRaw.assign(raw);

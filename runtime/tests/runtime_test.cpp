@@ -387,3 +387,53 @@ TEST_F(RunFixture, GainFocusOnlyWhenComingFromAnotherThreadsWindow) {
 
 }  // namespace
 }  // namespace tornavik::rt
+
+namespace tornavik::rt {
+namespace {
+
+// --- a global shown in one thread's window and changed by another thread's handler
+
+std::int32_t gShared = 1;
+
+constexpr std::array kShowerControls = {
+    ControlSpec{.kind = ControlKind::Text, .field = 1, .picture = "N5", .bound = true},
+    ControlSpec{.kind = ControlKind::Text, .field = 2, .picture = "N5", .bound = true},
+};
+constexpr Layout kShower{.name = "T$SHOWER", .kind = WindowKind::Plain, .title = "Shower",
+                         .controls = kShowerControls};
+
+void SHOWER() {
+    std::int32_t own = 5;
+    Window w(kShower, {gShared, own});
+    w.open();
+    w.run([&](const Event& e) {
+        if (e.code == EventCode::OpenWindow) own = 6;
+        return Loop::Continue;
+    });
+    w.close();
+}
+
+void SHARED_MAIN() {
+    Window frame(kFrame, {});
+    frame.open();
+    frame.run([](const Event& e) {
+        if (e.code == EventCode::OpenWindow) startThread(SHOWER, 0);
+        if (e.accepted() == -3) gShared = 42;
+        return Loop::Continue;
+    });
+    frame.close();
+}
+
+TEST_F(RunFixture, TextFieldsOfOtherWindowsFollowASharedVariableAfterTheNextEvent) {
+    gShared = 1;
+    startRun(SHARED_MAIN);
+    const WindowId shower = active();
+    EXPECT_EQ(shown(shower, 1), "1");
+    EXPECT_EQ(shown(shower, 2), "6");  // its own OpenWindow
+    act(learner_->menu("&Form"));      // an event on the frame's thread
+    EXPECT_EQ(shown(shower, 1), "42");
+    EXPECT_EQ(shown(shower, 2), "6");
+}
+
+}  // namespace
+}  // namespace tornavik::rt
