@@ -28,6 +28,7 @@ for corpus in fuzz/corpus/*/; do
         failed+=("$name")
         continue
     fi
+    rm -rf "${findings:?}/$name"
     mkdir -p "$work/$name" "$findings/$name"
     cp "$corpus"* "$work/$name/"
     echo "== fuzz: $name for ${seconds}s"
