@@ -171,8 +171,8 @@ class Session {
     // Presses Enter ("Eingabe prüfen") and returns the microseconds until the verdict
     // changes on the screen.
     double check() {
-        const headless::Screen shown = screen();
-        const headless::ShownWindow* w = shown.find(encoder_);
+        const auto w = ws_.headless().window(encoder_);
+        if (!w) fail("the encoding window has gone");
         ws_.watch(encoder_, verdict_, w->controls[static_cast<std::size_t>(verdict_)].text);
         learner_.key(encoder_, rt::key::Enter, {});
         const auto seen = ws_.waitForChange();

@@ -299,12 +299,9 @@ std::optional<int> Runtime::exitCode() const {
 void Runtime::input(WindowId window, Input in) {
     Impl& m = *impl_;
     std::lock_guard q(m.queueMutex);
-    for (auto& w : m.openWindows) {
-        if (w->id == window) {
-            m.push(*w->thread, Item{Item::Kind::Input, window, std::move(in), EventCode::None});
-            return;
-        }
-    }
+    const auto route = m.routes.find(window);
+    if (route == m.routes.end()) return;
+    m.push(*route->second, Item{Item::Kind::Input, window, std::move(in), EventCode::None});
 }
 
 bool Runtime::waitIdle(std::chrono::milliseconds timeout) {

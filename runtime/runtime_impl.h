@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/picture.h"
@@ -53,8 +54,7 @@ struct WindowModel {
     int disableCount = 0;
     std::vector<std::shared_ptr<WindowModel>> disabledByMe;
     std::vector<int> alertKeys;
-    std::vector<int> textFields;        // controls that follow their variables after events
-    std::vector<int> sharedTextFields;  // those of them whose variable may be another thread's
+    std::vector<int> textFields;  // controls that follow their variables after events
     bool closeDownSent = false;
     // Timer, guarded by the queue mutex because the driving thread reads it.
     long long timerPeriod = 0;
@@ -110,6 +110,7 @@ struct Runtime::Impl {
 
     std::vector<std::unique_ptr<ThreadRec>> threads;  // slot i holds thread i + 1
     std::vector<std::shared_ptr<WindowModel>> openWindows;  // in opening order
+    std::unordered_map<WindowId, ThreadRec*> routes;  // where each open window's input goes
     WindowId nextWindowId = 1;
     std::shared_ptr<WindowModel> frame;
     bool closingDown = false;
@@ -118,6 +119,17 @@ struct Runtime::Impl {
         int thread;
     };
     std::vector<Activation> activations;  // most recent last
+
+    // Variables outside any procedure's stack (the shared base) that text fields show:
+    // any thread may change them, so every event looks at them, once per variable.
+    struct SharedVariable {
+        const void* address = nullptr;
+        std::size_t size = 0;
+        std::string lastRaw;
+        bool allCurrent = false;  // every field showing it is up to date
+        std::vector<std::pair<WindowModel*, int>> fields;
+    };
+    std::vector<SharedVariable> sharedVariables;
 
     std::mt19937 rng;
     long long manualNow = 0;
@@ -145,6 +157,9 @@ struct Runtime::Impl {
     void process(WindowModel& loopWindow, Item& item);
     void dispatch(WindowModel& w, Event ev);
     void afterEvent(const ThreadRec& ran);
+    void refreshTextField(WindowModel& w, int index);
+    void registerSharedFields(WindowModel& w);
+    void unregisterSharedFields(WindowModel& w);
     void flushSelected(WindowModel& w);
     void activate(WindowModel& w, bool tellWindowingSystem);
     void becomeActive(WindowModel& w, int previousThread, bool tellWindowingSystem);

@@ -185,7 +185,6 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
         w.textFields.push_back(static_cast<int>(i));
         // A global such as the shared base may change on any thread.
         c.shared = w.thread == nullptr || !w.thread->onStack(c.var.address());
-        if (c.shared) w.sharedTextFields.push_back(static_cast<int>(i));
     }
 }
 
@@ -227,6 +226,7 @@ void Window::open() {
         w.id = rt.nextWindowId++;
         w.isOpen = true;
         rt.openWindows.push_back(model_);
+        rt.routes[w.id] = &thread;
         thread.windows.push_back(model_);
         if (w.layout->kind == WindowKind::Frame) rt.frame = model_;
         if (rt.closingDown && w.layout->kind != WindowKind::Frame) {
@@ -254,6 +254,7 @@ void Window::open() {
     view.enabled = w.enabled();
     view.keys = keyBindings(w);
     rt.ws.openWindow(view);
+    rt.registerSharedFields(w);
     rt.activate(w, false);
 }
 
@@ -359,25 +360,61 @@ void Runtime::Impl::dispatch(WindowModel& w, Event ev) {
     afterEvent(*w.thread);
 }
 
+void Runtime::Impl::refreshTextField(WindowModel& w, int index) {
+    auto& c = w.controls[static_cast<std::size_t>(index)];
+    const std::string_view raw(static_cast<const char*>(c.var.address()), c.var.size());
+    if (raw == c.lastRaw) return;
+    c.lastRaw.assign(raw);
+    ControlView v = viewOf(w, index);
+    if (v != c.shown) {
+        c.shown = v;
+        ws.updateControl(w.id, index, c.shown);
+    }
+}
+
 void Runtime::Impl::afterEvent(const ThreadRec& ran) {
     // Text fields follow their variables in every enabled window; other controls only
     // when the program asks for a redisplay. A handler changes only its own thread's
-    // locals and shared globals, so other threads' windows need only their shared fields.
-    for (auto& wp : openWindows) {
-        WindowModel& w = *wp;
-        if (!w.enabled()) continue;
-        for (int i : (w.thread == &ran ? w.textFields : w.sharedTextFields)) {
-            auto& c = w.controls[static_cast<std::size_t>(i)];
-            const std::string_view raw(static_cast<const char*>(c.var.address()), c.var.size());
-            if (raw == c.lastRaw) continue;
-            c.lastRaw.assign(raw);
-            ControlView v = viewOf(w, i);
-            if (v != c.shown) {
-                c.shown = v;
-                ws.updateControl(w.id, i, c.shown);
+    // locals and the shared variables, so that is all there is to look at.
+    for (auto& w : ran.windows) {
+        if (!w->enabled()) continue;
+        for (int i : w->textFields) refreshTextField(*w, i);
+    }
+    for (auto& v : sharedVariables) {
+        const std::string_view raw(static_cast<const char*>(v.address), v.size);
+        if (v.allCurrent && raw == v.lastRaw) continue;
+        v.lastRaw.assign(raw);
+        v.allCurrent = true;
+        for (auto [w, i] : v.fields) {
+            if (!w->enabled()) {
+                v.allCurrent = false;  // it catches up after a later event
+                continue;
             }
+            refreshTextField(*w, i);
         }
     }
+}
+
+void Runtime::Impl::registerSharedFields(WindowModel& w) {
+    for (int i : w.textFields) {
+        const ControlState& c = w.controls[static_cast<std::size_t>(i)];
+        if (!c.shared) continue;
+        auto it = std::find_if(sharedVariables.begin(), sharedVariables.end(),
+                               [&](const SharedVariable& v) { return v.address == c.var.address(); });
+        if (it == sharedVariables.end()) {
+            sharedVariables.push_back({c.var.address(), c.var.size(), {}, false, {}});
+            it = std::prev(sharedVariables.end());
+        }
+        it->fields.emplace_back(&w, i);
+        it->allCurrent = false;
+    }
+}
+
+void Runtime::Impl::unregisterSharedFields(WindowModel& w) {
+    for (auto& v : sharedVariables) {
+        std::erase_if(v.fields, [&](const auto& f) { return f.first == &w; });
+    }
+    std::erase_if(sharedVariables, [](const SharedVariable& v) { return v.fields.empty(); });
 }
 
 void Runtime::Impl::flushSelected(WindowModel& w) {
@@ -574,6 +611,7 @@ void Runtime::Impl::becomeActive(WindowModel& w, int previousThread, bool tellWi
 void Runtime::Impl::closeWindow(WindowModel& w) {
     if (!w.isOpen) return;
     ws.closeWindow(w.id);
+    unregisterSharedFields(w);
     std::shared_ptr<WindowModel> keep;
     {
         std::lock_guard q(queueMutex);
@@ -582,6 +620,7 @@ void Runtime::Impl::closeWindow(WindowModel& w) {
             if (p.get() == &w) keep = p;
         }
         std::erase_if(openWindows, [&](const auto& p) { return p.get() == &w; });
+        routes.erase(w.id);
         std::erase_if(w.thread->windows, [&](const auto& p) { return p.get() == &w; });
         if (closingDown && frame && frame.get() != &w) {
             push(*frame->thread, Item{Item::Kind::WindowClosed, frame->id, {}, EventCode::None});

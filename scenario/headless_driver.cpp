@@ -80,7 +80,7 @@ public:
     }
 
 private:
-    rt::WindowId active() const { return screen_.screen().active; }
+    rt::WindowId active() const { return screen_.active(); }
 
     std::ostream& out_;
     headless::HeadlessWindowingSystem screen_;

@@ -36,6 +36,18 @@ Screen HeadlessWindowingSystem::screen() const {
     return s;
 }
 
+std::optional<ShownWindow> HeadlessWindowingSystem::window(rt::WindowId id) const {
+    std::lock_guard lock(mutex_);
+    auto it = windows_.find(id);
+    if (it == windows_.end()) return std::nullopt;
+    return it->second;
+}
+
+rt::WindowId HeadlessWindowingSystem::active() const {
+    std::lock_guard lock(mutex_);
+    return active_;
+}
+
 ShownWindow* HeadlessWindowingSystem::find(rt::WindowId id) {
     auto it = windows_.find(id);
     return it == windows_.end() ? nullptr : &it->second;
@@ -164,9 +176,9 @@ std::string Learner::menu(const std::string& text) {
 }
 
 std::string Learner::click(rt::WindowId window, int field) {
-    const Screen s = screen_.screen();
-    const ShownWindow* w = s.find(window);
-    if (w == nullptr) return "no active window";
+    const auto shown = screen_.window(window);
+    if (!shown) return "no active window";
+    const ShownWindow* w = &*shown;
     const int i = indexOfField(*w->layout, field);
     if (i < 0) return "the window has no field " + std::to_string(field);
     if (!w->enabled) return {};
@@ -188,10 +200,9 @@ std::string Learner::click(rt::WindowId window, int field) {
 }
 
 std::string Learner::type(rt::WindowId window, const std::string& utf8) {
-    const ShownWindow* w = nullptr;
-    Screen s = screen_.screen();
-    w = s.find(window);
-    if (w == nullptr) return "no active window";
+    const auto shown = screen_.window(window);
+    if (!shown) return "no active window";
+    const ShownWindow* w = &*shown;
     if (!w->enabled || w->focus < 0) return {};
     const int i = w->focus;
     const auto& spec = w->layout->controls[static_cast<std::size_t>(i)];
@@ -213,9 +224,9 @@ std::string Learner::type(rt::WindowId window, const std::string& utf8) {
 }
 
 std::string Learner::key(rt::WindowId window, int code, const std::string& text) {
-    const Screen s = screen_.screen();
-    const ShownWindow* w = s.find(window);
-    if (w == nullptr) return "no active window";
+    const auto shown = screen_.window(window);
+    if (!shown) return "no active window";
+    const ShownWindow* w = &*shown;
     if (!w->enabled) return {};
     if (std::find(w->keys.begin(), w->keys.end(), code) != w->keys.end()) {
         input_.input(window, {rt::Input::Kind::KeyPressed, -1, code, {}});
@@ -274,26 +285,26 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
 }
 
 std::string Learner::mouse(rt::WindowId window, int code) {
-    const Screen s = screen_.screen();
-    const ShownWindow* w = s.find(window);
-    if (w == nullptr) return "no active window";
+    const auto shown = screen_.window(window);
+    if (!shown) return "no active window";
+    const ShownWindow* w = &*shown;
     if (w->enabled) input_.input(window, {rt::Input::Kind::MouseClicked, -1, code, {}});
     return {};
 }
 
 std::string Learner::close(rt::WindowId window) {
-    const Screen s = screen_.screen();
-    const ShownWindow* w = s.find(window);
-    if (w == nullptr) return "no active window";
+    const auto shown = screen_.window(window);
+    if (!shown) return "no active window";
+    const ShownWindow* w = &*shown;
     if (!w->layout->systemMenu) return "the active window has no close box";
     if (w->enabled) input_.input(window, {rt::Input::Kind::CloseBox, -1, 0, {}});
     return {};
 }
 
 std::string Learner::activate(rt::WindowId window) {
-    const Screen s = screen_.screen();
-    const ShownWindow* w = s.find(window);
-    if (w == nullptr) return "window " + std::to_string(window) + " is not open";
+    const auto shown = screen_.window(window);
+    if (!shown) return "window " + std::to_string(window) + " is not open";
+    const ShownWindow* w = &*shown;
     if (!w->enabled) return {};  // a disabled window cannot be activated
     screen_.activated(window);
     input_.input(window, {rt::Input::Kind::Activated, -1, 0, {}});

@@ -41,6 +41,9 @@ public:
     std::function<void(const std::string&)> onFatal;
 
     Screen screen() const;
+    // One window, or the active one's number, without copying the whole screen.
+    std::optional<ShownWindow> window(rt::WindowId id) const;
+    rt::WindowId active() const;
 
     // What the learner's own actions change on the screen before the runtime hears of them
     // (typing into an entry, Tab, clicking a window), as a real screen would.
