@@ -231,7 +231,9 @@ void QtWindow::buildSubWindow(QtWindow* frame) {
 void QtWindow::buildPlain(QtWindow* frame) {
     Qt::WindowFlags flags;
     if (layout_->border == rt::Border::None) {
-        flags = Qt::Window | Qt::FramelessWindowHint;
+        // Borderless windows (the splash) are no business of the window manager: mapped
+        // at once, in the same moment as the frame.
+        flags = Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
     } else {
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (layout_->systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -249,10 +251,10 @@ void QtWindow::buildPlain(QtWindow* frame) {
 
 void QtWindow::buildControls() {
     QPalette palette = surface_->palette();
-    if (layout_->background) {
-        palette.setColor(QPalette::Window, qcolor(*layout_->background));
-        surface_->setAutoFillBackground(true);
-    }
+    if (layout_->background) palette.setColor(QPalette::Window, qcolor(*layout_->background));
+    // An opaque surface keeps a blinking caret's repaint inside the window, away from the
+    // child window's frame and title bar.
+    surface_->setAutoFillBackground(true);
     if (layout_->textColor) palette.setColor(QPalette::WindowText, qcolor(*layout_->textColor));
     surface_->setPalette(palette);
     // The surface itself holds the focus while no control has it, so that Qt does not
