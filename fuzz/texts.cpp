@@ -22,10 +22,9 @@ namespace {
 using namespace tornavik;
 using fuzz::fail;
 
-// The five codes Windows-1252 leaves undefined, and NUL, which the runtime's conversion
-// takes for one of them (code point 0 is its mark for "undefined"); no entry admits it.
+// The five codes Windows-1252 leaves undefined.
 bool undefinedByte(unsigned char b) {
-    return b == 0 || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
 }
 
 void checkCodeSet(std::string_view text) {
@@ -38,7 +37,7 @@ void checkCodeSet(std::string_view text) {
     if (!defined && back) fail("an undefined Windows-1252 byte came back from UTF-8");
 
     // UTF-8 to bytes and back: what the code set takes, it gives back unchanged.
-    if (const auto bytes = rt::fromUtf8(text); bytes && bytes->find('\0') == std::string::npos) {
+    if (const auto bytes = rt::fromUtf8(text)) {
         if (rt::toUtf8(*bytes) != text) fail("toUtf8(fromUtf8(u)) != u");
         if (bytes->size() > text.size()) fail("fromUtf8 made more bytes than it was given");
     }

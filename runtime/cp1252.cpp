@@ -14,7 +14,7 @@ constexpr std::array<char32_t, 32> kHigh = {
 }  // namespace
 
 char32_t cp1252ToCodePoint(unsigned char byte) {
-    if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];
+    if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80] != 0 ? kHigh[byte - 0x80] : U'\uFFFD';
     return byte;
 }
 
@@ -99,8 +99,7 @@ std::string toUtf8(std::string_view cp1252) {
     std::string out;
     out.reserve(cp1252.size());
     for (char c : cp1252) {
-        const char32_t cp = cp1252ToCodePoint(static_cast<unsigned char>(c));
-        out += encodeUtf8(cp == 0 ? U'\uFFFD' : cp);
+        out += encodeUtf8(cp1252ToCodePoint(static_cast<unsigned char>(c)));
     }
     return out;
 }

@@ -10,7 +10,7 @@
 
 namespace tornavik::rt {
 
-// The Unicode code point of a Windows-1252 byte; 0 for an undefined byte.
+// The Unicode code point of a Windows-1252 byte; U+FFFD for an undefined byte.
 char32_t cp1252ToCodePoint(unsigned char byte);
 
 // The Windows-1252 byte of a code point, or nothing when the code set cannot hold it.

@@ -12,7 +12,7 @@ void Var::setText(std::string_view s) const {
     if (kind_ != Kind::Text) return;
     auto* p = static_cast<char*>(ptr_);
     const std::size_t n = std::min(s.size(), size_);
-    std::memcpy(p, s.data(), n);
+    if (n > 0) std::memcpy(p, s.data(), n);  // an empty view may carry no storage at all
     std::memset(p + n, ' ', size_ - n);
 }
 

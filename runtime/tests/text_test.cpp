@@ -38,10 +38,10 @@ TEST(Text, ComparesByCodeAndIgnoresTrailingBlanksOnlyWhenAsked) {
 }
 
 TEST(Cp1252, RoundTripsEveryDefinedByte) {
-    for (int b = 0x20; b < 0x100; ++b) {
+    for (int b = 0; b < 0x100; ++b) {
         const std::string one(1, static_cast<char>(b));
         const auto back = fromUtf8(toUtf8(one));
-        if (cp1252ToCodePoint(static_cast<unsigned char>(b)) == 0) {
+        if (cp1252ToCodePoint(static_cast<unsigned char>(b)) == U'\uFFFD') {
             EXPECT_FALSE(back) << b;
         } else {
             ASSERT_TRUE(back) << b;
