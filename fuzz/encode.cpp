@@ -192,61 +192,7 @@ class Checker {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-    std::string_view input = fuzz::asText(data, size);
-    unsigned seed = 1;
-    if (input.size() > 1 && input[0] == 's') {
-        const auto line = input.substr(1, input.find('\n') - 1);
-        std::from_chars(line.data(), line.data() + line.size(), seed);
-        input.remove_prefix(std::min(input.size(), line.size() + 2));
-    }
     Checker check;
-    sessions::EncodeSession s(seed, fuzz::scriptEcho(),
-                              [&](Routine r, const Exercise& before, const Exercise& after) {
-                                  check.routine(r, before, after);
-                              });
-    check.attach(&s);
-    int actions = 0;
-    while (!input.empty() && ++actions <= 400) {
-        const std::string_view line = input.substr(0, input.find('\n'));
-        input.remove_prefix(std::min(input.size(), line.size() + 1));
-        if (line.empty()) continue;
-        const std::string_view arg = line.substr(1);
-        switch (line[0]) {
-            case 'r':
-                s.chooseRange(arg.empty() ? 0 : arg[0] - '0');
-                break;
-            case 'z':
-                s.toggleMode();
-                break;
-            case 'b':
-                s.enterBase(arg);
-                break;
-            case 'n':
-                s.enterNumber(arg);
-                break;
-            case 'a':
-                s.answer(arg);
-                break;
-            case '?':
-                s.answerRight();
-                break;
-            case 'B': {
-                std::int32_t base = 0;
-                std::from_chars(arg.data(), arg.data() + arg.size(), base);
-                s.setBase(base);
-                break;
-            }
-            case 'N':
-                s.enterNumberBytes(arg);
-                break;
-            case 'A':
-                s.answerBytes(arg);
-                break;
-            default:
-                break;
-        }
-        check.always(s.exercise());
-    }
-    Zahlenbasis = 2;
+    fuzz::runTrainerActions<sessions::EncodeSession>(fuzz::asText(data, size), check);
     return 0;
 }
