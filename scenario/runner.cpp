@@ -294,25 +294,29 @@ private:
     int line_ = 0;
 };
 
+// "Shift+Ctrl+A" as the modifiers' key-code bits and the rest, "A".
+std::pair<int, std::string> splitModifiers(std::string rest) {
+    static const std::pair<const char*, int> kModifiers[] = {
+        {"Shift+", 0x100}, {"Ctrl+", 0x200}, {"Alt+", 0x400}};
+    int mods = 0;
+    for (bool found = true; found;) {
+        found = false;
+        for (const auto& [prefix, bit] : kModifiers) {
+            const std::string_view p(prefix);
+            if (rest.rfind(p, 0) == 0) {
+                mods |= bit;
+                rest.erase(0, p.size());
+                found = true;
+            }
+        }
+    }
+    return {mods, rest};
+}
+
 }  // namespace
 
 std::optional<KeyStroke> parseKey(const std::string& name) {
-    std::string rest = name;
-    int mods = 0;
-    for (;;) {
-        if (rest.rfind("Shift+", 0) == 0) {
-            mods |= 0x100;
-            rest = rest.substr(6);
-        } else if (rest.rfind("Ctrl+", 0) == 0) {
-            mods |= 0x200;
-            rest = rest.substr(5);
-        } else if (rest.rfind("Alt+", 0) == 0) {
-            mods |= 0x400;
-            rest = rest.substr(4);
-        } else {
-            break;
-        }
-    }
+    const auto [mods, rest] = splitModifiers(name);
     KeyStroke k;
     if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
         if (rest.size() > 6 || mods != 0) return std::nullopt;
@@ -364,22 +368,7 @@ std::optional<KeyStroke> parseKey(const std::string& name) {
 }
 
 std::optional<int> parseMouse(const std::string& name) {
-    std::string rest = name;
-    int mods = 0;
-    for (;;) {
-        if (rest.rfind("Shift+", 0) == 0) {
-            mods |= 0x100;
-            rest = rest.substr(6);
-        } else if (rest.rfind("Ctrl+", 0) == 0) {
-            mods |= 0x200;
-            rest = rest.substr(5);
-        } else if (rest.rfind("Alt+", 0) == 0) {
-            mods |= 0x400;
-            rest = rest.substr(4);
-        } else {
-            break;
-        }
-    }
+    const auto [mods, rest] = splitModifiers(name);
     if (rest == "Left") return 1 | mods;
     if (rest == "Right") return 2 | mods;
     if (rest == "Middle") return 4 | mods;
