@@ -104,7 +104,7 @@ void CalculatorSession::enterBase(std::string_view typed) {
         // The encoding window starts the shared base afresh when it opens.
         script_.add("menu \"&Codieren\"");
         trainerOpen_ = true;
-        trainerBase_ = "2";
+        trainerBase_ = std::string(1, '2');  // not = "2": GCC 12 warns falsely (-Wrestrict) at -O2
         Zahlenbasis = 2;
     } else {
         script_.add("activate " + std::to_string(kTrainerWindow));
@@ -124,7 +124,7 @@ void CalculatorSession::enterBase(std::string_view typed) {
                       rt::fromUtf8(text).value_or(std::string()));
         if (Zahlenbasis < 2 || Zahlenbasis > 16) {
             Zahlenbasis = 2;
-            trainerBase_ = "2";
+            trainerBase_ = std::string(1, '2');  // not = "2": GCC 12 warns falsely (-Wrestrict) at -O2
         }
     }
     // Active again, the calculator rebuilds its column if the base has changed.

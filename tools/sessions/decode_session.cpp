@@ -54,7 +54,7 @@ DecodeSession::DecodeSession(unsigned seed, std::ostream* echo, RoutineHook hook
     decode::chooseRange(s_, 1);
     run(Routine::NEUEZAHL, [&] { decode::NEUEZAHL(s_, *this); });
     // The event loop starts by showing every variable.
-    base_ = "2";
+    base_ = std::string(1, '2');  // not = "2": GCC 12 warns falsely (-Wrestrict) at -O2
     task_ = shownText("s32", s_.Aufgabe.view());
     number_ = shownText("s16", s_.Eingabezahl.view());
     answer_ = shownText("s5", s_.Antwort.view());

@@ -43,7 +43,7 @@ EncodeSession::EncodeSession(unsigned seed, std::ostream* echo, RoutineHook hook
     s_.Obergrenze = 15;
     run(Routine::NEUEZAHL, [&] { encode::NEUEZAHL(s_, *this); });
     // The event loop starts by showing every variable.
-    base_ = "2";
+    base_ = std::string(1, '2');  // not = "2": GCC 12 warns falsely (-Wrestrict) at -O2
     number_ = shownText("s5", s_.Dezimalzahl.view());
     answer_ = shownText("s16", s_.Antwort.view());
 }
