@@ -27,22 +27,6 @@ const rt::ControlSpec& spec(int f) {
     return decode::kCodeWindow.controls[static_cast<std::size_t>(f - 1)];
 }
 
-std::string bytesOf(const std::string& utf8) {
-    return rt::fromUtf8(utf8).value_or(std::string());
-}
-
-// As in EncodeSession: select the entry's text by clicking into it from elsewhere, clear
-// it, type; whether that edited the entry.
-bool retype(Script& script, int from, int f, std::string& shown, const std::string& text) {
-    script.add("click " + std::to_string(from));
-    script.add("click " + std::to_string(f));
-    script.add("key Backspace");
-    if (!text.empty()) script.add("type " + quoted(text));
-    const bool edited = !shown.empty() || !text.empty();
-    shown = text;
-    return edited;
-}
-
 }  // namespace
 
 DecodeSession::DecodeSession(unsigned seed, std::ostream* echo, RoutineHook hook)

@@ -15,22 +15,6 @@ const rt::ControlSpec& spec(int f) {
     return encode::kCodeWindow.controls[static_cast<std::size_t>(f - 1)];
 }
 
-std::string bytesOf(const std::string& utf8) {
-    return rt::fromUtf8(utf8).value_or(std::string());
-}
-
-// Clears the entry `f` (its text is selected whole when the learner clicks into it from
-// elsewhere) and types `text`; whether that edited it, so that leaving it stores it.
-bool retype(Script& script, int from, int f, std::string& shown, const std::string& text) {
-    script.add("click " + std::to_string(from));
-    script.add("click " + std::to_string(f));
-    script.add("key Backspace");
-    if (!text.empty()) script.add("type " + quoted(text));
-    const bool edited = !shown.empty() || !text.empty();
-    shown = text;
-    return edited;
-}
-
 }  // namespace
 
 EncodeSession::EncodeSession(unsigned seed, std::ostream* echo, RoutineHook hook)

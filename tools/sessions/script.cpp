@@ -72,4 +72,18 @@ std::string shownText(std::string_view picture, std::string_view cp1252) {
     return trimmed(rt::toUtf8(bytes), pic->numeric());
 }
 
+std::string bytesOf(const std::string& utf8) {
+    return rt::fromUtf8(utf8).value_or(std::string());
+}
+
+bool retype(Script& script, int from, int f, std::string& shown, const std::string& text) {
+    script.add("click " + std::to_string(from));
+    script.add("click " + std::to_string(f));
+    script.add("key Backspace");
+    if (!text.empty()) script.add("type " + quoted(text));
+    const bool edited = !shown.empty() || !text.empty();
+    shown = text;
+    return edited;
+}
+
 }  // namespace tornavik::sessions

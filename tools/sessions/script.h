@@ -43,4 +43,12 @@ std::string typeInto(const rt::ControlSpec& entry, std::string text, std::string
 std::string shownNumber(std::string_view picture, long long value);
 std::string shownText(std::string_view picture, std::string_view cp1252);
 
+// The Windows-1252 bytes of what an entry shows (its rules admit only such characters).
+std::string bytesOf(const std::string& utf8);
+
+// Clears entry `f` (its text is selected whole when the learner clicks into it from control
+// `from`) and types `text`, writing that into the script; whether it edited the entry, so
+// that leaving it stores it. `shown` is what the entry shows, before and after.
+bool retype(Script& script, int from, int f, std::string& shown, const std::string& text);
+
 }  // namespace tornavik::sessions
