@@ -3,30 +3,14 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "resources/wmf_records.h"
+
 namespace tornavik::resources {
 namespace {
 
-// Record function numbers.
-namespace fn {
-constexpr std::uint16_t eof = 0x0000;
-constexpr std::uint16_t setBkMode = 0x0102;
-constexpr std::uint16_t selectObject = 0x012D;
-constexpr std::uint16_t setTextAlign = 0x012E;
-constexpr std::uint16_t deleteObject = 0x01F0;
-constexpr std::uint16_t setTextColor = 0x0209;
-constexpr std::uint16_t setWindowOrg = 0x020B;
-constexpr std::uint16_t setWindowExt = 0x020C;
-constexpr std::uint16_t createPenIndirect = 0x02FA;
-constexpr std::uint16_t createFontIndirect = 0x02FB;
-constexpr std::uint16_t createBrushIndirect = 0x02FC;
-constexpr std::uint16_t polygon = 0x0324;
-constexpr std::uint16_t polyline = 0x0325;
-constexpr std::uint16_t ellipse = 0x0418;
-constexpr std::uint16_t rectangle = 0x041B;
-constexpr std::uint16_t textOut = 0x0521;
-}  // namespace fn
+namespace fn = ::tornavik::wmf::fn;
 
-constexpr std::uint32_t placeableKey = 0x9AC6CDD7;
+using ::tornavik::wmf::placeableKey;
 
 void color(ByteWriter& out, WmfColor c) {
     out.u8(c.r);
