@@ -58,7 +58,7 @@ Runtime::Impl::Impl(Runtime& s, WindowingSystem& w, RuntimeOptions o)
     threads.resize(std::max<std::size_t>(options.threadCapacity, 1));
 }
 
-ThreadRec* Runtime::Impl::self_thread() const { return tCurrentThread; }
+ThreadRec* Runtime::Impl::callingThread() const { return tCurrentThread; }
 
 long long Runtime::Impl::now() const {
     if (options.manualClock) return manualNow;

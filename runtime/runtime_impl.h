@@ -142,7 +142,7 @@ struct Runtime::Impl {
     std::string fatalText;
 
     // --- threads and queues (runtime.cpp)
-    ThreadRec* self_thread() const;
+    ThreadRec* callingThread() const;
     int start(Procedure procedure, std::size_t stackBytes);
     void push(ThreadRec& thread, Item item);  // caller holds queueMutex
     void post(ThreadRec& thread, Item item);  // takes queueMutex

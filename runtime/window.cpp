@@ -152,7 +152,7 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
     WindowModel& w = *model_;
     w.rt = &rt;
     w.layout = &layout;
-    w.thread = rt.self_thread();
+    w.thread = rt.callingThread();
     const auto n = layout.controls.size();
     w.controls.resize(n);
     int maxField = 0;
