@@ -74,37 +74,32 @@ class Sessions : public ::testing::Test {
     void TearDown() override { Zahlenbasis = 2; }
 };
 
+// Drives a trainer session with 24 random window actions, checking its script after each.
+template <class Session>
+std::string randomSession(Session& s, std::mt19937& rng, const std::vector<std::string>& numbers,
+                          const std::vector<std::string>& answers) {
+    CheckedScript script;
+    script.take(s);
+    for (int step = 0; step < 24; ++step) {
+        switch (roll(rng, 7)) {
+            case 0: s.chooseRange(1 + roll(rng, 3)); break;
+            case 1: s.toggleMode(); break;
+            case 2: s.enterBase(pick(rng, kBases)); break;
+            case 3: s.enterNumber(pick(rng, numbers)); break;
+            case 4: s.answer(pick(rng, answers)); break;
+            default: s.answerRight(); break;
+        }
+        script.take(s);
+    }
+    return script.failures();
+}
+
 TEST_F(Sessions, EncodeWindowDoesWhatTheRoutinesDo) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         std::mt19937 rng(seed * 7919);
         EncodeSession s(seed);
-        CheckedScript script;
-        script.take(s);
-        for (int step = 0; step < 24; ++step) {
-            switch (roll(rng, 7)) {
-                case 0:
-                    s.chooseRange(1 + roll(rng, 3));
-                    break;
-                case 1:
-                    s.toggleMode();
-                    break;
-                case 2:
-                    s.enterBase(pick(rng, kBases));
-                    break;
-                case 3:
-                    s.enterNumber(pick(rng, kEncodeNumbers));
-                    break;
-                case 4:
-                    s.answer(pick(rng, kEncodeAnswers));
-                    break;
-                default:
-                    s.answerRight();
-                    break;
-            }
-            script.take(s);
-        }
+        const std::string failures = randomSession(s, rng, kEncodeNumbers, kEncodeAnswers);
         ASSERT_TRUE(s.reachable());
-        const std::string failures = script.failures();
         EXPECT_TRUE(failures.empty()) << "seed " << seed << ": " << failures;
     }
 }
@@ -113,32 +108,7 @@ TEST_F(Sessions, DecodeWindowDoesWhatTheRoutinesDo) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         std::mt19937 rng(seed * 104729);
         DecodeSession s(seed);
-        CheckedScript script;
-        script.take(s);
-        for (int step = 0; step < 24; ++step) {
-            switch (roll(rng, 7)) {
-                case 0:
-                    s.chooseRange(1 + roll(rng, 3));
-                    break;
-                case 1:
-                    s.toggleMode();
-                    break;
-                case 2:
-                    s.enterBase(pick(rng, kBases));
-                    break;
-                case 3:
-                    s.enterNumber(pick(rng, kDecodeNumbers));
-                    break;
-                case 4:
-                    s.answer(pick(rng, kDecodeAnswers));
-                    break;
-                default:
-                    s.answerRight();
-                    break;
-            }
-            script.take(s);
-        }
-        const std::string failures = script.failures();
+        const std::string failures = randomSession(s, rng, kDecodeNumbers, kDecodeAnswers);
         EXPECT_TRUE(failures.empty()) << "seed " << seed << ": " << failures;
     }
 }
