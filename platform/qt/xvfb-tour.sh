@@ -72,7 +72,7 @@ shot() {  # name, window id (default: the whole screen)
 
 frame="$(window Codieren)"
 shot 01-start
-shot 02-frame-and-splash "$frame"
+shot 02-frame-and-splash  # the whole screen: the splash is a window of its own above the frame
 
 keys alt+z c
 shot 03-codieren "$frame"
