@@ -377,29 +377,28 @@ TEST(EncodeExhaustive, EveryTaskInEveryBase) {
                 fail(base, n, task);
             }
 
-            char answer[17];
-            std::size_t answerLength = 0;
+            std::string answer;
             const int mistake = length == 16 && n % 3 == 1 ? 0 : n % 3;  // no room for more
             switch (mistake) {
-                case 0:  // the next task's digits
-                    answerLength = digitsOf(n % 65535 + 1, base, answer);
+                case 0: {  // the next task's digits
+                    char next[16];
+                    answer.assign(next, digitsOf(n % 65535 + 1, base, next));
                     break;
+                }
                 case 1:  // a digit too many
-                    answer[0] = '1';
-                    std::copy(expected.begin(), expected.end(), answer + 1);
-                    answerLength = length + 1;
+                    answer = "1";
+                    answer += expected;
                     break;
                 default:  // the last digit one beyond the base's digits
-                    std::copy(expected.begin(), expected.end(), answer);
-                    answerLength = length;
-                    answer[length - 1] = base < 10 ? static_cast<char>('0' + base)
-                                                   : static_cast<char>('A' + base - 10);
+                    answer = expected;
+                    answer.back() = base < 10 ? static_cast<char>('0' + base)
+                                              : static_cast<char>('A' + base - 10);
                     break;
             }
-            s.Antwort = std::string_view(answer, answerLength);
+            s.Antwort = std::string_view(answer);
             AUSWERTEN(s);
             if (s.Erfolg != 0 || s.Ergebnis != wrong || !s.taskPending()) {
-                fail(base, n, "takes " + std::string(answer, answerLength));
+                fail(base, n, "takes " + answer);
             }
 
             const std::size_t zeros = static_cast<std::size_t>(n - firstOfLength) % (17 - length);
