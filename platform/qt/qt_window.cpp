@@ -540,8 +540,12 @@ void QtWindow::applyView(int index) {
         default:
             break;
     }
+    // Hiding or disabling the focused widget makes Qt move the focus on by itself, as if by
+    // Tab; that move is not the learner's.
+    applying_ = true;
     widget->setEnabled(view.enabled);
     widget->setVisible(view.visible);
+    applying_ = false;
     widget->setAccessibleName(accessibleNameFor(index));
 }
 
@@ -719,15 +723,18 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             if (index < 0) return false;
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             const bool byLearner =
-                reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+                !applying_ && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason);
             if (index == runtimeFocus_) return false;
             if (byLearner && inputEnabled_) {
                 runtimeFocus_ = index;
                 report(rt::Input::Kind::FocusMoved, index);
-            } else if (byLearner) {
-                // A disabled window keeps its focus where the runtime put it.
-                QTimer::singleShot(0, this, [this] { focus(runtimeFocus_, false); });
+            } else {
+                // Back where the runtime has it: a disabled window keeps its focus, and an
+                // MDI child that Qt activates gets the runtime's focus, not the one Qt kept.
+                QTimer::singleShot(0, this, [this] {
+                    if (!closing_ && focusedControl() != runtimeFocus_) focus(runtimeFocus_, false);
+                });
             }
             return false;
         }

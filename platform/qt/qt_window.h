@@ -103,6 +103,7 @@ class QtWindow final : public QObject {
     int runtimeFocus_ = -1;  // the control the runtime last knew to have the focus
     bool inputEnabled_ = true;
     bool closing_ = false;
+    bool applying_ = false;  // a view of the runtime's is being applied to a widget
     QPointer<QWidget> centredOver_;  // kept centred over it while it moves or resizes
 };
 
