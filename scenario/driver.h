@@ -11,6 +11,10 @@
 
 #include "runtime/layout.h"
 
+namespace tornavik::rt {
+class Runtime;
+}
+
 namespace tornavik::scenario {
 
 struct ShownControl {
@@ -59,6 +63,22 @@ public:
     virtual std::string activate(int number) = 0;
     // Lets `hundredths` pass on the program's clock, settling after every tick.
     virtual std::string wait(long long hundredths) = 0;
+
+    // Only where there is a real screen: puts `utf8` on the clipboard and pastes it into the
+    // control with the focus (Ctrl+V); a click with mouse code `code` at pixel `x`, `y` of
+    // window `number`'s inside (0: the active window), on whatever lies there.
+    virtual std::string paste(const std::string& utf8) {
+        (void)utf8;
+        return "paste needs real widgets (--qt)";
+    }
+    virtual std::string mouseAt(int code, int x, int y, int number) {
+        (void)code, (void)x, (void)y, (void)number;
+        return "a click at a point needs real widgets (--qt)";
+    }
+
+    // The runtime of the program's current run (null before start), for checks against its
+    // model.
+    virtual rt::Runtime* runtime() { return nullptr; }
 };
 
 }  // namespace tornavik::scenario
