@@ -21,6 +21,7 @@
 #include <map>
 
 #include "platform/qt/controls.h"
+#include "platform/qt/frame_hints.h"
 #include "platform/qt/key_codes.h"
 #include "platform/qt/picture_source.h"
 #include "platform/qt/qt_windowing_system.h"
@@ -61,21 +62,33 @@ constexpr Bevel kDefaultPanelBevel{1, 0, 0};
 constexpr int kButtonHeight = 14;
 constexpr int kEntryHeight = 12;
 
-// MDI children keep the size of their layout: no maximising by any road.
+// MDI children keep the size of their layout: no maximising by any road, and no
+// minimising either where the layout gives them no minimise box.
 class FixedSubWindow final : public QMdiSubWindow {
   public:
-    using QMdiSubWindow::QMdiSubWindow;
+    explicit FixedSubWindow(bool canMinimise) : canMinimise_(canMinimise) {}
 
   protected:
     void changeEvent(QEvent* event) override {
         QMdiSubWindow::changeEvent(event);
-        if (event->type() == QEvent::WindowStateChange && isMaximized()) {
+        if (event->type() == QEvent::WindowStateChange && forbidden()) {
             QTimer::singleShot(0, this, [this] {
-                if (isMaximized()) showNormal();
+                if (forbidden()) showNormal();
             });
         }
     }
+
+  private:
+    bool forbidden() const { return isMaximized() || (isMinimized() && !canMinimise_); }
+    bool canMinimise_;
 };
+
+FrameHints frameHintsOf(const rt::Layout& layout) {
+    return FrameHints{.systemMenu = layout.systemMenu,
+                      .minimiseBox = layout.minimiseBox,
+                      .maximiseBox = layout.maximiseBox,
+                      .resizable = layout.border == rt::Border::Resizable};
+}
 
 }  // namespace
 
@@ -187,7 +200,7 @@ void QtWindow::buildFrame() {
 }
 
 void QtWindow::buildSubWindow(QtWindow* frame) {
-    auto* sub = new FixedSubWindow(nullptr);
+    auto* sub = new FixedSubWindow(layout_->minimiseBox);
     outer_ = sub;
     Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (layout_->systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -627,6 +640,7 @@ void QtWindow::show(QtWindow* over) {
             outer_->show();
             break;
         case rt::WindowKind::Plain:
+            if (layout_->border != rt::Border::None) applyFrameHints(*outer_, frameHintsOf(*layout_));
             if (layout_->centred && over != nullptr) {
                 centredOver_ = over->outer_;
                 centredOver_->installEventFilter(this);
@@ -653,6 +667,37 @@ void QtWindow::centre() {
     QRect mine = outer_->frameGeometry();
     mine.moveCenter(target.center());
     outer_->move(mine.topLeft());
+}
+
+// A window without a minimise or maximise box cannot be minimised or maximised by any
+// other road either (the window manager's keys or menu, another program): it comes back
+// as it was. A window manager that minimises a window's owner along with it gets the
+// owner back too; a window that only went down with its owner stays with it.
+void QtWindow::keepAllowedState() {
+    if (!outer_) return;
+    const Qt::WindowStates state = outer_->windowState();
+    const bool minimised = (state & Qt::WindowMinimized) && !layout_->minimiseBox;
+    const bool maximised =
+        (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !layout_->maximiseBox;
+    if (!minimised && !maximised) return;
+    const bool byItself = !minimised || isActiveOnScreen_;
+    QTimer::singleShot(0, this, [this, byItself] {
+        if (!outer_ || closing_) return;
+        QWidget* owner = outer_->parentWidget();
+        if (owner != nullptr && owner->isMinimized()) {
+            if (!byItself) return;
+            owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
+        }
+        Qt::WindowStates state = outer_->windowState();
+        if (!layout_->minimiseBox) state &= ~Qt::WindowMinimized;
+        if (!layout_->maximiseBox) state &= ~(Qt::WindowMaximized | Qt::WindowFullScreen);
+        outer_->setWindowState(state);
+        if (state & Qt::WindowMinimized) return;
+        // Asking to be activated is what makes every window manager give it back.
+        outer_->show();
+        outer_->raise();
+        outer_->activateWindow();
+    });
 }
 
 void QtWindow::dispose() {
@@ -738,11 +783,24 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:
-            if (watched == outer_) system_.scheduleActivationCheck();
+            if (watched == outer_) {
+                isActiveOnScreen_ = event->type() == QEvent::WindowActivate;
+                system_.scheduleActivationCheck();
+            }
             return false;
         case QEvent::Move:
         case QEvent::Resize:
             if (watched == centredOver_) centre();
+            return false;
+        case QEvent::WinIdChange:
+            // A new native window: the window manager must hear the hints again.
+            if (watched == outer_ && kind_ == rt::WindowKind::Plain &&
+                layout_->border != rt::Border::None) {
+                applyFrameHints(*outer_, frameHintsOf(*layout_));
+            }
+            return false;
+        case QEvent::WindowStateChange:
+            if (watched == outer_ && kind_ == rt::WindowKind::Plain) keepAllowedState();
             return false;
         default:
             return false;

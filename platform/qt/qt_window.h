@@ -85,6 +85,7 @@ class QtWindow final : public QObject {
     QString accessibleNameFor(int index) const;
     void applyView(int index);
     void centre();
+    void keepAllowedState();
     void report(rt::Input::Kind kind, int index = -1, int code = 0, std::string text = {});
 
     QtWindowingSystem& system_;
@@ -103,6 +104,7 @@ class QtWindow final : public QObject {
     int runtimeFocus_ = -1;  // the control the runtime last knew to have the focus
     bool inputEnabled_ = true;
     bool closing_ = false;
+    bool isActiveOnScreen_ = false;  // Qt's view, which may lag behind the window manager's
     QPointer<QWidget> centredOver_;  // kept centred over it while it moves or resizes
 };
 
