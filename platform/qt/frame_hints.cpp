@@ -2,8 +2,8 @@
 
 #include <QGuiApplication>
 #include <QWidget>
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -34,17 +34,15 @@ constexpr std::uint32_t kDecorMaximize = 1u << 6;
 
 #if defined(TORNAVIK_HAVE_XCB)
 xcb_connection_t* x11Connection() {
-    auto* x11 = qGuiApp != nullptr
-                    ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                    : nullptr;
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                                   : nullptr;
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
 xcb_atom_t motifAtom(xcb_connection_t* c) {
     constexpr std::string_view name = "_MOTIF_WM_HINTS";
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data()),
-        nullptr);
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
     if (reply == nullptr) return XCB_ATOM_NONE;
     const xcb_atom_t atom = reply->atom;
     std::free(reply);
@@ -105,8 +103,7 @@ std::array<std::uint32_t, 5> frameHintsOnScreen([[maybe_unused]] QWidget& window
     if (reply->format == 32) {
         const int n = std::min<int>(xcb_get_property_value_length(reply) / 4,
                                     static_cast<int>(values.size()));
-        std::memcpy(values.data(), xcb_get_property_value(reply),
-                    static_cast<std::size_t>(n) * 4);
+        std::memcpy(values.data(), xcb_get_property_value(reply), static_cast<std::size_t>(n) * 4);
     }
     std::free(reply);
 #endif

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -637,15 +638,19 @@ void QtWindow::show(QtWindow* over) {
             break;
         }
         case rt::WindowKind::MdiChild:
+            cascade();
             outer_->show();
             break;
         case rt::WindowKind::Plain:
-            if (layout_->border != rt::Border::None) applyFrameHints(*outer_, frameHintsOf(*layout_));
             if (layout_->centred && over != nullptr) {
                 centredOver_ = over->outer_;
                 centredOver_->installEventFilter(this);
                 centre();
+            } else if (!layout_->centred && layout_->border != rt::Border::None) {
+                cascade();
             }
+            if (layout_->border != rt::Border::None)
+                applyFrameHints(*outer_, frameHintsOf(*layout_));
             outer_->show();
             if (centredOver_) {
                 centre();
@@ -654,6 +659,39 @@ void QtWindow::show(QtWindow* over) {
             }
             break;
     }
+}
+
+// Puts a window that its layout does not place on the cascade. The step is a caption's
+// height: what the window manager (or the MDI area) puts above a window's contents, or the
+// style's caption where nothing has shown one yet.
+void QtWindow::cascade() {
+    const int styleCaption = outer_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    if (kind_ == rt::WindowKind::MdiChild) {
+        QtWindow* frame = system_.frame();
+        if (frame == nullptr || frame->mdi_ == nullptr) return;
+        // The child's own frame: its caption and top border above the contents, its border
+        // on either side.
+        const int border = (outer_->width() - surface_->width()) / 2;
+        const int caption = outer_->height() - surface_->height() - border;
+        outer_->move(frame->childCascade_.next(frame->mdi_->viewport()->rect(), outer_->size(),
+                                               caption > 0 ? caption : styleCaption));
+        return;
+    }
+    QMargins decoration;
+    if (QtWindow* frame = system_.frame(); frame != nullptr && frame->outer_) {
+        const QRect outside = frame->outer_->frameGeometry();
+        const QRect inside = frame->outer_->geometry();
+        decoration = QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+                              outside.right() - inside.right(), outside.bottom() - inside.bottom());
+    }
+    QScreen* screen = outer_->screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QSize size = outer_->size().grownBy(decoration);
+    // A caption is what stands above the contents beyond the border all round.
+    const bool caption = decoration.top() > decoration.bottom();
+    outer_->move(system_.windowCascade().next(screen->availableGeometry(), size,
+                                              caption ? decoration.top() : styleCaption));
 }
 
 void QtWindow::centre() {
@@ -713,6 +751,58 @@ void QtWindow::dispose() {
     outer->deleteLater();
 }
 
+// --- the MDI keys of the classic desktop
+
+namespace {
+constexpr int kF6 = rt::key::F1 + 5;
+constexpr int kNextChild = rt::key::Ctrl | kF6;
+constexpr int kPreviousChild = rt::key::Ctrl | rt::key::Shift | kF6;
+constexpr int kCloseChild = rt::key::Ctrl | rt::key::F4;
+}  // namespace
+
+bool QtWindow::isMdiKey(int code) const {
+    if (kind_ == rt::WindowKind::Plain) return false;
+    return code == kNextChild || code == kPreviousChild || code == kCloseChild;
+}
+
+// Ctrl+F6 activates the child directly behind the active one and sends that one to the
+// back; Ctrl+Shift+F6 brings the rearmost forward; so each steps through every child in
+// turn, one the other way round. Ctrl+F4 acts as the active child's close box. Children
+// and frames that take no input are passed over.
+void QtWindow::mdiKey(int code) {
+    QtWindow* frame = kind_ == rt::WindowKind::Frame ? this : system_.frame();
+    if (frame == nullptr || frame->mdi_ == nullptr || !frame->inputEnabled_) return;
+    const auto childOf = [this](const QMdiSubWindow* sub) -> QtWindow* {
+        for (QtWindow* w : system_.windows()) {
+            if (w->kind_ == rt::WindowKind::MdiChild && w->outer_ == sub) return w;
+        }
+        return nullptr;
+    };
+    QMdiSubWindow* active = frame->mdi_->activeSubWindow();
+    if (code == kCloseChild) {
+        if (QtWindow* child = childOf(active); child != nullptr && child->inputEnabled_)
+            child->report(rt::Input::Kind::CloseBox);
+        return;
+    }
+    // Front to back, the children that can be activated.
+    std::vector<QMdiSubWindow*> order;
+    const auto stacking = frame->mdi_->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
+        QtWindow* child = childOf(*it);
+        if (child != nullptr && child->inputEnabled_ && (*it)->isVisible()) order.push_back(*it);
+    }
+    if (order.empty() || (order.size() == 1 && order.front() == active)) return;
+    if (code == kNextChild) {
+        auto at = std::find(order.begin(), order.end(), active);
+        QMdiSubWindow* next =
+            at == order.end() || at + 1 == order.end() ? order.front() : *(at + 1);
+        frame->mdi_->setActiveSubWindow(next);
+        if (active != nullptr && at != order.end()) active->lower();
+    } else {
+        frame->mdi_->setActiveSubWindow(order.back());
+    }
+}
+
 void QtWindow::report(rt::Input::Kind kind, int index, int code, std::string text) {
     system_.report(id_, rt::Input{kind, index, code, std::move(text)});
 }
@@ -738,6 +828,14 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             }
             if (event->type() == QEvent::KeyPress && code == (rt::key::Alt | rt::key::F4)) {
                 report(rt::Input::Kind::CloseBox);
+                return true;
+            }
+            if (isMdiKey(code)) {
+                if (event->type() == QEvent::ShortcutOverride) {
+                    event->accept();
+                } else if (event->type() == QEvent::KeyPress) {
+                    mdiKey(code);
+                }
                 return true;
             }
             return false;
