@@ -2,8 +2,6 @@
 // window.cpp (the rules of windows, events and focus). Not for use outside runtime/.
 #pragma once
 
-#include <pthread.h>
-
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -20,6 +18,9 @@
 namespace tornavik::rt {
 
 struct ThreadRec;
+namespace os {
+struct Thread;
+}
 
 struct ControlState {
     const ControlSpec* spec = nullptr;
@@ -78,7 +79,7 @@ struct Item {
 struct ThreadRec {
     int number = 0;
     Procedure procedure = nullptr;
-    pthread_t handle{};
+    os::Thread* handle = nullptr;
     bool started = false;  // handle is valid and must be joined
     enum class State { Running, Waiting, Finished } state = State::Running;
     std::deque<Item> queue;  // guarded by the queue mutex
