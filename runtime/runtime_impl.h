@@ -7,8 +7,6 @@
 //   event_rules.cpp  how one queued item becomes the events a procedure sees
 #pragma once
 
-#include <pthread.h>
-
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -25,6 +23,9 @@
 namespace tornavik::rt {
 
 struct ThreadRec;
+namespace os {
+struct Thread;
+}
 
 struct ControlState {
     const ControlSpec* spec = nullptr;
@@ -94,7 +95,7 @@ struct Item {
 struct ThreadRec {
     int number = 0;
     Procedure procedure = nullptr;
-    pthread_t handle{};
+    os::Thread* handle = nullptr;
     bool started = false;  // handle is valid and must be joined
     enum class State { Running, Waiting, Finished } state = State::Running;
     std::deque<Item> queue;  // guarded by the queue mutex
