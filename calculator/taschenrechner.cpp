@@ -6,8 +6,8 @@
 
 #include "calculator/engine.h"
 #include "calculator/layouts.h"
-#include "runtime/window.h"
 #include "numberbase/zahlenbasis.h"
+#include "runtime/window.h"
 
 namespace tornavik::calculator {
 

@@ -14,11 +14,11 @@
 #include "decode/codewindow.h"
 #include "decode/exercise.h"
 #include "encode/codewindow.h"
+#include "numberbase/zahlenbasis.h"
 #include "runtime/cp1252.h"
 #include "runtime/runtime.h"
 #include "scenario/headless_driver.h"
 #include "scenario/runner.h"
-#include "numberbase/zahlenbasis.h"
 #include "tools/sessions/script.h"
 
 namespace tornavik::monkey {

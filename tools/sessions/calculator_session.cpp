@@ -5,9 +5,9 @@
 #include "calculator/layouts.h"
 #include "encode/codewindow.h"
 #include "encode/fields.h"
+#include "numberbase/zahlenbasis.h"
 #include "runtime/cp1252.h"
 #include "runtime/picture.h"
-#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::sessions {
 namespace {
