@@ -63,11 +63,20 @@ void MAIN() {
             SplashThread = 0;
         }
         switch (e.field) {
-            case field::Codieren: rt::startThread(encode::CODIEREN, kToolStack); break;
-            case field::Decodieren: rt::startThread(decode::CODIERENTODEZ, kToolStack); break;
-            case field::Taschenrechner: rt::startThread(calculator::TASCHENRECHNER, kToolStack); break;
-            case field::Hinweise: rt::startThread(HINWEISE, kToolStack); break;
-            default: break;
+            case field::Codieren:
+                rt::startThread(encode::CODIEREN, kToolStack);
+                break;
+            case field::Decodieren:
+                rt::startThread(decode::CODIERENTODEZ, kToolStack);
+                break;
+            case field::Taschenrechner:
+                rt::startThread(calculator::TASCHENRECHNER, kToolStack);
+                break;
+            case field::Hinweise:
+                rt::startThread(HINWEISE, kToolStack);
+                break;
+            default:
+                break;
         }
         return rt::Loop::Continue;
     });
