@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_window.h"
 
 namespace tornavik::qt {
@@ -19,6 +20,7 @@ void QtWindowingSystem::useClassicLook() {
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
         QApplication::setStyle(classic);
     }
+    QApplication::setFont(desktopFont());
 }
 
 QtWindowingSystem::~QtWindowingSystem() {
