@@ -197,6 +197,7 @@ void QtWindowingSystem::report(rt::WindowId window, rt::Input input) {
 }
 
 void QtWindowingSystem::requestActivation(QtWindow& w) {
+    frameAlone_ = false;
     switch (w.kind()) {
         case rt::WindowKind::MdiChild:
             if (QtWindow* f = frame()) {
@@ -205,6 +206,9 @@ void QtWindowingSystem::requestActivation(QtWindow& w) {
             }
             break;
         case rt::WindowKind::Frame:
+            // A frame that becomes active hands the activation on to the child that had it
+            // last, unless none is active by then: cleared again once Qt has activated it.
+            frameAlone_ = QApplication::activeWindow() != w.outer();
             w.outer()->activateWindow();
             w.mdiArea()->setActiveSubWindow(nullptr);
             break;
@@ -232,6 +236,11 @@ void QtWindowingSystem::scheduleActivationCheck() {
 
 void QtWindowingSystem::checkActivation() {
     activationCheckScheduled_ = false;
+    if (QtWindow* f = frame();
+        frameAlone_ && f != nullptr && QApplication::activeWindow() == f->outer()) {
+        frameAlone_ = false;
+        f->mdiArea()->setActiveSubWindow(nullptr);
+    }
     const rt::WindowId shown = activeWindow();
     if (shown == 0 || shown == lastSeenActive_) return;
     lastSeenActive_ = shown;
