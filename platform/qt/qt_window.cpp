@@ -696,6 +696,14 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
                 report(rt::Input::Kind::CloseBox);
                 return true;
             }
+            // The Tab order is the runtime's: it moves the focus, not Qt.
+            if (const int base = code & 0xFF;
+                base == rt::key::Tab && (code & (rt::key::Ctrl | rt::key::Alt)) == 0) {
+                if (event->type() == QEvent::KeyPress) {
+                    report(rt::Input::Kind::FocusStep, -1, (code & rt::key::Shift) ? -1 : 1);
+                }
+                return true;
+            }
             return false;
         }
         case QEvent::MouseButtonPress:

@@ -257,6 +257,73 @@ TEST_F(RunFixture, ASecondWindowDisablesTheFirstAndTheFrame) {
     gChild = FORM;
 }
 
+TEST_F(RunFixture, ADisabledFrameBlocksEveryChildInsideIt) {
+    gChild = FORM_WITH_ALERTS;
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Form"));
+    const WindowId other = active();
+    act(learner_->menu("&Form"));
+    const WindowId form = active();
+    act(learner_->mouse(form, key::RightButton));  // a plain window over it disables the frame
+    const WindowId modal = active();
+    EXPECT_FALSE(window(other).enabled) << "the windowing systems hear it takes no input";
+    gLog.clear();
+    const int button = headless::indexOfField(*window(other).layout, 3);
+    const int entry = headless::indexOfField(*window(other).layout, 1);
+    // Straight to the runtime, past what a screen would already refuse.
+    runtime_->input(other, {Input::Kind::Clicked, button, 0, {}});
+    runtime_->input(other, {Input::Kind::TextEdited, entry, 0, "xy"});
+    runtime_->input(other, {Input::Kind::KeyPressed, -1, key::Enter, {}});
+    runtime_->input(other, {Input::Kind::Activated, -1, 0, {}});
+    runtime_->input(other, {Input::Kind::MouseClicked, -1, key::RightButton, {}});
+    settle();
+    act(learner_->activate(other));
+    EXPECT_TRUE(gLog.empty());
+    EXPECT_EQ(active(), modal);
+    act(learner_->click(modal, 1));
+    EXPECT_TRUE(window(other).enabled);
+    EXPECT_EQ(shown(other, 1), "") << "the refused typing left nothing behind";
+    act(learner_->activate(other));
+    EXPECT_EQ(active(), other);
+    gChild = FORM;
+}
+
+TEST_F(RunFixture, AWindowOpensWithTheFocusOnItsFirstControlThatCanTakeIt) {
+    gChild = FORM_WITH_ALERTS;
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Form"));
+    const WindowId form = active();
+    gLog.clear();
+    act(learner_->mouse(form, key::RightButton));
+    const WindowId modal = active();
+    EXPECT_EQ(window(modal).focus, 0);
+    const std::vector<std::string> opened = {"form AlertKey 2", "modal OpenWindow",
+                                             "modal Selected 1"};
+    EXPECT_EQ(gLog, opened);
+    act(learner_->key(modal, key::Enter, ""));  // the focused button answers at once
+    EXPECT_EQ(screen_.screen().find(modal), nullptr);
+    // A procedure that gives the focus itself keeps its choice.
+    gChild = FORM;
+    act(learner_->menu("&Form"));
+    EXPECT_EQ(window(active()).focus, headless::indexOfField(*window(active()).layout, 1));
+}
+
+TEST_F(RunFixture, TabFollowsCreationOrderOverControlsThatTakeTheFocus) {
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Form"));
+    const WindowId form = active();
+    const auto& layout = *window(form).layout;
+    std::vector<int> fields;
+    for (int code :
+         {key::Tab, key::Tab, key::Tab, key::Tab, key::Shift | key::Tab, key::Shift | key::Tab}) {
+        act(learner_->key(form, code, ""));
+        fields.push_back(layout.controls[static_cast<std::size_t>(window(form).focus)].field);
+    }
+    // The text field 2 takes no focus; past the last control Tab goes round.
+    EXPECT_EQ(fields, (std::vector<int>{3, 4, 5, 1, 5, 4}));
+    EXPECT_TRUE(window(form).selectAll) << "Tab into an entry selects its text";
+}
+
 TEST_F(RunFixture, ClosingTheFrameClosesOtherWindowsInOpeningOrderSkippingDisabledOnes) {
     gChild = FORM_WITH_ALERTS;
     startRun(FRAME_MAIN);
@@ -351,6 +418,15 @@ TEST_F(RunFixture, TimersTickOnTheManualClock) {
     const std::vector<std::string> expected = {"worker Timer", "worker Timer"};
     EXPECT_EQ(gLog, expected);
     EXPECT_EQ(runtime_->nextTimerTick(), 450);
+}
+
+TEST_F(RunFixture, MissedTicksGiveOneTimerEvent) {
+    startRun(THREAD_MAIN);
+    gLog.clear();
+    runtime_->advanceClockTo(620);  // ticks at 150, 300, 450 and 600 fell due
+    settle();
+    EXPECT_EQ(gLog, std::vector<std::string>{"worker Timer"});
+    EXPECT_EQ(runtime_->nextTimerTick(), 750) << "the timer keeps its multiples";
 }
 
 TEST_F(RunFixture, PostingToAThreadWithoutWindowDoesNothing) {
