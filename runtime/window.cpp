@@ -20,12 +20,16 @@ std::string trimBoth(std::string s) {
     return first == std::string::npos ? std::string() : s.substr(first);
 }
 
-// What a bound control shows of its variable, as UTF-8.
+// What a bound control shows of its variable, as UTF-8. A number keeps the blanks its
+// picture pads it with, so that it stands right-aligned in its positions ("    2" in
+// five); only an entry the learner edits starts from the digits alone, so that the whole
+// length of its picture is left for typing.
 std::string shownText(const ControlState& c) {
     if (c.var.kind() == Var::Kind::None) return {};
     Picture pic = c.picture.value_or(Picture{Picture::Kind::Text, static_cast<int>(c.var.size()), false});
     const std::string bytes = formatVar(pic, c.var);
-    return pic.numeric() ? trimBoth(toUtf8(bytes)) : trimRight(toUtf8(bytes));
+    const bool editable = c.spec->kind == ControlKind::Entry && !c.spec->readOnly;
+    return pic.numeric() && editable ? trimBoth(toUtf8(bytes)) : trimRight(toUtf8(bytes));
 }
 
 bool effectiveVisible(const WindowModel& w, int i) {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_window.h"
 
 namespace tornavik::qt {
@@ -19,6 +20,7 @@ void QtWindowingSystem::useClassicLook() {
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
         QApplication::setStyle(classic);
     }
+    QApplication::setFont(desktopFont());
 }
 
 QtWindowingSystem::~QtWindowingSystem() {
@@ -173,6 +175,7 @@ void QtWindowingSystem::report(rt::WindowId window, rt::Input input) {
 }
 
 void QtWindowingSystem::requestActivation(QtWindow& w) {
+    frameAlone_ = false;
     switch (w.kind()) {
         case rt::WindowKind::MdiChild:
             if (QtWindow* f = frame()) {
@@ -181,6 +184,9 @@ void QtWindowingSystem::requestActivation(QtWindow& w) {
             }
             break;
         case rt::WindowKind::Frame:
+            // A frame that becomes active hands the activation on to the child that had it
+            // last, unless none is active by then: cleared again once Qt has activated it.
+            frameAlone_ = QApplication::activeWindow() != w.outer();
             w.outer()->activateWindow();
             w.mdiArea()->setActiveSubWindow(nullptr);
             break;
@@ -208,6 +214,11 @@ void QtWindowingSystem::scheduleActivationCheck() {
 
 void QtWindowingSystem::checkActivation() {
     activationCheckScheduled_ = false;
+    if (QtWindow* f = frame();
+        frameAlone_ && f != nullptr && QApplication::activeWindow() == f->outer()) {
+        frameAlone_ = false;
+        f->mdiArea()->setActiveSubWindow(nullptr);
+    }
     const rt::WindowId shown = activeWindow();
     if (shown == 0 || shown == lastSeenActive_) return;
     lastSeenActive_ = shown;

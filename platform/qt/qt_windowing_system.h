@@ -89,6 +89,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
     // learner's doing and are not reported.
     std::vector<rt::WindowId> expected_;
     rt::WindowId lastSeenActive_ = 0;
+    bool frameAlone_ = false;  // the frame was asked to be active without a child
     std::optional<int> ended_;
     bool fatalShown_ = false;
     bool fatalBoxOpen_ = false;

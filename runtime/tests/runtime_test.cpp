@@ -461,6 +461,48 @@ TEST_F(RunFixture, GainFocusOnlyWhenComingFromAnotherThreadsWindow) {
     EXPECT_EQ(gLog, std::vector<std::string>{"worker GainFocus"});
 }
 
+// A number keeps its picture's padding where only the program writes it; an entry the
+// learner types into starts from its digits.
+constexpr std::array kPaddedControls = {
+    ControlSpec{.kind = ControlKind::Text, .field = 1, .picture = "N3", .bound = true},
+    ControlSpec{.kind = ControlKind::Entry,
+                .field = 2,
+                .picture = "N5_",
+                .bound = true,
+                .align = Align::Left,
+                .readOnly = true},
+    ControlSpec{.kind = ControlKind::Entry, .field = 3, .picture = "N2", .bound = true},
+    ControlSpec{.kind = ControlKind::Button, .field = 4, .text = "Weiter"},
+};
+constexpr Layout kPadded{
+    .name = "T$PADDED", .kind = WindowKind::Plain, .title = "Padded", .controls = kPaddedControls};
+
+void PADDED_MAIN() {
+    std::int32_t count = 7, task = 2, base = 2;
+    Window w(kPadded, {count, task, base});
+    w.open();
+    w.run([&](const Event& e) {
+        if (e.accepted() == 4) {
+            task = task == 2 ? 70 : 1234;
+            w.redisplay(2, 2);
+        }
+        return Loop::Continue;
+    });
+    w.close();
+}
+
+TEST_F(RunFixture, NumbersKeepTheirPaddingUnlessTheLearnerTypesThem) {
+    startRun(PADDED_MAIN);
+    const WindowId w = active();
+    EXPECT_EQ(shown(w, 1), "  7");
+    EXPECT_EQ(shown(w, 2), "    2");
+    EXPECT_EQ(shown(w, 3), "2");
+    act(learner_->click(w, 4));
+    EXPECT_EQ(shown(w, 2), "   70");
+    act(learner_->click(w, 4));
+    EXPECT_EQ(shown(w, 2), "1 234");
+}
+
 }  // namespace
 }  // namespace tornavik::rt
 
@@ -504,11 +546,11 @@ TEST_F(RunFixture, TextFieldsOfOtherWindowsFollowASharedVariableAfterTheNextEven
     gShared = 1;
     startRun(SHARED_MAIN);
     const WindowId shower = active();
-    EXPECT_EQ(shown(shower, 1), "1");
-    EXPECT_EQ(shown(shower, 2), "6");  // its own OpenWindow
-    act(learner_->menu("&Form"));      // an event on the frame's thread
-    EXPECT_EQ(shown(shower, 1), "42");
-    EXPECT_EQ(shown(shower, 2), "6");
+    EXPECT_EQ(shown(shower, 1), "    1");  // right-aligned in its five positions
+    EXPECT_EQ(shown(shower, 2), "    6");  // its own OpenWindow
+    act(learner_->menu("&Form"));          // an event on the frame's thread
+    EXPECT_EQ(shown(shower, 1), "   42");
+    EXPECT_EQ(shown(shower, 2), "    6");
 }
 
 }  // namespace
