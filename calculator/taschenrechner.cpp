@@ -7,7 +7,7 @@
 #include "calculator/engine.h"
 #include "calculator/layouts.h"
 #include "runtime/window.h"
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::calculator {
 

@@ -5,7 +5,7 @@
 #include "runtime/events.h"
 #include "runtime/text.h"
 #include "runtime/window.h"
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::decode {
 namespace {

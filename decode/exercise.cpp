@@ -5,7 +5,7 @@
 #include <limits>
 #include <string_view>
 
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::decode {
 namespace {

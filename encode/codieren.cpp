@@ -4,7 +4,7 @@
 #include "encode/exercise.h"
 #include "encode/fields.h"
 #include "runtime/window.h"
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::encode {
 

@@ -1,7 +1,7 @@
 #include "encode/exercise.h"
 
 #include "encode/fields.h"
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::encode {
 

@@ -11,7 +11,7 @@
 
 #include "calculator/layouts.h"
 #include "fuzz/support.h"
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 #include "tools/sessions/calculator_session.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "runtime/runtime.h"
 #include "shell/procedures.h"
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::shell {
 namespace {

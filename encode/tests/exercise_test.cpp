@@ -11,7 +11,7 @@
 
 #include "encode/fields.h"
 #include "runtime/picture.h"
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::encode {
 namespace {

@@ -1,17 +1,10 @@
 // The windowed program: the Qt windowing system on the process's main thread, the
-// program's own threads beside it. `tornavik --scenario FILE...` runs scenario scripts on
-// real widgets instead (with QT_QPA_PLATFORM=offscreen where there is no display).
+// program's own threads beside it. Scenario scripts on real widgets run in
+// tornavik-qt-scenario, so this program carries no test code.
 #include <QApplication>
-#include <cstring>
-#include <iostream>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include "platform/qt/picture_source.h"
-#include "platform/qt/qt_driver.h"
 #include "platform/qt/qt_windowing_system.h"
-#include "scenario/runner.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
@@ -22,15 +15,6 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(tornavik::qt::programIcon());
     // The program ends when its last thread has, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
-
-    const QStringList args = QApplication::arguments();
-    if (args.size() >= 2 && args.at(1) == QStringLiteral("--scenario")) {
-        std::vector<std::string> files;
-        for (qsizetype i = 2; i < args.size(); ++i)
-            files.push_back(args.at(i).toStdString());
-        return tornavik::scenario::runScripts(
-            files, [] { return std::make_unique<tornavik::qt::QtDriver>(std::cout); }, std::cout);
-    }
 
     tornavik::qt::QtWindowingSystem windowing;
     tornavik::shell::Program program(windowing, {});

@@ -18,7 +18,7 @@
 #include "runtime/runtime.h"
 #include "scenario/headless_driver.h"
 #include "scenario/runner.h"
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 #include "tools/sessions/script.h"
 
 namespace tornavik::monkey {

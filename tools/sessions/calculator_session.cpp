@@ -7,7 +7,7 @@
 #include "encode/fields.h"
 #include "runtime/cp1252.h"
 #include "runtime/picture.h"
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::sessions {
 namespace {

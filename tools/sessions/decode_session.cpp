@@ -3,7 +3,7 @@
 #include "decode/codewindow.h"
 #include "runtime/cp1252.h"
 #include "runtime/picture.h"
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::sessions {
 namespace {

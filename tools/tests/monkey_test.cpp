@@ -11,7 +11,7 @@
 
 #include "scenario/headless_driver.h"
 #include "scenario/runner.h"
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::monkey {
 namespace {
