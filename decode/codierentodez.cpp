@@ -2,10 +2,12 @@
 
 #include "decode/codewindow.h"
 #include "decode/exercise.h"
+#include "decode/working.h"
 #include "runtime/events.h"
 #include "runtime/text.h"
 #include "runtime/window.h"
 #include "numberbase/zahlenbasis.h"
+#include "working/loesungsweg.h"
 
 namespace tornavik::decode {
 namespace {
@@ -95,6 +97,10 @@ void onTypedNumberEntered(rt::Window& w, Exercise& s) {
 void handle(rt::Window& w, Exercise& s, const rt::Event& e) {
     const bool accepted = e.code == rt::EventCode::Accepted;
     const bool selected = e.code == rt::EventCode::Selected;
+    if (e.code == rt::EventCode::AlertKey && e.key == rt::key::F1) {
+        working::OEFFNELOESUNGSWEG(showWorking(s));
+        return;
+    }
     switch (e.field) {
         case kRangeBox:
             if (accepted) onRangeChosen(w, s);
@@ -133,6 +139,7 @@ void CODIERENTODEZ() {
                   s.Eingabezahl, s.Ergebnis, s.Insgesamt, s.Richtig1, s.Richtig2, s.Richtig3});
     // Every window that opens starts the shared base afresh, for all windows.
     Zahlenbasis = 2;
+    w.alertKey(rt::key::F1);  // the worked solution
     w.open();
     s.Zufall = 1;
     w.hide(kTypedNumber);

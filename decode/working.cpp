@@ -1,6 +1,6 @@
 #include "decode/working.h"
 
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::decode {
 
@@ -39,7 +39,8 @@ std::vector<std::string> placeValueWorking(std::uint64_t value, std::int32_t bas
                     ") als Dezimalzahl gelesen:");
     // The highest place value fits: it is at most the value itself.
     std::uint64_t power = 1;
-    for (std::size_t k = 1; k < digits.size(); ++k) power *= b;
+    for (std::size_t k = 1; k < digits.size(); ++k)
+        power *= b;
     std::uint64_t sum = 0;
     for (std::size_t k = digits.size(); k-- > 0;) {
         const std::uint64_t d = digits[k];

@@ -1,6 +1,6 @@
 #include "encode/working.h"
 
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::encode {
 
@@ -23,7 +23,8 @@ std::vector<std::string> divisionWorking(std::int32_t number, std::int32_t base)
     if (base < 2 || base > 16) base = 2;
     std::vector<std::string> lines;
     lines.push_back("So wird " + std::to_string(number) + " in die Basis " + std::to_string(base) +
-                    " \xFC" "bersetzt:");
+                    " \xFC"
+                    "bersetzt:");
     std::string digits;
     std::int32_t rest = number;
     do {

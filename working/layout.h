@@ -28,15 +28,14 @@ constexpr rt::ControlSpec line(std::size_t k) {
 
 template <std::size_t... K>
 constexpr std::array<rt::ControlSpec, sizeof...(K) + 1> controls(std::index_sequence<K...>) {
-    return {line(K)...,
-            rt::ControlSpec{.kind = rt::ControlKind::Button,
-                            .field = kOk,
-                            .text = "Ok",
-                            .x = 150,
-                            .y = 192,
-                            .w = 40,
-                            .h = 14,
-                            .closesWindow = true}};
+    return {line(K)..., rt::ControlSpec{.kind = rt::ControlKind::Button,
+                                        .field = kOk,
+                                        .text = "Ok",
+                                        .x = 150,
+                                        .y = 192,
+                                        .w = 40,
+                                        .h = 14,
+                                        .closesWindow = true}};
 }
 
 inline constexpr auto kControls = controls(std::make_index_sequence<kLines>());
