@@ -34,8 +34,7 @@ int main(int argc, char** argv) {
                 std::fputs(tornavik::qt::versionText().c_str(), stdout);
                 return 0;
             case tornavik::qt::CommandLine::Action::Error:
-                std::fprintf(stderr, "%s\n\n%s", line.error.c_str(),
-                             tornavik::qt::usage().c_str());
+                std::fprintf(stderr, "%s\n\n%s", line.error.c_str(), tornavik::qt::usage().c_str());
                 return 2;
         }
     }
