@@ -1,4 +1,4 @@
-#include "platform/qt/qt_driver.h"
+#include "scenario/qt/qt_driver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
