@@ -83,12 +83,13 @@ shot 04-decodieren "$frame"
 keys alt+t
 shot 05-taschenrechner "$frame"
 
-# The calculator's help: Tab to its "F1" button (the seventh in the Tab order while the
-# column shows every power of 2) and press it with the space bar.
-xdotool key --delay 60 Tab Tab Tab Tab Tab Tab Tab space
+# The calculator's help: the calculator opens with the focus on its first button; Tab on
+# to its "F1" button (the seventh in the Tab order while the column shows every power of
+# 2) and press it with the space bar.
+xdotool key --delay 60 Tab Tab Tab Tab Tab Tab space
 if help="$(window 'Erläuterungen zum Taschenrechner')" && [[ -n "$help" ]]; then
     shot 06-hilfe "$help"
-    xdotool key --delay 60 Tab space  # its "Ok" button
+    xdotool key --delay 60 space  # its "Ok" button has the focus
 else
     echo "xvfb-tour: the calculator's help window did not open" >&2
 fi
