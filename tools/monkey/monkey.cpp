@@ -396,6 +396,7 @@ class CheckingDriver final : public Driver {
         return settled;
     }
     std::optional<int> exitCode() override { return inner_->exitCode(); }
+    std::size_t threadCount() override { return inner_->threadCount(); }
     std::vector<ShownWindow> windows() override { return inner_->windows(); }
     std::string menu(const std::string& text) override { return inner_->menu(text); }
     std::string click(int field) override { return inner_->click(field); }
@@ -445,8 +446,7 @@ std::string checkProgram(Driver& driver, const std::string& programOutput) {
         if (!failure.empty()) return failure;
         if (w.title != kHelpTitle) ++expectedThreads;
     }
-    if (const std::size_t threads = rt::Runtime::current().threadCount();
-        threads != expectedThreads) {
+    if (const std::size_t threads = driver.threadCount(); threads != expectedThreads) {
         return std::to_string(threads) + " program threads for " + std::to_string(windows.size()) +
                " open windows, where " + std::to_string(expectedThreads) + " belong";
     }
