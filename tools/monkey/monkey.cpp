@@ -417,7 +417,9 @@ class CheckingDriver final : public Driver {
 void tally(const std::vector<ShownWindow>& windows, Result& result) {
     result.mostWindows = std::max(result.mostWindows, windows.size());
     for (const auto& w : windows) {
-        const int total = isTool(w, kEncodeTitle) ? 18 : isTool(w, kDecodeTitle) ? 17 : 0;
+        const int total = isTool(w, kEncodeTitle)   ? encode::field::Insgesamt
+                          : isTool(w, kDecodeTitle) ? decode::field::Insgesamt
+                                                    : 0;
         if (const auto counted = total != 0 ? shownNumber(w, total) : std::nullopt) {
             result.mostCounted = std::max(result.mostCounted, static_cast<long>(*counted));
         }
@@ -440,8 +442,14 @@ std::string checkProgram(Driver& driver, const std::string& programOutput) {
     std::size_t expectedThreads = 0;
     for (const auto& w : windows) {
         std::string failure;
-        if (isTool(w, kEncodeTitle)) failure = checkCounters(w, 18, 21, 23, 25);
-        if (isTool(w, kDecodeTitle)) failure = checkCounters(w, 17, 20, 22, 24);
+        if (isTool(w, kEncodeTitle)) {
+            namespace f = encode::field;
+            failure = checkCounters(w, f::Insgesamt, f::Richtig1, f::Richtig2, f::Richtig3);
+        }
+        if (isTool(w, kDecodeTitle)) {
+            namespace f = decode::field;
+            failure = checkCounters(w, f::Insgesamt, f::Richtig1, f::Richtig2, f::Richtig3);
+        }
         if (isTool(w, kCalculatorTitle)) failure = checkCalculator(w);
         if (!failure.empty()) return failure;
         if (w.title != kHelpTitle) ++expectedThreads;
