@@ -205,6 +205,24 @@ std::string Learner::type(rt::WindowId window, const std::string& utf8) {
     return {};
 }
 
+std::string Learner::paste(rt::WindowId window, const std::string& utf8) {
+    const auto shown = screen_.window(window);
+    if (!shown) return "no active window";
+    const ShownWindow* w = &*shown;
+    if (!w->enabled || w->focus < 0) return {};
+    const int i = w->focus;
+    const auto& spec = w->layout->controls[static_cast<std::size_t>(i)];
+    const auto& view = w->controls[static_cast<std::size_t>(i)];
+    if (spec.kind != ControlKind::Entry || !usable(view)) return {};
+    // The caret stands at the end of the text, unless the whole text is selected.
+    const auto pasted =
+        rt::insertIntoEntry(rt::entryRules(spec), w->selectAll ? "" : view.text, utf8, "");
+    if (!pasted) return {};
+    screen_.edited(window, i, pasted->text);
+    input_.input(window, {rt::Input::Kind::TextEdited, i, 0, pasted->text});
+    return {};
+}
+
 std::string Learner::key(rt::WindowId window, int code, const std::string& text) {
     const auto shown = screen_.window(window);
     if (!shown) return "no active window";

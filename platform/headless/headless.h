@@ -80,6 +80,8 @@ public:
     std::string menu(const std::string& text);
     std::string click(rt::WindowId window, int field);
     std::string type(rt::WindowId window, const std::string& utf8);
+    // Pastes `utf8` into the entry with the focus, as from the clipboard.
+    std::string paste(rt::WindowId window, const std::string& utf8);
     std::string key(rt::WindowId window, int code, const std::string& text);
     std::string mouse(rt::WindowId window, int code);
     std::string close(rt::WindowId window);

@@ -71,6 +71,7 @@ ShownWindow calculator(const std::string& display, const std::string& message) {
     return window(5, "Der Mevo - Rechner", rt::WindowKind::MdiChild, {{6, display}, {4, message}});
 }
 const ShownWindow kHelp = window(6, "Erläuterungen zum Taschenrechner", rt::WindowKind::Plain);
+const ShownWindow kWorking = window(7, "Lösungsweg", rt::WindowKind::Plain);
 
 class MonkeyChecks : public ::testing::Test {
   protected:
@@ -111,6 +112,7 @@ TEST_F(MonkeyChecks, EachCheckFindsWhatBreaksIt) {
         {"an error message", {kFrame, calculator("ERROR", "Bereichsüberschreitung !")}, ""},
         {"some other message", {kFrame, calculator("0", "Hallo")}, "the message \"Hallo\""},
         {"the help window shares a thread", {kFrame, calculator("0", ""), kHelp}, ""},
+        {"the working shares a thread", {kFrame, encoding("0", "0", "0", "0"), kWorking}, ""},
         {"a window without its thread", {kFrame, splash, calculator("0", "")}, "2 program threads"},
     };
     for (const auto& c : cases) {
@@ -166,6 +168,17 @@ TEST(Monkey, AFailureComesWithTheScriptThatReproducesIt) {
     std::ostringstream report;
     printFailure(result, report);
     EXPECT_NE(report.str().find("meets the same failure"), std::string::npos) << report.str();
+}
+
+// The monkey shows the working of trainers' tasks and then answers them right; each such
+// answer is checked to count nowhere.
+TEST(Monkey, AnswersAfterTheWorkingCountNowhere) {
+    Options options;
+    options.inputs = 3000;
+    options.seed = 3;
+    const Result result = run(options);
+    EXPECT_EQ(result.failure, "") << result.script;
+    EXPECT_GT(result.answersAfterWorking, 5);
 }
 
 }  // namespace
