@@ -386,6 +386,12 @@ QWidget* QtWindow::makeControl(int index) {
             widget->setAttribute(Qt::WA_TransparentForMouseEvents);
             break;
     }
+    if (!spec.tooltip.empty()) {
+        // A tooltip needs the mouse to rest on the control itself; a click still passes on
+        // to the window, since labels ignore it.
+        widget->setToolTip(qs(spec.tooltip));
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    }
     const bool ownFont =
         !spec.font.family.empty() || spec.font.points != 0 || spec.font.weight != 0;
     if (ownFont) widget->setFont(substituteFont(spec.font, font_));
