@@ -711,6 +711,15 @@ void QtWindow::centre() {
     }
     QRect mine = outer_->frameGeometry();
     mine.moveCenter(target.center());
+    // A window larger than the one it is centred over stays on the screen, its title bar
+    // first: a window near the screen's edge would push it half off otherwise.
+    if (const QScreen* screen = centredOver_->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (mine.right() > room.right()) mine.moveRight(room.right());
+        if (mine.bottom() > room.bottom()) mine.moveBottom(room.bottom());
+        if (mine.left() < room.left()) mine.moveLeft(room.left());
+        if (mine.top() < room.top()) mine.moveTop(room.top());
+    }
     outer_->move(mine.topLeft());
 }
 

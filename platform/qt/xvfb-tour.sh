@@ -74,11 +74,24 @@ frame="$(window Codieren)"
 shot 01-start
 shot 02-frame-and-splash  # the whole screen: the splash is a window of its own above the frame
 
+# F1 in a trainer shows the working of its task; Enter presses the focused "Ok".
+working() {  # name
+    keys F1
+    if shown="$(window 'Lösungsweg')" && [[ -n "$shown" ]]; then
+        shot "$1" "$shown"
+        xdotool key --delay 60 Return
+    else
+        echo "xvfb-tour: F1 opened no \"Lösungsweg\"" >&2
+    fi
+}
+
 keys alt+z c
 shot 03-codieren "$frame"
+working 03-codieren-loesungsweg
 
 keys alt+z d
 shot 04-decodieren "$frame"
+working 04-decodieren-loesungsweg
 
 keys alt+t
 shot 05-taschenrechner "$frame"

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QToolTip>
 #include <algorithm>
 #include <array>
@@ -124,6 +125,19 @@ TEST_F(QtWorking, TheWindowHoldsItsWidestLines) {
     QWidget* ok = w.control(static_cast<int>(working::kLines));
     EXPECT_GT(ok->geometry().top(), lastBottom);
     EXPECT_TRUE(w.surface()->rect().contains(ok->geometry()));
+}
+
+// Centred over a trainer pushed half out of the frame to the left, the working stays on
+// the screen.
+TEST_F(QtWorking, TheWindowStaysOnTheScreen) {
+    open(kFrame, 1, 0);
+    QtWindow& trainer = open(encode::kCodeWindow, 2, 1);
+    trainer.outer()->move(-trainer.outer()->width() / 2, 0);
+    testing::showPosted(ws);
+    QtWindow& w = open(working::kLoesungsWindow, 3, 2);
+    const QRect room = w.outer()->screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(w.outer()->frameGeometry()))
+        << w.outer()->frameGeometry().x() << "," << w.outer()->frameGeometry().y();
 }
 
 }  // namespace
