@@ -439,7 +439,10 @@ QRect QtWindow::geometryFor(int index, QWidget* widget) const {
     const int chars = picture ? picture->width : 0;
     switch (spec.kind) {
         case ControlKind::Text:
-            if (spec.w == 0) width = chars * own.charWidth() + 2;
+            // As wide as its picture, but a long picture ("s100") ends where the region,
+            // panel or group it stands in ends, or the window: beyond, nothing shows.
+            if (spec.w == 0)
+                width = std::min(chars * own.charWidth() + 2, rightEdgeFor(index) - r.left());
             if (spec.h == 0) height = static_cast<int>(std::ceil(metrics.height()));
             break;
         case ControlKind::Fixed:
@@ -470,6 +473,25 @@ QRect QtWindow::geometryFor(int index, QWidget* widget) const {
     r.setWidth(width);
     r.setHeight(height);
     return r;
+}
+
+// The right edge of the innermost region, panel or group that holds control `index`'s
+// top left corner, else the window's.
+int QtWindow::rightEdgeFor(int index) const {
+    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
+    const QPoint corner(units_.x(spec.x), units_.y(spec.y));
+    QRect holder = surface_->rect();
+    for (int i = 0; i < controlCount(); ++i) {
+        const rt::ControlSpec& other = layout_->controls[static_cast<std::size_t>(i)];
+        const bool container =
+            other.kind == ControlKind::Region || other.kind == ControlKind::Panel ||
+            other.kind == ControlKind::Group || other.kind == ControlKind::Option;
+        if (i == index || !container || other.w <= 0 || other.h <= 0) continue;
+        const QRect r = units_.rect(other.x, other.y, other.w, other.h);
+        if (r.contains(corner) && r.width() * r.height() < holder.width() * holder.height())
+            holder = r;
+    }
+    return holder.left() + holder.width();
 }
 
 // The fixed text or text field on a control's left in its row, which labels it.

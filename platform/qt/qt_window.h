@@ -82,6 +82,7 @@ class QtWindow final : public QObject {
     void buildControls();
     QWidget* makeControl(int index);
     QRect geometryFor(int index, QWidget* widget) const;
+    int rightEdgeFor(int index) const;
     int labelOf(int index) const;
     QString accessibleNameFor(int index) const;
     void applyView(int index);
