@@ -11,6 +11,7 @@
 #include "decode/fields.h"
 #include "runtime/events.h"
 #include "runtime/layout.h"
+#include "working/loesungsweg.h"
 
 namespace tornavik::decode {
 
@@ -91,7 +92,8 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "s5",
      .bound = true,
      .align = rt::Align::Right,
-     .name = "Antwort"},
+     .name = "Antwort",
+     .tooltip = working::kTooltip},
     {.kind = rt::ControlKind::Fixed,
      .field = field::BaseLabel,
      .text = "Zahlenbasis",
@@ -138,7 +140,8 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "s10",
      .bound = true,
      .align = rt::Align::Center,
-     .name = "Ergebnis"},
+     .name = "Ergebnis",
+     .tooltip = working::kTooltip},
     {.kind = rt::ControlKind::Group,
      .field = field::Statistics,
      .text = "Statistik",

@@ -9,6 +9,7 @@
 #include "encode/fields.h"
 #include "runtime/events.h"
 #include "runtime/layout.h"
+#include "working/loesungsweg.h"
 
 namespace tornavik::encode {
 
@@ -124,7 +125,8 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .bound = true,
      .align = Align::Right,
      .upperCase = true,
-     .name = "Antwort"},
+     .name = "Antwort",
+     .tooltip = working::kTooltip},
     {.kind = ControlKind::Text,
      .field = field::Ergebnis,
      .x = 238,
@@ -134,7 +136,8 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "s10",
      .bound = true,
      .align = Align::Center,
-     .name = "Ergebnis"},
+     .name = "Ergebnis",
+     .tooltip = working::kTooltip},
     {.kind = ControlKind::Panel, .field = field::VerdictPanel, .x = 236, .y = 66, .w = 58, .h = 17},
     {.kind = ControlKind::Button,
      .field = field::Check,

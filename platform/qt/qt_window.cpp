@@ -421,6 +421,12 @@ QWidget* QtWindow::makeControl(int index) {
             widget->setAttribute(Qt::WA_TransparentForMouseEvents);
             break;
     }
+    if (!spec.tooltip.empty()) {
+        // A tooltip needs the mouse to rest on the control itself; a click still passes on
+        // to the window, since labels ignore it.
+        widget->setToolTip(qs(spec.tooltip));
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    }
     const bool ownFont =
         !spec.font.family.empty() || spec.font.points != 0 || spec.font.weight != 0;
     if (ownFont) widget->setFont(substituteFont(spec.font, font_));
@@ -454,7 +460,10 @@ QRect QtWindow::geometryFor(int index, QWidget* widget) const {
     const int chars = picture ? picture->width : 0;
     switch (spec.kind) {
         case ControlKind::Text:
-            if (spec.w == 0) width = chars * own.charWidth() + 2;
+            // As wide as its picture, but a long picture ("s100") ends where the region,
+            // panel or group it stands in ends, or the window: beyond, nothing shows.
+            if (spec.w == 0)
+                width = std::min(chars * own.charWidth() + 2, rightEdgeFor(index) - r.left());
             if (spec.h == 0) height = static_cast<int>(std::ceil(metrics.height()));
             break;
         case ControlKind::Fixed:
@@ -485,6 +494,25 @@ QRect QtWindow::geometryFor(int index, QWidget* widget) const {
     r.setWidth(width);
     r.setHeight(height);
     return r;
+}
+
+// The right edge of the innermost region, panel or group that holds control `index`'s
+// top left corner, else the window's.
+int QtWindow::rightEdgeFor(int index) const {
+    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
+    const QPoint corner(units_.x(spec.x), units_.y(spec.y));
+    QRect holder = surface_->rect();
+    for (int i = 0; i < controlCount(); ++i) {
+        const rt::ControlSpec& other = layout_->controls[static_cast<std::size_t>(i)];
+        const bool container =
+            other.kind == ControlKind::Region || other.kind == ControlKind::Panel ||
+            other.kind == ControlKind::Group || other.kind == ControlKind::Option;
+        if (i == index || !container || other.w <= 0 || other.h <= 0) continue;
+        const QRect r = units_.rect(other.x, other.y, other.w, other.h);
+        if (r.contains(corner) && r.width() * r.height() < holder.width() * holder.height())
+            holder = r;
+    }
+    return holder.left() + holder.width();
 }
 
 // The text that labels a control: the fixed text or text field on its left in its row;
@@ -846,6 +874,15 @@ void QtWindow::centre() {
     }
     QRect mine = outer_->frameGeometry();
     mine.moveCenter(target.center());
+    // A window larger than the one it is centred over stays on the screen, its title bar
+    // first: a window near the screen's edge would push it half off otherwise.
+    if (const QScreen* screen = centredOver_->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (mine.right() > room.right()) mine.moveRight(room.right());
+        if (mine.bottom() > room.bottom()) mine.moveBottom(room.bottom());
+        if (mine.left() < room.left()) mine.moveLeft(room.left());
+        if (mine.top() < room.top()) mine.moveTop(room.top());
+    }
     outer_->move(mine.topLeft());
 }
 

@@ -85,6 +85,7 @@ class QtWindow final : public QObject {
     void buildControls();
     QWidget* makeControl(int index);
     QRect geometryFor(int index, QWidget* widget) const;
+    int rightEdgeFor(int index) const;
     int labelOf(int index) const;
     QString accessibleNameFor(int index) const;
     QString accessibleValueFor(int index) const;
