@@ -9,6 +9,7 @@
 #include "encode/fields.h"
 #include "runtime/events.h"
 #include "runtime/layout.h"
+#include "working/loesungsweg.h"
 
 namespace tornavik::encode {
 
@@ -103,7 +104,8 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .h = 10,
      .picture = "s40",
      .bound = true,
-     .font = {.family = "Arial", .points = 9}},
+     .font = {.family = "Arial", .points = 9},
+     .name = "Meldung"},
     {.kind = ControlKind::Entry,
      .field = field::Dezimalzahl,
      .x = 155,
@@ -122,7 +124,9 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "s16",
      .bound = true,
      .align = Align::Right,
-     .upperCase = true},
+     .upperCase = true,
+     .name = "Antwort",
+     .tooltip = working::kTooltip},
     {.kind = ControlKind::Text,
      .field = field::Ergebnis,
      .x = 238,
@@ -131,7 +135,9 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .h = 10,
      .picture = "s10",
      .bound = true,
-     .align = Align::Center},
+     .align = Align::Center,
+     .name = "Ergebnis",
+     .tooltip = working::kTooltip},
     {.kind = ControlKind::Panel, .field = field::VerdictPanel, .x = 236, .y = 66, .w = 58, .h = 17},
     {.kind = ControlKind::Button,
      .field = field::Check,
@@ -227,14 +233,8 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .closesWindow = true},
 }};
 
-// Field numbers count 1, 2, ... in creation order.
-constexpr bool fieldsInCreationOrder() {
-    for (std::size_t i = 0; i < kCodeWindowControls.size(); ++i) {
-        if (kCodeWindowControls[i].field != static_cast<int>(i) + 1) return false;
-    }
-    return true;
-}
-static_assert(fieldsInCreationOrder());
+static_assert(rt::fieldsInCreationOrder(kCodeWindowControls, field::Count));
+static_assert(rt::boundCount(kCodeWindowControls) == 12);
 
 }  // namespace layout_detail
 

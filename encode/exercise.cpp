@@ -1,7 +1,7 @@
 #include "encode/exercise.h"
 
 #include "encode/fields.h"
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::encode {
 
@@ -10,6 +10,27 @@ namespace {
 // 0..9 as "0".."9", from 10 up the character of code value + 55: "A" for 10, "F" for 15.
 char digitChar(std::uint16_t value) {
     return static_cast<char>(value > 9 ? value + 55 : value + '0');
+}
+
+// The value ranges in the order of the option's choices.
+struct ValueRange {
+    std::uint16_t low, high;
+};
+constexpr ValueRange kValueRanges[] = {{1, kRange1}, {16, kRange2}, {256, kRange3}};
+
+template <typename F>
+void run(Routine r, Exercise& s, const RoutineHook& hook, F routine) {
+    if (!hook) {
+        routine();
+        return;
+    }
+    const Exercise before = s;
+    routine();
+    hook(r, before, s);
+}
+
+void draw(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook) {
+    run(Routine::NEUEZAHL, s, hook, [&] { NEUEZAHL(s, window); });
 }
 
 bool isDecimalDigit(char c) {
@@ -23,6 +44,9 @@ void UMWANDELN(Exercise& s) {
     // The window never lets another base through; should one arrive all the same, base 2
     // keeps the division defined and the loop finite.
     const std::int32_t basis = (Zahlenbasis >= 2 && Zahlenbasis <= 16) ? Zahlenbasis : 2;
+    s.taskNumber = s.Zahl;
+    s.taskBase = basis;
+    s.workingShown = false;
     s.Loesung = "0000000000000000";
     s.Stelle = 16;
     do {
@@ -94,14 +118,17 @@ void AUSWERTEN(Exercise& s) {
     if (s.Vergleich == s.Loesung) {
         s.Ergebnis = text::Right;
         s.Erfolg = 1;
-        if (s.Bereich == kRange1) {
-            ++s.Richtig1;
-        } else if (s.Bereich == kRange2) {
-            ++s.Richtig2;
-        } else {
-            ++s.Richtig3;
+        // Once the learner has seen the working, the answer proves nothing to count.
+        if (!s.workingShown) {
+            if (s.Bereich == kRange1) {
+                ++s.Richtig1;
+            } else if (s.Bereich == kRange2) {
+                ++s.Richtig2;
+            } else {
+                ++s.Richtig3;
+            }
+            ++s.Insgesamt;
         }
-        ++s.Insgesamt;
         s.Loesung.at(1) = ' ';  // the task is used up
     } else {
         // The task stays pending for another try.
@@ -117,5 +144,82 @@ void NEUEZAHL(Exercise& s, rt::RoutineContext& window) {
     s.Zahl = s.Zufallszahl;
     UMWANDELN(s);
 }
+
+void chooseRange(Exercise& s, int choice) {
+    if (choice < 1 || choice > 3) return;
+    s.Untergrenze = kValueRanges[choice - 1].low;
+    s.Obergrenze = kValueRanges[choice - 1].high;
+}
+
+namespace handler {
+
+void opened(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook) {
+    s.Zufall = 1;
+    chooseRange(s, 1);
+    draw(s, window, hook);
+    window.focus(field::Antwort);
+}
+
+void rangeChosen(Exercise& s, int choice, rt::RoutineContext& window, const RoutineHook& hook) {
+    chooseRange(s, choice);
+    if (s.Zufall == 1) {
+        window.focus(field::Antwort);
+        draw(s, window, hook);
+    } else {
+        window.focus(field::Dezimalzahl);
+    }
+}
+
+void modeChanged(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook) {
+    if (s.Zufall == 1) {
+        draw(s, window, hook);
+        s.Antwort.blank();
+        window.focus(field::Antwort);
+    } else if (s.Zufall == 0) {
+        s.Loesung = kNoTask;
+        window.focus(field::Dezimalzahl);
+        s.Antwort.blank();
+    }
+}
+
+void baseEntered(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook) {
+    if (Zahlenbasis < 2 || Zahlenbasis > 16) {
+        Zahlenbasis = 2;
+        window.redisplay(field::Zahlenbasis);
+    }
+    if (s.Zufall == 1) {
+        draw(s, window, hook);
+        window.focus(field::Antwort);
+    } else {
+        window.focus(field::Dezimalzahl);
+    }
+}
+
+void numberEntered(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook) {
+    s.Meldung.blank();
+    window.redisplay(field::Meldung);
+    run(Routine::ZAHLPRUEFEN, s, hook, [&] { ZAHLPRUEFEN(s, window); });
+}
+
+void answerChecked(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook) {
+    run(Routine::AUSWERTEN, s, hook, [&] { AUSWERTEN(s); });
+    if (s.Zufall == 1) {
+        if (s.Erfolg == 1) {
+            draw(s, window, hook);
+            s.Antwort.blank();
+        }
+        window.focus(field::Antwort);
+    } else if (s.Erfolg == 1) {
+        s.Antwort.blank();
+        s.Dezimalzahl.blank();
+        window.focus(field::Dezimalzahl);
+    } else if (!s.taskPending()) {
+        window.focus(field::Dezimalzahl);
+    } else {
+        window.focus(field::Antwort);
+    }
+}
+
+}  // namespace handler
 
 }  // namespace tornavik::encode

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "runtime/routine_context.h"
@@ -19,7 +20,7 @@ namespace tornavik::encode {
 // A blank in position 1 of Loesung means that no task is pending.
 inline constexpr std::string_view kNoTask = " 000000000000000";
 
-// Bereich of a task: the upper bound of its value range.
+// Bereich of a task: the upper bound of its value range; the option's choices 1..3.
 inline constexpr std::uint16_t kRange1 = 15;
 inline constexpr std::uint16_t kRange2 = 255;
 inline constexpr std::uint16_t kRange3 = 65535;
@@ -58,16 +59,53 @@ struct Exercise {
     std::uint16_t Obergrenze = 0;
     std::uint8_t Zufall = 0;  // 1 random mode, 0 typed mode
 
+    // Beside the fields above, for the worked solution that F1 shows: the pending task's
+    // number and the base it was set in (UMWANDELN records both), and whether its working
+    // has been shown. A right answer to a task whose working was shown is still "Richtig"
+    // but counts in no counter; the next task set counts as usual.
+    std::int32_t taskNumber = 0;
+    std::int32_t taskBase = 2;
+    bool workingShown = false;
+
     bool taskPending() const { return Loesung.at(1) != ' '; }
 };
 
-// Zahl as sixteen digits in base Zahlenbasis into Loesung; leaves Zahl at 0.
+// Zahl as sixteen digits in base Zahlenbasis into Loesung; leaves Zahl at 0. This sets a
+// new task: its number and base are recorded, its working not yet shown.
 void UMWANDELN(Exercise& s);
 // Checks the typed number in Dezimalzahl and, when it is valid, makes it the task.
 void ZAHLPRUEFEN(Exercise& s, rt::RoutineContext& window);
-// Compares Antwort with Loesung, sets Ergebnis and Erfolg, counts a right answer.
+// Compares Antwort with Loesung, sets Ergebnis and Erfolg, counts a right answer unless
+// the task's working was shown.
 void AUSWERTEN(Exercise& s);
 // Draws a task from Untergrenze..Obergrenze and shows it in field 10.
 void NEUEZAHL(Exercise& s, rt::RoutineContext& window);
+
+// The bounds of value range 1, 2 or 3 into Untergrenze and Obergrenze; any other choice
+// leaves them as they are.
+void chooseRange(Exercise& s, int choice);
+
+// The routines the handlers below call, for whoever watches each one's effect.
+enum class Routine { NEUEZAHL, ZAHLPRUEFEN, AUSWERTEN };
+using RoutineHook = std::function<void(Routine, const Exercise& before, const Exercise& after)>;
+
+// What each of the window's handlers does to the exercise, its routines and its focus
+// moves included. The window itself only hides, shows, enables and disables controls
+// before calling them; the learner sessions call the same, so neither restates the other.
+// `hook`, where given, sees every routine they run.
+namespace handler {
+// The window has opened, with Zahlenbasis at 2: random mode, range 1, a task drawn.
+void opened(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook = {});
+// Choice `choice` of the range option was clicked.
+void rangeChosen(Exercise& s, int choice, rt::RoutineContext& window, const RoutineHook& hook = {});
+// "Zufallszahl" was clicked; Zufall holds the new mode.
+void modeChanged(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook = {});
+// The base entry was left with Zahlenbasis stored: a base outside 2..16 becomes 2.
+void baseEntered(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook = {});
+// The number entry was left with Dezimalzahl stored.
+void numberEntered(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook = {});
+// "Eingabe prüfen" was pressed.
+void answerChecked(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook = {});
+}  // namespace handler
 
 }  // namespace tornavik::encode

@@ -14,7 +14,7 @@
 
 #include "decode/exercise.h"
 #include "fuzz/support.h"
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 #include "tools/sessions/decode_session.h"
 
 namespace {

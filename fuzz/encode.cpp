@@ -15,7 +15,7 @@
 
 #include "encode/exercise.h"
 #include "fuzz/support.h"
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 #include "tools/sessions/encode_session.h"
 
 namespace {

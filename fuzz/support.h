@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 #include "tools/sessions/script.h"
 
 namespace tornavik::fuzz {

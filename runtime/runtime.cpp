@@ -1,11 +1,10 @@
 #include "runtime/runtime.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 
+#include "runtime/platform/thread.h"
 #include "runtime/runtime_impl.h"
 
 namespace tornavik::rt {
@@ -13,7 +12,6 @@ namespace {
 
 thread_local Runtime::Impl* tCurrentImpl = nullptr;
 thread_local ThreadRec* tCurrentThread = nullptr;
-Runtime* gCurrentRun = nullptr;
 
 // Tiny stacks crash C++ and sanitizer runtimes; the requested size is only a minimum.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -34,13 +32,12 @@ struct StartArgs {
     ThreadRec* thread;
 };
 
-void* threadEntry(void* p) {
+void threadEntry(void* p) {
     auto* args = static_cast<StartArgs*>(p);
     Runtime::Impl* impl = args->impl;
     ThreadRec* thread = args->thread;
     delete args;
     impl->threadMain(*thread);
-    return nullptr;
 }
 
 }  // namespace
@@ -59,12 +56,6 @@ Runtime::Impl::Impl(Runtime& s, WindowingSystem& w, RuntimeOptions o)
 }
 
 ThreadRec* Runtime::Impl::callingThread() const { return tCurrentThread; }
-
-long long Runtime::Impl::now() const {
-    if (options.manualClock) return manualNow;
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now() - started).count() / 10;
-}
 
 ThreadRec* Runtime::Impl::threadByNumber(int number) {
     if (number < 1 || number > static_cast<int>(threads.size())) return nullptr;
@@ -85,9 +76,9 @@ int Runtime::Impl::start(Procedure procedure, std::size_t stackBytes) {
     if (slot == threads.size()) return 0;
     if (threads[slot] && threads[slot]->started) {
         // The old thread has finished its work; joining it is immediate.
-        const pthread_t old = threads[slot]->handle;
+        os::Thread* old = threads[slot]->handle;
         q.unlock();
-        pthread_join(old, nullptr);
+        os::join(old);
         q.lock();
     }
     auto rec = std::make_unique<ThreadRec>();
@@ -96,20 +87,11 @@ int Runtime::Impl::start(Procedure procedure, std::size_t stackBytes) {
     ThreadRec* t = rec.get();
     threads[slot] = std::move(rec);
 
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    const long page = sysconf(_SC_PAGESIZE);
-    std::size_t stack = std::max({stackBytes, kStackMinimum, kStackFloor});
-    if (page > 0) {
-        const auto p = static_cast<std::size_t>(page);
-        stack = (stack + p - 1) / p * p;
-    }
-    pthread_attr_setstacksize(&attr, stack);
+    const std::size_t stack = std::max({stackBytes, kStackMinimum, kStackFloor});
     auto* args = new StartArgs{this, t};
     ++liveThreads;
-    const int rc = pthread_create(&t->handle, &attr, threadEntry, args);
-    pthread_attr_destroy(&attr);
-    if (rc != 0) {
+    t->handle = os::startThread(threadEntry, args, stack);
+    if (t->handle == nullptr) {
         delete args;
         --liveThreads;
         threads[slot].reset();
@@ -153,12 +135,7 @@ Item Runtime::Impl::nextItem(ThreadRec& thread) {
             const long long t = now();
             for (auto& w : thread.windows) {
                 if (w->timerPeriod <= 0) continue;
-                if (w->nextTick <= t) {
-                    while (w->nextTick <= t) w->nextTick += w->timerPeriod;
-                    if (w->enabled()) {
-                        thread.queue.push_back(Item{Item::Kind::Timer, w->id, {}, EventCode::Timer});
-                    }
-                }
+                queueDueTick(*w, t);
                 due = due ? std::min(*due, w->nextTick) : w->nextTick;
             }
             if (!thread.queue.empty()) continue;
@@ -201,16 +178,9 @@ void Runtime::Impl::fail(std::string text) {
 void Runtime::Impl::threadMain(ThreadRec& thread) {
     tCurrentImpl = this;
     tCurrentThread = &thread;
-    pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-        void* low = nullptr;
-        std::size_t size = 0;
-        if (pthread_attr_getstack(&attr, &low, &size) == 0) {
-            thread.stackLow = static_cast<const char*>(low);
-            thread.stackHigh = thread.stackLow + size;
-        }
-        pthread_attr_destroy(&attr);
-    }
+    const os::StackRange stack = os::currentStack();
+    thread.stackLow = stack.low;
+    thread.stackHigh = stack.high;
     const bool isMain = thread.number == 1;
     {
         std::unique_lock lock(programLock);
@@ -248,18 +218,10 @@ void Runtime::Impl::threadMain(ThreadRec& thread) {
 // --- Runtime
 
 Runtime::Runtime(WindowingSystem& windowing, RuntimeOptions options)
-    : impl_(std::make_unique<Impl>(*this, windowing, options)) {
-    gCurrentRun = this;
-}
+    : impl_(std::make_unique<Impl>(*this, windowing, options)) {}
 
 Runtime::~Runtime() {
     waitForEnd();
-    if (gCurrentRun == this) gCurrentRun = nullptr;
-}
-
-Runtime& Runtime::current() {
-    if (tCurrentImpl != nullptr) return tCurrentImpl->self;
-    return *gCurrentRun;
 }
 
 void Runtime::startMain(Procedure main) {
@@ -278,7 +240,7 @@ int Runtime::waitForEnd() {
     } else {
         m.changed.wait(q, [&] { return m.ended; });
     }
-    std::vector<pthread_t> toJoin;
+    std::vector<os::Thread*> toJoin;
     for (auto& t : m.threads) {
         if (t && t->started) {
             toJoin.push_back(t->handle);
@@ -286,7 +248,7 @@ int Runtime::waitForEnd() {
         }
     }
     q.unlock();
-    for (pthread_t h : toJoin) pthread_join(h, nullptr);
+    for (os::Thread* h : toJoin) os::join(h);
     return *m.exitCode;
 }
 
@@ -317,34 +279,6 @@ bool Runtime::waitIdle(std::chrono::milliseconds timeout) {
         }
         return alive;
     });
-}
-
-long long Runtime::now() const {
-    std::lock_guard q(impl_->queueMutex);
-    return impl_->now();
-}
-
-std::optional<long long> Runtime::nextTimerTick() const {
-    std::lock_guard q(impl_->queueMutex);
-    std::optional<long long> due;
-    for (auto& w : impl_->openWindows) {
-        if (w->timerPeriod > 0) due = due ? std::min(*due, w->nextTick) : w->nextTick;
-    }
-    return due;
-}
-
-void Runtime::advanceClockTo(long long time) {
-    Impl& m = *impl_;
-    std::lock_guard q(m.queueMutex);
-    if (!m.options.manualClock || time < m.manualNow) return;
-    m.manualNow = time;
-    for (auto& w : m.openWindows) {
-        if (w->timerPeriod <= 0) continue;
-        while (w->nextTick <= time) {
-            w->nextTick += w->timerPeriod;
-            if (w->enabled()) m.push(*w->thread, Item{Item::Kind::Timer, w->id, {}, EventCode::Timer});
-        }
-    }
 }
 
 void Runtime::abandon() {

@@ -23,7 +23,7 @@ namespace tornavik::rt {
 
 struct RuntimeOptions {
     unsigned seed = 1;
-    bool manualClock = false;       // time moves only by advanceClock()
+    bool manualClock = false;          // time moves only by advanceClockTo()
     std::size_t threadCapacity = 256;  // the thread table's fixed size
 };
 
@@ -33,9 +33,6 @@ public:
     ~Runtime() override;  // joins every thread that is left
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
-
-    // The runtime of the calling program thread (or of the run, for drivers).
-    static Runtime& current();
 
     // Runs `main` as thread 1 and returns at once. When it returns, the windows still open
     // on it are closed and the run ends once every other thread has ended.
@@ -54,7 +51,8 @@ public:
     long long now() const;
     // The earliest timer tick due after now, if any window has a timer.
     std::optional<long long> nextTimerTick() const;
-    // Moves the manual clock to `time` and queues the ticks due until then.
+    // Moves the manual clock to `time` and queues the ticks due until then: one Timer event
+    // per window, however many of its ticks fell due.
     void advanceClockTo(long long time);
 
     // Ends the run at once: every program thread unwinds, closing its windows. For a
@@ -74,9 +72,8 @@ public:
     Snapshot snapshot() const;
 
     struct Impl;
-    Impl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -5,6 +5,7 @@
 // The runner calls every method from one thread, and only after settle().
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ public:
     virtual bool settle() = 0;
     // The exit code once the program has ended.
     virtual std::optional<int> exitCode() = 0;
+    // How many of the program's threads are alive.
+    virtual std::size_t threadCount() = 0;
 
     virtual std::vector<ShownWindow> windows() = 0;
 
@@ -55,6 +58,12 @@ public:
     virtual std::string menu(const std::string& text) = 0;
     virtual std::string click(int field) = 0;
     virtual std::string type(const std::string& utf8) = 0;
+    // Pastes TEXT into the entry with the focus, as from the clipboard: what the entry's
+    // rules admit goes in, the rest is dropped.
+    virtual std::string paste(const std::string& utf8) {
+        (void)utf8;
+        return "this driver cannot paste";
+    }
     // `code`: the key code with modifiers; `text`: what the key types where no binding
     // takes it (empty for keys that type nothing).
     virtual std::string key(int code, const std::string& text) = 0;
@@ -64,13 +73,8 @@ public:
     // Lets `hundredths` pass on the program's clock, settling after every tick.
     virtual std::string wait(long long hundredths) = 0;
 
-    // Only where there is a real screen: puts `utf8` on the clipboard and pastes it into the
-    // control with the focus (Ctrl+V); a click with mouse code `code` at pixel `x`, `y` of
+    // Only where there is a real screen: a click with mouse code `code` at pixel `x`, `y` of
     // window `number`'s inside (0: the active window), on whatever lies there.
-    virtual std::string paste(const std::string& utf8) {
-        (void)utf8;
-        return "paste needs real widgets (--qt)";
-    }
     virtual std::string mouseAt(int code, int x, int y, int number) {
         (void)code, (void)x, (void)y, (void)number;
         return "a click at a point needs real widgets (--qt)";

@@ -33,6 +33,7 @@ public:
     bool settle() override { return program_->runtime().waitIdle(kWatchdog); }
 
     std::optional<int> exitCode() override { return program_->exitCode(); }
+    std::size_t threadCount() override { return program_->runtime().threadCount(); }
 
     rt::Runtime* runtime() override { return program_ ? &program_->runtime() : nullptr; }
 
@@ -63,6 +64,7 @@ public:
     std::string menu(const std::string& text) override { return learner_->menu(text); }
     std::string click(int field) override { return learner_->click(active(), field); }
     std::string type(const std::string& utf8) override { return learner_->type(active(), utf8); }
+    std::string paste(const std::string& utf8) override { return learner_->paste(active(), utf8); }
     std::string key(int code, const std::string& text) override { return learner_->key(active(), code, text); }
     std::string mouse(int code) override { return learner_->mouse(active(), code); }
     std::string close() override { return learner_->close(active()); }

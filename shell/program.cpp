@@ -2,9 +2,9 @@
 
 #include <ctime>
 
+#include "numberbase/zahlenbasis.h"
 #include "runtime/runtime.h"
 #include "shell/procedures.h"
-#include "shell/zahlenbasis.h"
 
 namespace tornavik::shell {
 namespace {
@@ -14,7 +14,11 @@ namespace {
 unsigned seedFromLocalTime() {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
     localtime_r(&t, &local);
+#endif
     const long long days = static_cast<long long>(local.tm_year) * 366 + local.tm_yday;
     const long long seconds = days * 86400 + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
     return static_cast<unsigned>(seconds ^ (seconds >> 32));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "decode/codewindow.h"
-#include "shell/zahlenbasis.h"
+#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::decode {
 namespace {

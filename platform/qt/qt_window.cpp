@@ -1,5 +1,6 @@
 #include "platform/qt/qt_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -15,12 +16,15 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/controls.h"
+#include "platform/qt/frame_hints.h"
 #include "platform/qt/key_codes.h"
 #include "platform/qt/picture_source.h"
 #include "platform/qt/qt_windowing_system.h"
@@ -57,25 +61,41 @@ Qt::Alignment horizontal(rt::Align align, Qt::Alignment fallback) {
 // A panel whose layout gives no bevel values: a slightly raised 3-D panel.
 constexpr Bevel kDefaultPanelBevel{1, 0, 0};
 
+// An entry's palette as built, and whether it is shown as a disabled display.
+constexpr char kOwnPalette[] = "tornavikOwnPalette";
+constexpr char kShownDisabled[] = "tornavikShownDisabled";
+
 // Default sizes in dialogue units, where the layout leaves a size to the window system.
 constexpr int kButtonHeight = 14;
 constexpr int kEntryHeight = 12;
 
-// MDI children keep the size of their layout: no maximising by any road.
+// MDI children keep the size of their layout: no maximising by any road, and no
+// minimising either where the layout gives them no minimise box.
 class FixedSubWindow final : public QMdiSubWindow {
   public:
-    using QMdiSubWindow::QMdiSubWindow;
+    explicit FixedSubWindow(bool canMinimise) : canMinimise_(canMinimise) {}
 
   protected:
     void changeEvent(QEvent* event) override {
         QMdiSubWindow::changeEvent(event);
-        if (event->type() == QEvent::WindowStateChange && isMaximized()) {
+        if (event->type() == QEvent::WindowStateChange && forbidden()) {
             QTimer::singleShot(0, this, [this] {
-                if (isMaximized()) showNormal();
+                if (forbidden()) showNormal();
             });
         }
     }
+
+  private:
+    bool forbidden() const { return isMaximized() || (isMinimized() && !canMinimise_); }
+    bool canMinimise_;
 };
+
+FrameHints frameHintsOf(const rt::Layout& layout) {
+    return FrameHints{.systemMenu = layout.systemMenu,
+                      .minimiseBox = layout.minimiseBox,
+                      .maximiseBox = layout.maximiseBox,
+                      .resizable = layout.border == rt::Border::Resizable};
+}
 
 }  // namespace
 
@@ -86,7 +106,7 @@ QtWindow::QtWindow(QtWindowingSystem& system, const rt::WindowView& view, QtWind
       kind_(view.layout->kind),
       views_(view.controls),
       font_(windowFont(*view.layout)),
-      units_(font_),
+      units_(windowBaseUnits(*view.layout)),
       keys_(view.keys),
       runtimeFocus_(view.focus),
       inputEnabled_(view.enabled) {
@@ -150,7 +170,7 @@ void QtWindow::buildFrame() {
     auto* main = new QMainWindow(nullptr);
     outer_ = main;
     main->setWindowTitle(qs(layout_->title));
-    main->setFont(font_);
+    // The menu bar and the children's title bars are the desktop's, in its own font.
     mdi_ = new QMdiArea(main);
     mdi_->setAccessibleName(qs(layout_->title));
     main->setCentralWidget(mdi_);
@@ -187,7 +207,7 @@ void QtWindow::buildFrame() {
 }
 
 void QtWindow::buildSubWindow(QtWindow* frame) {
-    auto* sub = new FixedSubWindow(nullptr);
+    auto* sub = new FixedSubWindow(layout_->minimiseBox);
     outer_ = sub;
     Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (layout_->systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -196,7 +216,7 @@ void QtWindow::buildSubWindow(QtWindow* frame) {
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setWindowTitle(qs(layout_->title));
 
-    surface_ = new QWidget;
+    surface_ = new Surface;
     surface_->setFont(font_);
     surface_->setFixedSize(units_.x(layout_->w), units_.y(layout_->h));
     sub->setWidget(surface_);
@@ -242,7 +262,10 @@ void QtWindow::buildPlain(QtWindow* frame) {
     }
     // Owned by the frame: it stays above it and goes with it.
     QWidget* owner = frame != nullptr ? frame->outer_.data() : nullptr;
-    surface_ = new QWidget(owner, flags);
+    auto* surface = new Surface(owner, flags);
+    // The hints and help windows are dialogs to a screen reader; the borderless splash a window.
+    surface->role = layout_->border == rt::Border::None ? QAccessible::Window : QAccessible::Dialog;
+    surface_ = surface;
     outer_ = surface_;
     surface_->setWindowTitle(qs(layout_->title));
     surface_->setFont(font_);
@@ -273,6 +296,17 @@ void QtWindow::buildControls() {
     labels_.resize(controls_.size());
     for (int i = 0; i < controlCount(); ++i)
         labels_[static_cast<std::size_t>(i)] = labelOf(i);
+    for (int i = 0; i < controlCount(); ++i) {
+        // A caption beside a control is its label for a screen reader, too.
+        const int label = labels_[static_cast<std::size_t>(i)];
+        if (label < 0) continue;
+        if (auto* text = qobject_cast<QLabel*>(control(label));
+            text != nullptr &&
+            layout_->controls[static_cast<std::size_t>(label)].kind == ControlKind::Fixed) {
+            text->setBuddy(control(i));
+        }
+    }
+    static_cast<Surface*>(surface_)->readingOrder = [this] { return readingOrder(); };
     for (int i = 0; i < controlCount(); ++i)
         applyView(i);
 }
@@ -331,6 +365,7 @@ QWidget* QtWindow::makeControl(int index) {
                            p.color(QPalette::Active, QPalette::Text));
                 entry->setPalette(p);
             }
+            entry->setProperty(kOwnPalette, entry->palette());
             connect(entry, &QLineEdit::textEdited, this, [this, index](const QString& text) {
                 report(rt::Input::Kind::TextEdited, index, 0, text.toStdString());
             });
@@ -386,6 +421,12 @@ QWidget* QtWindow::makeControl(int index) {
             widget->setAttribute(Qt::WA_TransparentForMouseEvents);
             break;
     }
+    if (!spec.tooltip.empty()) {
+        // A tooltip needs the mouse to rest on the control itself; a click still passes on
+        // to the window, since labels ignore it.
+        widget->setToolTip(qs(spec.tooltip));
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    }
     const bool ownFont =
         !spec.font.family.empty() || spec.font.points != 0 || spec.font.weight != 0;
     if (ownFont) widget->setFont(substituteFont(spec.font, font_));
@@ -412,30 +453,34 @@ QRect QtWindow::geometryFor(int index, QWidget* widget) const {
 
     // Sizes left to the window system fit the content in the control's own font.
     const QFontMetricsF metrics(widget->font());
-    const DialogUnits own(widget->font());
+    const DialogUnits own(measureBaseUnits(widget->font()));
     int width = r.width();
     int height = r.height();
     const auto picture = rt::Picture::parse(spec.picture);
     const int chars = picture ? picture->width : 0;
     switch (spec.kind) {
         case ControlKind::Text:
-            if (spec.w == 0) width = static_cast<int>(std::ceil(chars * own.charWidth())) + 2;
+            // As wide as its picture, but a long picture ("s100") ends where the region,
+            // panel or group it stands in ends, or the window: beyond, nothing shows.
+            if (spec.w == 0)
+                width = std::min(chars * own.charWidth() + 2, rightEdgeFor(index) - r.left());
             if (spec.h == 0) height = static_cast<int>(std::ceil(metrics.height()));
             break;
         case ControlKind::Fixed:
+            // Exactly its text: a label sized by the desktop ends where its text does.
             if (spec.w == 0)
-                width = static_cast<int>(std::ceil(metrics.horizontalAdvance(qs(spec.text)))) + 2;
+                width = static_cast<int>(std::ceil(metrics.horizontalAdvance(qs(spec.text))));
             if (spec.h == 0) height = static_cast<int>(std::ceil(metrics.height()));
             break;
         case ControlKind::Entry:
             // The picture's characters, the frame and the text margins.
-            if (spec.w == 0) width = static_cast<int>(std::ceil(chars * own.charWidth())) + 8;
+            if (spec.w == 0) width = chars * own.charWidth() + 8;
             if (spec.h == 0) height = units_.y(kEntryHeight);
             break;
         case ControlKind::Button:
             if (spec.w == 0) {
-                width = static_cast<int>(
-                    std::ceil(metrics.horizontalAdvance(qs(spec.text)) + 2 * own.charWidth()));
+                width = static_cast<int>(std::ceil(metrics.horizontalAdvance(qs(spec.text)))) +
+                        2 * own.charWidth();
             }
             if (spec.h == 0) height = units_.y(kButtonHeight);
             break;
@@ -451,32 +496,73 @@ QRect QtWindow::geometryFor(int index, QWidget* widget) const {
     return r;
 }
 
-// The fixed text or text field on a control's left in its row, which labels it.
+// The right edge of the innermost region, panel or group that holds control `index`'s
+// top left corner, else the window's.
+int QtWindow::rightEdgeFor(int index) const {
+    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
+    const QPoint corner(units_.x(spec.x), units_.y(spec.y));
+    QRect holder = surface_->rect();
+    for (int i = 0; i < controlCount(); ++i) {
+        const rt::ControlSpec& other = layout_->controls[static_cast<std::size_t>(i)];
+        const bool container =
+            other.kind == ControlKind::Region || other.kind == ControlKind::Panel ||
+            other.kind == ControlKind::Group || other.kind == ControlKind::Option;
+        if (i == index || !container || other.w <= 0 || other.h <= 0) continue;
+        const QRect r = units_.rect(other.x, other.y, other.w, other.h);
+        if (r.contains(corner) && r.width() * r.height() < holder.width() * holder.height())
+            holder = r;
+    }
+    return holder.left() + holder.width();
+}
+
+// The text that labels a control: the fixed text or text field on its left in its row;
+// for a text field, only a fixed text, on its left or else just to its right (a count
+// with its caption after it).
 int QtWindow::labelOf(int index) const {
     const auto kind = layout_->controls[static_cast<std::size_t>(index)].kind;
-    if (kind != ControlKind::Entry && kind != ControlKind::Button && kind != ControlKind::Check)
+    if (kind != ControlKind::Entry && kind != ControlKind::Button && kind != ControlKind::Check &&
+        kind != ControlKind::Text)
         return -1;
     const QRect mine = controls_[static_cast<std::size_t>(index)]->geometry();
     int best = -1;
+    int right = -1;
     for (int i = 0; i < controlCount(); ++i) {
+        if (i == index) continue;
         const auto& other = layout_->controls[static_cast<std::size_t>(i)];
-        if (other.kind != ControlKind::Fixed && other.kind != ControlKind::Text) continue;
+        if (other.kind != ControlKind::Fixed &&
+            (other.kind != ControlKind::Text || kind == ControlKind::Text))
+            continue;
         const QRect r = controls_[static_cast<std::size_t>(i)]->geometry();
         const bool sameRow = r.top() <= mine.center().y() && r.bottom() >= mine.center().y();
-        // A text that reaches under the control still labels it, if it starts well left of it.
-        if (!sameRow || r.center().x() >= mine.left()) continue;
-        if (best < 0 || r.right() > controls_[static_cast<std::size_t>(best)]->geometry().right())
-            best = i;
+        if (!sameRow) continue;
+        // A text that reaches under the control still labels it, if it starts well left of
+        // it; a text field's label stands close by.
+        if (kind == ControlKind::Text &&
+            (other.kind != ControlKind::Fixed || std::abs(mine.left() - r.right()) > units_.x(8)) &&
+            r.center().x() < mine.left()) {
+            continue;
+        }
+        if (r.center().x() < mine.left()) {
+            if (best < 0 ||
+                r.right() > controls_[static_cast<std::size_t>(best)]->geometry().right())
+                best = i;
+        } else if (kind == ControlKind::Text && other.kind == ControlKind::Fixed &&
+                   r.left() >= mine.center().x() && r.left() - mine.right() <= units_.x(8)) {
+            if (right < 0 ||
+                r.left() < controls_[static_cast<std::size_t>(right)]->geometry().left())
+                right = i;
+        }
     }
-    return best;
+    return best >= 0 ? best : right;
 }
 
-// What a screen reader says for a control: its caption, the text beside it on its left
-// (its label), or what it shows.
+// What a screen reader says for a control: its caption, the name its layout gives it, the
+// text beside it that labels it, or what it shows.
 QString QtWindow::accessibleNameFor(int index) const {
     const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
     const QString caption = qs(spec.text).trimmed();
     if (!caption.isEmpty()) return caption;
+    if (!spec.name.empty()) return qs(spec.name);
     const rt::ControlView& own = views_[static_cast<std::size_t>(index)];
     if (const int label = labels_[static_cast<std::size_t>(index)]; label >= 0) {
         const QString text =
@@ -506,6 +592,65 @@ QString QtWindow::accessibleNameFor(int index) const {
     }
 }
 
+// What a screen reader reads of a control beside its name: a text field's text, where the
+// name is not that text itself. Entries give theirs as text of their own.
+QString QtWindow::accessibleValueFor(int index) const {
+    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
+    if (spec.kind != ControlKind::Text) return {};
+    const QString shown =
+        QString::fromStdString(views_[static_cast<std::size_t>(index)].text).trimmed();
+    return shown == accessibleNameFor(index) ? QString() : shown;
+}
+
+// Whether a screen reader is given the control at all: not what only decorates the window
+// (regions, panels, lines, a frame without a caption), nor a text field that shows
+// nothing and has no name of its own, nor what is hidden.
+bool QtWindow::announced(int index) const {
+    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
+    QWidget* widget = control(index);
+    if (widget == nullptr || !widget->isVisibleTo(surface_)) return false;
+    switch (spec.kind) {
+        case ControlKind::Region:
+        case ControlKind::Panel:
+        case ControlKind::Line:
+            return false;
+        case ControlKind::Group:
+        case ControlKind::Option:
+            return !qs(spec.text).trimmed().isEmpty();
+        case ControlKind::Text: {
+            const QWidget* label = control(labels_[static_cast<std::size_t>(index)]);
+            const bool named =
+                !spec.name.empty() || (label != nullptr && label->isVisibleTo(surface_));
+            return named || !QString::fromStdString(views_[static_cast<std::size_t>(index)].text)
+                                 .trimmed()
+                                 .isEmpty();
+        }
+        default:
+            return true;
+    }
+}
+
+// The announced controls as a person reads the window: by rows from the top, each row
+// from the left. Controls whose tops lie within half a line of the row's first share it.
+std::vector<QWidget*> QtWindow::readingOrder() const {
+    std::vector<QWidget*> shown;
+    for (int i = 0; i < controlCount(); ++i) {
+        if (announced(i)) shown.push_back(control(i));
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    const int halfLine = units_.y(4);
+    for (auto row = shown.begin(); row != shown.end();) {
+        const int top = (*row)->y();
+        auto end = std::find_if(row, shown.end(),
+                                [&](const QWidget* w) { return w->y() - top > halfLine; });
+        std::stable_sort(row, end,
+                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        row = end;
+    }
+    return shown;
+}
+
 // --- what the runtime tells
 
 void QtWindow::applyView(int index) {
@@ -518,6 +663,7 @@ void QtWindow::applyView(int index) {
         case ControlKind::Entry: {
             auto* entry = static_cast<QLineEdit*>(widget);
             if (entry->text() != text) entry->setText(text);
+            showAsDisplay(index, !view.enabled);
             break;
         }
         case ControlKind::Text:
@@ -543,10 +689,48 @@ void QtWindow::applyView(int index) {
     // Hiding or disabling the focused widget makes Qt move the focus on by itself, as if by
     // Tab; that move is not the learner's.
     applying_ = true;
-    widget->setEnabled(view.enabled);
+    // A disabled entry is a display (the calculator's): read-only and out of reach, so
+    // that a screen reader still reads it as one rather than as a dead control.
+    widget->setEnabled(view.enabled || spec.kind == ControlKind::Entry);
+    const bool wasAnnounced = widget->isVisibleTo(surface_) && announced(index);
     widget->setVisible(view.visible);
     applying_ = false;
     widget->setAccessibleName(accessibleNameFor(index));
+    widget->setAccessibleDescription(accessibleValueFor(index));
+    if (announced(index) != wasAnnounced && widget->isVisibleTo(surface_)) {
+        // A text field that comes to show something (or nothing): the reader's list changes.
+        QAccessibleEvent changed(widget,
+                                 wasAnnounced ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+// An entry shown as a display keeps its text and the look of a disabled entry, but is
+// read-only, takes no focus, and lets clicks through to its window as a disabled one would.
+void QtWindow::showAsDisplay(int index, bool display) {
+    auto* entry = static_cast<QLineEdit*>(control(index));
+    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
+    if (entry->property(kShownDisabled).toBool() == display &&
+        entry->property(kShownDisabled).isValid())
+        return;
+    entry->setProperty(kShownDisabled, display);
+    entry->setReadOnly(spec.readOnly || display);
+    entry->setFocusPolicy(display ? Qt::NoFocus : Qt::StrongFocus);
+    entry->setAttribute(Qt::WA_TransparentForMouseEvents, display);
+    QPalette p = entry->property(kOwnPalette).value<QPalette>();
+    if (display) {
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            for (auto role : {QPalette::Text, QPalette::Base, QPalette::Window}) {
+                p.setColor(group, role, p.color(QPalette::Disabled, role));
+            }
+        }
+    }
+    entry->setPalette(p);
+}
+
+bool QtWindow::controlEnabled(int index) const {
+    const QWidget* widget = control(index);
+    return widget != nullptr && widget->isEnabled() && !widget->property(kShownDisabled).toBool();
 }
 
 void QtWindow::update(int index, const rt::ControlView& view) {
@@ -628,6 +812,7 @@ void QtWindow::show(QtWindow* over) {
             break;
         }
         case rt::WindowKind::MdiChild:
+            cascade();
             outer_->show();
             break;
         case rt::WindowKind::Plain:
@@ -635,7 +820,11 @@ void QtWindow::show(QtWindow* over) {
                 centredOver_ = over->outer_;
                 centredOver_->installEventFilter(this);
                 centre();
+            } else if (!layout_->centred && layout_->border != rt::Border::None) {
+                cascade();
             }
+            if (layout_->border != rt::Border::None)
+                applyFrameHints(*outer_, frameHintsOf(*layout_));
             outer_->show();
             if (centredOver_) {
                 centre();
@@ -644,6 +833,39 @@ void QtWindow::show(QtWindow* over) {
             }
             break;
     }
+}
+
+// Puts a window that its layout does not place on the cascade. The step is a caption's
+// height: what the window manager (or the MDI area) puts above a window's contents, or the
+// style's caption where nothing has shown one yet.
+void QtWindow::cascade() {
+    const int styleCaption = outer_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    if (kind_ == rt::WindowKind::MdiChild) {
+        QtWindow* frame = system_.frame();
+        if (frame == nullptr || frame->mdi_ == nullptr) return;
+        // The child's own frame: its caption and top border above the contents, its border
+        // on either side.
+        const int border = (outer_->width() - surface_->width()) / 2;
+        const int caption = outer_->height() - surface_->height() - border;
+        outer_->move(frame->childCascade_.next(frame->mdi_->viewport()->rect(), outer_->size(),
+                                               caption > 0 ? caption : styleCaption));
+        return;
+    }
+    QMargins decoration;
+    if (QtWindow* frame = system_.frame(); frame != nullptr && frame->outer_) {
+        const QRect outside = frame->outer_->frameGeometry();
+        const QRect inside = frame->outer_->geometry();
+        decoration = QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+                              outside.right() - inside.right(), outside.bottom() - inside.bottom());
+    }
+    QScreen* screen = outer_->screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QSize size = outer_->size().grownBy(decoration);
+    // A caption is what stands above the contents beyond the border all round.
+    const bool caption = decoration.top() > decoration.bottom();
+    outer_->move(system_.windowCascade().next(screen->availableGeometry(), size,
+                                              caption ? decoration.top() : styleCaption));
 }
 
 void QtWindow::centre() {
@@ -656,11 +878,54 @@ void QtWindow::centre() {
     }
     QRect mine = outer_->frameGeometry();
     mine.moveCenter(target.center());
+    // A window larger than the one it is centred over stays on the screen, its title bar
+    // first: a window near the screen's edge would push it half off otherwise.
+    if (const QScreen* screen = centredOver_->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (mine.right() > room.right()) mine.moveRight(room.right());
+        if (mine.bottom() > room.bottom()) mine.moveBottom(room.bottom());
+        if (mine.left() < room.left()) mine.moveLeft(room.left());
+        if (mine.top() < room.top()) mine.moveTop(room.top());
+    }
     outer_->move(mine.topLeft());
+}
+
+// A window without a minimise or maximise box cannot be minimised or maximised by any
+// other road either (the window manager's keys or menu, another program): it comes back
+// as it was. A window manager that minimises a window's owner along with it gets the
+// owner back too; a window that only went down with its owner stays with it.
+void QtWindow::keepAllowedState() {
+    if (!outer_) return;
+    const Qt::WindowStates state = outer_->windowState();
+    const bool minimised = (state & Qt::WindowMinimized) && !layout_->minimiseBox;
+    const bool maximised =
+        (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !layout_->maximiseBox;
+    if (!minimised && !maximised) return;
+    const bool byItself = !minimised || isActiveOnScreen_;
+    QTimer::singleShot(0, this, [this, byItself] {
+        if (!outer_ || closing_) return;
+        QWidget* owner = outer_->parentWidget();
+        if (owner != nullptr && owner->isMinimized()) {
+            if (!byItself) return;
+            owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
+        }
+        Qt::WindowStates state = outer_->windowState();
+        if (!layout_->minimiseBox) state &= ~Qt::WindowMinimized;
+        if (!layout_->maximiseBox) state &= ~(Qt::WindowMaximized | Qt::WindowFullScreen);
+        outer_->setWindowState(state);
+        if (state & Qt::WindowMinimized) return;
+        // Asking to be activated is what makes every window manager give it back.
+        outer_->show();
+        outer_->raise();
+        outer_->activateWindow();
+    });
 }
 
 void QtWindow::dispose() {
     closing_ = true;
+    // The widgets outlive this window until Qt deletes them; a screen reader asking in
+    // between finds them empty.
+    if (auto* surface = qobject_cast<Surface*>(surface_)) surface->readingOrder = nullptr;
     if (!outer_) return;
     QWidget* outer = outer_.data();
     outer_.clear();
@@ -670,6 +935,58 @@ void QtWindow::dispose() {
     }
     outer->hide();
     outer->deleteLater();
+}
+
+// --- the MDI keys of the classic desktop
+
+namespace {
+constexpr int kF6 = rt::key::F1 + 5;
+constexpr int kNextChild = rt::key::Ctrl | kF6;
+constexpr int kPreviousChild = rt::key::Ctrl | rt::key::Shift | kF6;
+constexpr int kCloseChild = rt::key::Ctrl | rt::key::F4;
+}  // namespace
+
+bool QtWindow::isMdiKey(int code) const {
+    if (kind_ == rt::WindowKind::Plain) return false;
+    return code == kNextChild || code == kPreviousChild || code == kCloseChild;
+}
+
+// Ctrl+F6 activates the child directly behind the active one and sends that one to the
+// back; Ctrl+Shift+F6 brings the rearmost forward; so each steps through every child in
+// turn, one the other way round. Ctrl+F4 acts as the active child's close box. Children
+// and frames that take no input are passed over.
+void QtWindow::mdiKey(int code) {
+    QtWindow* frame = kind_ == rt::WindowKind::Frame ? this : system_.frame();
+    if (frame == nullptr || frame->mdi_ == nullptr || !frame->inputEnabled_) return;
+    const auto childOf = [this](const QMdiSubWindow* sub) -> QtWindow* {
+        for (QtWindow* w : system_.windows()) {
+            if (w->kind_ == rt::WindowKind::MdiChild && w->outer_ == sub) return w;
+        }
+        return nullptr;
+    };
+    QMdiSubWindow* active = frame->mdi_->activeSubWindow();
+    if (code == kCloseChild) {
+        if (QtWindow* child = childOf(active); child != nullptr && child->inputEnabled_)
+            child->report(rt::Input::Kind::CloseBox);
+        return;
+    }
+    // Front to back, the children that can be activated.
+    std::vector<QMdiSubWindow*> order;
+    const auto stacking = frame->mdi_->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
+        QtWindow* child = childOf(*it);
+        if (child != nullptr && child->inputEnabled_ && (*it)->isVisible()) order.push_back(*it);
+    }
+    if (order.empty() || (order.size() == 1 && order.front() == active)) return;
+    if (code == kNextChild) {
+        auto at = std::find(order.begin(), order.end(), active);
+        QMdiSubWindow* next =
+            at == order.end() || at + 1 == order.end() ? order.front() : *(at + 1);
+        frame->mdi_->setActiveSubWindow(next);
+        if (active != nullptr && at != order.end()) active->lower();
+    } else {
+        frame->mdi_->setActiveSubWindow(order.back());
+    }
 }
 
 void QtWindow::report(rt::Input::Kind kind, int index, int code, std::string text) {
@@ -697,6 +1014,22 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             }
             if (event->type() == QEvent::KeyPress && code == (rt::key::Alt | rt::key::F4)) {
                 report(rt::Input::Kind::CloseBox);
+                return true;
+            }
+            if (isMdiKey(code)) {
+                if (event->type() == QEvent::ShortcutOverride) {
+                    event->accept();
+                } else if (event->type() == QEvent::KeyPress) {
+                    mdiKey(code);
+                }
+                return true;
+            }
+            // The Tab order is the runtime's: it moves the focus, not Qt.
+            if (const int base = code & 0xFF;
+                base == rt::key::Tab && (code & (rt::key::Ctrl | rt::key::Alt)) == 0) {
+                if (event->type() == QEvent::KeyPress) {
+                    report(rt::Input::Kind::FocusStep, -1, (code & rt::key::Shift) ? -1 : 1);
+                }
                 return true;
             }
             return false;
@@ -745,11 +1078,24 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:
-            if (watched == outer_) system_.scheduleActivationCheck();
+            if (watched == outer_) {
+                isActiveOnScreen_ = event->type() == QEvent::WindowActivate;
+                system_.scheduleActivationCheck();
+            }
             return false;
         case QEvent::Move:
         case QEvent::Resize:
             if (watched == centredOver_) centre();
+            return false;
+        case QEvent::WinIdChange:
+            // A new native window: the window manager must hear the hints again.
+            if (watched == outer_ && kind_ == rt::WindowKind::Plain &&
+                layout_->border != rt::Border::None) {
+                applyFrameHints(*outer_, frameHintsOf(*layout_));
+            }
+            return false;
+        case QEvent::WindowStateChange:
+            if (watched == outer_ && kind_ == rt::WindowKind::Plain) keepAllowedState();
             return false;
         default:
             return false;

@@ -9,16 +9,21 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/qt/accessibility.h"
+#include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_window.h"
 
 namespace tornavik::qt {
 
-QtWindowingSystem::QtWindowingSystem(Mode mode) : mode_(mode) {}
+QtWindowingSystem::QtWindowingSystem(Mode mode) : mode_(mode) {
+    installAccessibility();
+}
 
 void QtWindowingSystem::useClassicLook() {
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
         QApplication::setStyle(classic);
     }
+    QApplication::setFont(desktopFont());
 }
 
 QtWindowingSystem::~QtWindowingSystem() {
@@ -49,9 +54,7 @@ void QtWindowingSystem::openWindow(const rt::WindowView& view) {
         QtWindow& w = *owned;
         windows_[view.id] = std::move(owned);
         // A window that opens becomes the active one.
-        modelActive_ = view.id;
-        std::erase(history_, view.id);
-        history_.push_back(view.id);
+        setModelActive(view.id);
         w.show(over);
         expect(view.id);
         requestActivation(w);
@@ -76,27 +79,14 @@ void QtWindowingSystem::setWindowEnabled(rt::WindowId id, bool enabled) {
     });
 }
 
-void QtWindowingSystem::activateWindow(rt::WindowId id) {
-    post([this, id] {
-        QtWindow* w = window(id);
-        if (w == nullptr) return;
-        modelActive_ = id;
-        std::erase(history_, id);
-        history_.push_back(id);
-        if (activeWindow() == id) return;
-        expect(id);
-        requestActivation(*w);
-    });
-}
-
 void QtWindowingSystem::setKeyBindings(rt::WindowId id, const std::vector<int>& keys) {
     post([this, id, keys] {
         if (QtWindow* w = window(id)) w->setKeys(keys);
     });
 }
 
-void QtWindowingSystem::closeWindow(rt::WindowId id) {
-    post([this, id] { closeNow(id); });
+void QtWindowingSystem::closeWindow(rt::WindowId id, rt::WindowId nextActive) {
+    post([this, id, nextActive] { closeNow(id, nextActive); });
 }
 
 void QtWindowingSystem::fatalError(std::string_view message) {
@@ -125,27 +115,20 @@ void QtWindowingSystem::programEnded(int exitCode) {
 
 // --- GUI thread
 
-void QtWindowingSystem::closeNow(rt::WindowId id) {
+void QtWindowingSystem::closeNow(rt::WindowId id, rt::WindowId nextActive) {
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
     std::unique_ptr<QtWindow> closing = std::move(it->second);
     windows_.erase(it);
     std::erase(expected_, id);
-    std::erase(history_, id);
     closing->dispose();
-    if (modelActive_ == id) {
-        // The runtime makes the window active before it the active one again; Qt must not
-        // pick another in between, or that would count as the learner's choice.
-        modelActive_ = 0;
-        QtWindow* next = nullptr;
-        for (auto h = history_.rbegin(); h != history_.rend() && next == nullptr; ++h)
-            next = window(*h);
-        if (next == nullptr) next = frame();
-        if (next != nullptr) {
-            modelActive_ = next->id();
-            expect(next->id());
-            requestActivation(*next);
-        }
+    if (modelActive_ == id) modelActive_ = 0;
+    // The runtime names the window that takes over; Qt must not pick another in between,
+    // or that would count as the learner's choice.
+    if (QtWindow* next = window(nextActive)) {
+        setModelActive(nextActive);
+        expect(nextActive);
+        requestActivation(*next);
     }
     scheduleActivationCheck();
 }
@@ -195,6 +178,7 @@ void QtWindowingSystem::report(rt::WindowId window, rt::Input input) {
 }
 
 void QtWindowingSystem::requestActivation(QtWindow& w) {
+    frameAlone_ = false;
     switch (w.kind()) {
         case rt::WindowKind::MdiChild:
             if (QtWindow* f = frame()) {
@@ -203,6 +187,9 @@ void QtWindowingSystem::requestActivation(QtWindow& w) {
             }
             break;
         case rt::WindowKind::Frame:
+            // A frame that becomes active hands the activation on to the child that had it
+            // last, unless none is active by then: cleared again once Qt has activated it.
+            frameAlone_ = QApplication::activeWindow() != w.outer();
             w.outer()->activateWindow();
             w.mdiArea()->setActiveSubWindow(nullptr);
             break;
@@ -212,6 +199,28 @@ void QtWindowingSystem::requestActivation(QtWindow& w) {
             break;
     }
     scheduleActivationCheck();
+}
+
+void QtWindowingSystem::restoreActiveChild() {
+    // A click into a child that takes no input still gives it Qt's focus, and with it the
+    // frame's active child; the frame goes on showing the runtime's.
+    QtWindow* f = frame();
+    if (f == nullptr || f->mdiArea() == nullptr) return;
+    QMdiSubWindow* sub = f->mdiArea()->activeSubWindow();
+    QtWindow* model = window(modelChild_);
+    if (sub == nullptr || model == nullptr || model->subWindow() == sub) return;
+    for (const auto& [id, w] : windows_) {
+        if (w->outer() == sub && !w->inputEnabled()) {
+            f->mdiArea()->setActiveSubWindow(model->subWindow());
+            return;
+        }
+    }
+}
+
+void QtWindowingSystem::setModelActive(rt::WindowId id) {
+    modelActive_ = id;
+    if (QtWindow* w = window(id); w != nullptr && w->kind() == rt::WindowKind::MdiChild)
+        modelChild_ = id;
 }
 
 void QtWindowingSystem::expect(rt::WindowId id) {
@@ -230,6 +239,12 @@ void QtWindowingSystem::scheduleActivationCheck() {
 
 void QtWindowingSystem::checkActivation() {
     activationCheckScheduled_ = false;
+    if (QtWindow* f = frame();
+        frameAlone_ && f != nullptr && QApplication::activeWindow() == f->outer()) {
+        frameAlone_ = false;
+        f->mdiArea()->setActiveSubWindow(nullptr);
+    }
+    restoreActiveChild();
     const rt::WindowId shown = activeWindow();
     if (shown == 0 || shown == lastSeenActive_) return;
     lastSeenActive_ = shown;
@@ -241,7 +256,7 @@ void QtWindowingSystem::checkActivation() {
     QtWindow* w = window(shown);
     if (w == nullptr) return;
     if (!w->inputEnabled()) {
-        // A disabled window cannot be activated: the active one stays so.
+        // A window that takes no input cannot be activated: the active one stays so.
         if (QtWindow* model = window(modelActive_)) {
             expect(model->id());
             requestActivation(*model);
@@ -249,9 +264,7 @@ void QtWindowingSystem::checkActivation() {
         return;
     }
     expected_.clear();
-    modelActive_ = shown;
-    std::erase(history_, shown);
-    history_.push_back(shown);
+    setModelActive(shown);
     report(shown, rt::Input{rt::Input::Kind::Activated, -1, 0, {}});
 }
 

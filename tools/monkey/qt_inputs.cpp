@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "platform/qt/qt_driver.h"
+#include "scenario/qt/qt_driver.h"
 #include "scenario/runner.h"
 #include "tools/sessions/script.h"
 

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/qt/qt_driver.h"
 #include "platform/qt/qt_windowing_system.h"
+#include "scenario/qt/qt_driver.h"
 #include "tools/monkey/monkey.h"
 #include "tools/monkey/qt_inputs.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "numberbase/zahlenbasis.h"
 #include "scenario/headless_driver.h"
 #include "scenario/runner.h"
-#include "shell/zahlenbasis.h"
 
 namespace tornavik::monkey {
 namespace {
@@ -20,14 +20,16 @@ namespace {
 using scenario::ShownControl;
 using scenario::ShownWindow;
 
-// Shows the windows a case gives; nothing else is asked of it.
+// Shows the windows a case gives, and counts the threads and gives the runtime of a real
+// program beside it; nothing else is asked of it.
 class Showing final : public scenario::Driver {
   public:
-    Showing(std::vector<ShownWindow> windows, std::optional<int> exit, rt::Runtime* runtime)
-        : windows_(std::move(windows)), exit_(exit), runtime_(runtime) {}
+    Showing(std::vector<ShownWindow> windows, std::optional<int> exit, scenario::Driver& real)
+        : windows_(std::move(windows)), exit_(exit), real_(real) {}
     void start(unsigned) override {}
     bool settle() override { return true; }
     std::optional<int> exitCode() override { return exit_; }
+    std::size_t threadCount() override { return real_.threadCount(); }
     std::vector<ShownWindow> windows() override { return windows_; }
     std::string menu(const std::string&) override { return {}; }
     std::string click(int) override { return {}; }
@@ -37,12 +39,12 @@ class Showing final : public scenario::Driver {
     std::string close() override { return {}; }
     std::string activate(int) override { return {}; }
     std::string wait(long long) override { return {}; }
-    rt::Runtime* runtime() override { return runtime_; }
+    rt::Runtime* runtime() override { return real_.runtime(); }
 
   private:
     std::vector<ShownWindow> windows_;
     std::optional<int> exit_;
-    rt::Runtime* runtime_;
+    scenario::Driver& real_;
 };
 
 ShownWindow window(int number, const std::string& title, rt::WindowKind kind,
@@ -71,6 +73,7 @@ ShownWindow calculator(const std::string& display, const std::string& message) {
     return window(5, "Der Mevo - Rechner", rt::WindowKind::MdiChild, {{6, display}, {4, message}});
 }
 const ShownWindow kHelp = window(6, "Erläuterungen zum Taschenrechner", rt::WindowKind::Plain);
+const ShownWindow kWorking = window(7, "Lösungsweg", rt::WindowKind::Plain);
 
 class MonkeyChecks : public ::testing::Test {
   protected:
@@ -91,7 +94,7 @@ class MonkeyChecks : public ::testing::Test {
 
     std::string check(std::vector<ShownWindow> windows, std::optional<int> exit = {},
                       const std::string& output = "") {
-        Showing shown(std::move(windows), exit, real_->runtime());
+        Showing shown(std::move(windows), exit, *real_);
         return checkProgram(shown, output);
     }
 
@@ -116,6 +119,7 @@ TEST_F(MonkeyChecks, EachCheckFindsWhatBreaksIt) {
         {"an error message", {kFrame, calculator("ERROR", "Bereichsüberschreitung !")}, ""},
         {"some other message", {kFrame, calculator("0", "Hallo")}, "the message \"Hallo\""},
         {"the help window shares a thread", {kFrame, calculator("0", ""), kHelp}, ""},
+        {"the working shares a thread", {kFrame, encoding("0", "0", "0", "0"), kWorking}, ""},
         {"a window without its thread", {kFrame, splash, calculator("0", "")}, "2 program threads"},
     };
     for (const auto& c : cases) {
@@ -146,7 +150,7 @@ TEST_F(MonkeyChecks, TheScreenMustShowTheModel) {
     const auto shows = [&](const std::function<void(std::vector<ShownWindow>&)>& change) {
         std::vector<ShownWindow> windows = real;
         change(windows);
-        Showing shown(std::move(windows), {}, real_->runtime());
+        Showing shown(std::move(windows), {}, *real_);
         return checkShownIsModel(shown);
     };
     EXPECT_EQ(shows([](auto&) {}), "");
@@ -211,6 +215,17 @@ TEST(Monkey, AFailureComesWithTheScriptThatReproducesIt) {
     std::ostringstream report;
     printFailure(result, report);
     EXPECT_NE(report.str().find("meets the same failure"), std::string::npos) << report.str();
+}
+
+// The monkey shows the working of trainers' tasks and then answers them right; each such
+// answer is checked to count nowhere.
+TEST(Monkey, AnswersAfterTheWorkingCountNowhere) {
+    Options options;
+    options.inputs = 3000;
+    options.seed = 3;
+    const Result result = run(options);
+    EXPECT_EQ(result.failure, "") << result.script;
+    EXPECT_GT(result.answersAfterWorking, 5);
 }
 
 }  // namespace

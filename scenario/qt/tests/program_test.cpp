@@ -9,7 +9,7 @@
 #include <array>
 #include <sstream>
 
-#include "platform/qt/qt_driver.h"
+#include "scenario/qt/qt_driver.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_windowing_system.h"
 #include "runtime/events.h"

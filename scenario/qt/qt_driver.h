@@ -34,17 +34,18 @@ class QtDriver final : public scenario::Driver {
     void start(unsigned seed) override;
     bool settle() override;
     std::optional<int> exitCode() override;
+    std::size_t threadCount() override;
     std::vector<scenario::ShownWindow> windows() override;
 
     std::string menu(const std::string& text) override;
     std::string click(int field) override;
     std::string type(const std::string& utf8) override;
+    std::string paste(const std::string& utf8) override;
     std::string key(int code, const std::string& text) override;
     std::string mouse(int code) override;
     std::string close() override;
     std::string activate(int number) override;
     std::string wait(long long hundredths) override;
-    std::string paste(const std::string& utf8) override;
     // Window `number`'s inside is, for the frame, its MDI area's background, for any other
     // window the whole widget the desktop sees (an MDI child's title bar included).
     std::string mouseAt(int code, int x, int y, int number) override;
