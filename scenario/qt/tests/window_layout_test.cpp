@@ -1,5 +1,5 @@
 // Every window of the program as its layout was designed, at the desktop scale the test
-// runs under (ctest runs it with QT_SCALE_FACTOR 1, 1.5 and 2):
+// runs under (ctest runs it with QT_SCALE_FACTOR 1, 1.5 and 2, and on a 144-DPI screen):
 //   - the client area is the layout's size in its font's base units, in logical pixels,
 //     whatever the scale, and drawn at the scale's own pixel ratio, unrounded;
 //   - each control that shows a text has room for it in its own rectangle: the text's
@@ -200,9 +200,12 @@ void expectInsideTheWindow(const QtWindow& w) {
     }
 }
 
+// The desktop scale the test runs under: a scale factor, or a screen DPI above 96.
 double scaleFactor() {
     const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
-    return factor.isEmpty() ? 1.0 : factor.toDouble();
+    const QByteArray dpi = qgetenv("QT_FONT_DPI");
+    return (factor.isEmpty() ? 1.0 : factor.toDouble()) *
+           (dpi.isEmpty() ? 1.0 : dpi.toDouble() / 96);
 }
 
 void expectDesignedSize(const QtWindow& w, QSize logical) {
