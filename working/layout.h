@@ -20,7 +20,7 @@ constexpr rt::ControlSpec line(std::size_t k) {
             .field = static_cast<int>(k) + 1,
             .x = 8,
             .y = 6 + 10 * static_cast<int>(k),
-            .w = 324,
+            .w = 284,
             .h = 10,
             .picture = "s80",
             .bound = true};
@@ -31,7 +31,7 @@ constexpr std::array<rt::ControlSpec, sizeof...(K) + 1> controls(std::index_sequ
     return {line(K)..., rt::ControlSpec{.kind = rt::ControlKind::Button,
                                         .field = kOk,
                                         .text = "Ok",
-                                        .x = 150,
+                                        .x = 130,
                                         .y = 192,
                                         .w = 40,
                                         .h = 14,
@@ -39,6 +39,7 @@ constexpr std::array<rt::ControlSpec, sizeof...(K) + 1> controls(std::index_sequ
 }
 
 inline constexpr auto kControls = controls(std::make_index_sequence<kLines>());
+static_assert(rt::fieldsInCreationOrder(kControls, kOk));
 
 }  // namespace loesungswindow
 
@@ -47,7 +48,7 @@ inline constexpr rt::Layout kLoesungsWindow{
     .key = "quirn$loesung",
     .kind = rt::WindowKind::Plain,
     .title = "Lösungsweg",
-    .w = 340,
+    .w = 300,
     .h = 214,
     .border = rt::Border::Dialog,
     .centred = true,

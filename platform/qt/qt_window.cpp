@@ -400,6 +400,12 @@ QWidget* QtWindow::makeControl(int index) {
             widget->setAttribute(Qt::WA_TransparentForMouseEvents);
             break;
     }
+    if (!spec.tooltip.empty()) {
+        // A tooltip needs the mouse to rest on the control itself; a click still passes on
+        // to the window, since labels ignore it.
+        widget->setToolTip(qs(spec.tooltip));
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    }
     const bool ownFont =
         !spec.font.family.empty() || spec.font.points != 0 || spec.font.weight != 0;
     if (ownFont) widget->setFont(substituteFont(spec.font, font_));
@@ -727,6 +733,15 @@ void QtWindow::centre() {
     }
     QRect mine = outer_->frameGeometry();
     mine.moveCenter(target.center());
+    // A window larger than the one it is centred over stays on the screen, its title bar
+    // first: a window near the screen's edge would push it half off otherwise.
+    if (const QScreen* screen = centredOver_->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (mine.right() > room.right()) mine.moveRight(room.right());
+        if (mine.bottom() > room.bottom()) mine.moveBottom(room.bottom());
+        if (mine.left() < room.left()) mine.moveLeft(room.left());
+        if (mine.top() < room.top()) mine.moveTop(room.top());
+    }
     outer_->move(mine.topLeft());
 }
 

@@ -55,6 +55,18 @@ shot() {  # folder, name, window id (default: the whole screen)
     echo "xvfb-tour: $1/$2.png"
 }
 
+# F1 in a trainer shows the working of its task; Enter presses the focused "Ok".
+working() {  # folder, name
+    local shown
+    keys F1
+    if shown="$(window 'Lösungsweg')" && [[ -n "$shown" ]]; then
+        shot "$1" "$2" "$shown"
+        xdotool key --delay 60 Return
+    else
+        echo "xvfb-tour: F1 opened no \"Lösungsweg\"" >&2
+    fi
+}
+
 tour() {  # scale percent
     local percent=$1 factor dir status=0
     factor=$(awk "BEGIN { print $percent / 100 }")
@@ -92,9 +104,11 @@ tour() {  # scale percent
 
     keys alt+z c
     shot "$dir" 03-codieren "$frame"
+    working "$dir" 03-codieren-loesungsweg
 
     keys alt+z d
     shot "$dir" 04-decodieren "$frame"
+    working "$dir" 04-decodieren-loesungsweg
 
     keys alt+t
     shot "$dir" 05-taschenrechner "$frame"

@@ -509,6 +509,7 @@ class CheckingDriver final : public Driver {
         return settled;
     }
     std::optional<int> exitCode() override { return inner_->exitCode(); }
+    std::size_t threadCount() override { return inner_->threadCount(); }
     std::vector<ShownWindow> windows() override { return inner_->windows(); }
     std::string menu(const std::string& text) override { return inner_->menu(text); }
     std::string click(int field) override { return inner_->click(field); }
@@ -529,7 +530,9 @@ class CheckingDriver final : public Driver {
 void tally(const std::vector<ShownWindow>& windows, Result& result) {
     result.mostWindows = std::max(result.mostWindows, windows.size());
     for (const auto& w : windows) {
-        const int total = isTool(w, kEncodeTitle) ? 18 : isTool(w, kDecodeTitle) ? 17 : 0;
+        const int total = isTool(w, kEncodeTitle)   ? encode::field::Insgesamt
+                          : isTool(w, kDecodeTitle) ? decode::field::Insgesamt
+                                                    : 0;
         if (const auto counted = total != 0 ? shownNumber(w, total) : std::nullopt) {
             result.mostCounted = std::max(result.mostCounted, static_cast<long>(*counted));
         }
@@ -552,15 +555,20 @@ std::string checkProgram(Driver& driver, const std::string& programOutput) {
     std::size_t expectedThreads = 0;
     for (const auto& w : windows) {
         std::string failure;
-        if (isTool(w, kEncodeTitle)) failure = checkCounters(w, 18, 21, 23, 25);
-        if (isTool(w, kDecodeTitle)) failure = checkCounters(w, 17, 20, 22, 24);
+        if (isTool(w, kEncodeTitle)) {
+            namespace f = encode::field;
+            failure = checkCounters(w, f::Insgesamt, f::Richtig1, f::Richtig2, f::Richtig3);
+        }
+        if (isTool(w, kDecodeTitle)) {
+            namespace f = decode::field;
+            failure = checkCounters(w, f::Insgesamt, f::Richtig1, f::Richtig2, f::Richtig3);
+        }
         if (isTool(w, kCalculatorTitle)) failure = checkCalculator(w);
         if (!failure.empty()) return failure;
         // The calculator's help and the working share the thread of the window below.
         if (w.title != kHelpTitle && w.title != kWorkingTitle) ++expectedThreads;
     }
-    if (const std::size_t threads = rt::Runtime::current().threadCount();
-        threads != expectedThreads) {
+    if (const std::size_t threads = driver.threadCount(); threads != expectedThreads) {
         return std::to_string(threads) + " program threads for " + std::to_string(windows.size()) +
                " open windows, where " + std::to_string(expectedThreads) + " belong";
     }

@@ -19,14 +19,16 @@ namespace {
 using scenario::ShownControl;
 using scenario::ShownWindow;
 
-// Shows the windows a case gives; nothing else is asked of it.
+// Shows the windows a case gives, and counts the threads of a real program beside it;
+// nothing else is asked of it.
 class Showing final : public scenario::Driver {
   public:
-    Showing(std::vector<ShownWindow> windows, std::optional<int> exit)
-        : windows_(std::move(windows)), exit_(exit) {}
+    Showing(std::vector<ShownWindow> windows, std::optional<int> exit, scenario::Driver& real)
+        : windows_(std::move(windows)), exit_(exit), real_(real) {}
     void start(unsigned) override {}
     bool settle() override { return true; }
     std::optional<int> exitCode() override { return exit_; }
+    std::size_t threadCount() override { return real_.threadCount(); }
     std::vector<ShownWindow> windows() override { return windows_; }
     std::string menu(const std::string&) override { return {}; }
     std::string click(int) override { return {}; }
@@ -40,6 +42,7 @@ class Showing final : public scenario::Driver {
   private:
     std::vector<ShownWindow> windows_;
     std::optional<int> exit_;
+    scenario::Driver& real_;
 };
 
 ShownWindow window(int number, const std::string& title, rt::WindowKind kind,
@@ -82,9 +85,9 @@ class MonkeyChecks : public ::testing::Test {
     }
     void TearDown() override { Zahlenbasis = 2; }
 
-    static std::string check(std::vector<ShownWindow> windows, std::optional<int> exit = {},
-                             const std::string& output = "") {
-        Showing shown(std::move(windows), exit);
+    std::string check(std::vector<ShownWindow> windows, std::optional<int> exit = {},
+                      const std::string& output = "") {
+        Showing shown(std::move(windows), exit, *real_);
         return checkProgram(shown, output);
     }
 

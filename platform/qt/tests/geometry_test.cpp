@@ -297,7 +297,7 @@ TEST_F(QtLayer, CentredWindowsSitOverTheWindowTheyBelongTo) {
     // A centred window that belongs to a child window sits over that child, even when
     // another window is active.
     QtWindow& child = open(kChild, 3, 1);
-    child.subWindow()->move(20, 30);
+    child.subWindow()->move(220, 230);  // room around it: a centred window stays on the screen
     testing::showPosted(ws);
     open(kChild, 4, 1);
     QtWindow& help = open(kSplashLike, 5, 3);
