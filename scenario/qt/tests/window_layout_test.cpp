@@ -28,6 +28,7 @@
 
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_windowing_system.h"
+#include "runtime/events.h"
 #include "runtime/picture.h"
 #include "scenario/qt/qt_driver.h"
 
@@ -288,6 +289,21 @@ TEST_F(EveryWindow, TheCalculatorAndItsHelp) {
     ASSERT_EQ(help.layout().name, "OEFFNEHILFEWINDOW$HILFEWINDOW");
     // Arial 8 bold's 7 × 12: 396 × 146 units.
     expectDesignedSize(help, QSize(693, 219));
+}
+
+// F1 in either trainer shows the working of its task.
+TEST_F(EveryWindow, TheWorkedSolutionOfBothTrainers) {
+    for (const char* trainer : {"&Codieren", "&Decodieren"}) {
+        SCOPED_TRACE(trainer);
+        open(trainer);
+        EXPECT_EQ(driver.key(rt::key::F1, ""), "");
+        settle();
+        QtWindow& working = active();
+        ASSERT_EQ(working.layout().name, "OEFFNELOESUNGSWEG$LOESUNGSWINDOW");
+        expectDesignedSize(working, QSize(600, 428));
+        EXPECT_EQ(driver.click(working.layout().controls.back().field), "");  // "Ok"
+        settle();
+    }
 }
 
 TEST_F(EveryWindow, TheHints) {
