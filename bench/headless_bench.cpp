@@ -100,11 +100,12 @@ class WatchedScreen final : public rt::WindowingSystem {
     void setWindowEnabled(rt::WindowId window, bool enabled) override {
         inner_.setWindowEnabled(window, enabled);
     }
-    void activateWindow(rt::WindowId window) override { inner_.activateWindow(window); }
     void setKeyBindings(rt::WindowId window, const std::vector<int>& keys) override {
         inner_.setKeyBindings(window, keys);
     }
-    void closeWindow(rt::WindowId window) override { inner_.closeWindow(window); }
+    void closeWindow(rt::WindowId window, rt::WindowId nextActive) override {
+        inner_.closeWindow(window, nextActive);
+    }
     void fatalError(std::string_view text) override {
         inner_.fatalError(text);
         fail("the program failed: " + std::string(text));

@@ -226,4 +226,29 @@ void Engine::UEBERNEHMEN(std::string_view t) {
     if (Rechenzeichen.isBlank()) Rechenweg.blank();
 }
 
+std::optional<bool> press(Engine& r, Operation op, char symbol) {
+    switch (op) {
+        case Operation::Digit:
+            r.ZIFFER(symbol - '0');
+            break;
+        case Operation::Operator:
+            r.RECHENZEICHEN(symbol);
+            break;
+        case Operation::Equals:
+            r.GLEICH();
+            break;
+        case Operation::Clear:
+            r.LOESCHEN();
+            break;
+        case Operation::Store:
+            return r.SPEICHERN();
+        case Operation::Recall:
+            r.ABRUFEN();
+            break;
+        case Operation::Help:
+            break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace tornavik::calculator

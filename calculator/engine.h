@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "runtime/text.h"
@@ -33,6 +34,23 @@ std::int32_t operandValue(std::string_view text);
 // The column of powers for `basis`: entry k (from 0) holds basis^k as text cut to six
 // characters, up to the first power above 65 535; that one and the rest are blank.
 std::array<rt::Text<6>, 16> powersOf(std::int32_t basis);
+
+// What the calculator's keys do; calculator/layouts.h says which key does which.
+enum class Operation {
+    Digit,     // its symbol "0".."9"
+    Operator,  // its symbol "/", "*", "-", "+", "%" (MOD) or "^" (y^x)
+    Equals,
+    Clear,
+    Store,
+    Recall,
+    Help,  // the help window: the window's own business
+};
+
+class Engine;
+
+// What key `op` with `symbol` does to the engine. For Store, whether the memory's label is
+// to be shown; nothing otherwise. Help leaves the engine alone.
+std::optional<bool> press(Engine& r, Operation op, char symbol);
 
 class Engine {
   public:

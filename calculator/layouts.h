@@ -1,27 +1,20 @@
 // The calculator's two windows as layout data (layout key "Quirn$trechner"): the
-// calculator TRWINDOW and its help window HILFEWINDOW. Field numbers are the ones the
-// procedures in taschenrechner.cpp address; the controls are listed in creation order,
-// which is field order, so the bound ones take the variables in that order.
+// calculator TRWINDOW and its help window HILFEWINDOW, and what each key of the
+// calculator does. The controls are listed in creation order, which is field order
+// (calculator/fields.h), so the bound ones take the variables in that order.
 #pragma once
 
 #include <array>
 #include <cstddef>
 
+#include "calculator/engine.h"
+#include "calculator/fields.h"
 #include "runtime/events.h"
 #include "runtime/layout.h"
 
 namespace tornavik::calculator {
 
 namespace trwindow {
-
-inline constexpr int kAnzeige = 6;
-inline constexpr int kGespeichertLabel = 10;
-
-// Field of the text and of the button for power k (from 0) of the column.
-inline constexpr std::array<int, 16> kPowerText = {7,  13, 17, 19, 25, 32, 34, 41,
-                                                   42, 45, 47, 50, 52, 54, 56, 58};
-inline constexpr std::array<int, 16> kPowerButton = {8,  12, 18, 27, 26, 33, 35, 40,
-                                                     46, 48, 51, 53, 55, 60, 57, 59};
 
 inline constexpr rt::Font kArial8{"Arial", 8};
 inline constexpr rt::Font kArial8Bold{"Arial", 8, 700};
@@ -41,10 +34,16 @@ constexpr rt::ControlSpec key(int field, std::string_view text, int x, int y, in
             .key = code};
 }
 
-constexpr rt::ControlSpec digit(int field, int d, int x, int y) {
+// The field of digit d's key.
+inline constexpr std::array<int, 10> kDigitKey = {
+    field::Ziffer0, field::Ziffer1, field::Ziffer2, field::Ziffer3, field::Ziffer4,
+    field::Ziffer5, field::Ziffer6, field::Ziffer7, field::Ziffer8, field::Ziffer9};
+
+constexpr rt::ControlSpec digit(int d, int x, int y) {
     constexpr std::array<std::string_view, 10> kCaption = {"0", "1", "2", "3", "4",
                                                            "5", "6", "7", "8", "9"};
-    return key(field, kCaption[static_cast<std::size_t>(d)], x, y, rt::key::Numpad0 + d);
+    const auto k = static_cast<std::size_t>(d);
+    return key(kDigitKey[k], kCaption[k], x, y, rt::key::Numpad0 + d);
 }
 
 // k from 0; the 15th power's text sits one unit further right.
@@ -70,7 +69,7 @@ constexpr rt::ControlSpec powerButton(std::size_t k, int y) {
 
 inline constexpr std::array kControls = {
     rt::ControlSpec{.kind = rt::ControlKind::Region,
-                    .field = 1,
+                    .field = field::TapeRegion,
                     .x = 3,
                     .y = 6,
                     .w = 171,
@@ -78,7 +77,7 @@ inline constexpr std::array kControls = {
                     .background = kLightGrey,
                     .bevel = std::array<int, 3>{-2, 1, 0}},
     rt::ControlSpec{.kind = rt::ControlKind::Text,
-                    .field = 2,
+                    .field = field::Rechenweg,
                     .x = 5,
                     .y = 8,
                     .w = 166,
@@ -87,10 +86,14 @@ inline constexpr std::array kControls = {
                     .bound = true,
                     .font = kArial8,
                     .background = kLightGrey},
-    rt::ControlSpec{
-        .kind = rt::ControlKind::Panel, .field = 3, .x = 5, .y = 25, .w = 105, .h = 175},
+    rt::ControlSpec{.kind = rt::ControlKind::Panel,
+                    .field = field::KeyPanel,
+                    .x = 5,
+                    .y = 25,
+                    .w = 105,
+                    .h = 175},
     rt::ControlSpec{.kind = rt::ControlKind::Text,
-                    .field = 4,
+                    .field = field::Meldung,
                     .x = 6,
                     .y = 27,
                     .picture = "s27",
@@ -98,13 +101,13 @@ inline constexpr std::array kControls = {
                     .align = rt::Align::Center,
                     .font = {"Arial Black", 8}},
     rt::ControlSpec{.kind = rt::ControlKind::Fixed,
-                    .field = 5,
+                    .field = field::PowersLabel,
                     .text = "Potenzen zur Basis",
                     .x = 113,
                     .y = 26,
                     .font = {"Arial", 8, 400}},
     rt::ControlSpec{.kind = rt::ControlKind::Entry,
-                    .field = kAnzeige,
+                    .field = field::Anzeige,
                     .x = 20,
                     .y = 39,
                     .picture = "s16",
@@ -115,7 +118,7 @@ inline constexpr std::array kControls = {
     powerText(0, 40),
     powerButton(0, 40),
     rt::ControlSpec{.kind = rt::ControlKind::Text,
-                    .field = 9,
+                    .field = field::Basis,
                     .x = 161,
                     .y = 26,
                     .picture = "s2",
@@ -123,13 +126,13 @@ inline constexpr std::array kControls = {
                     .align = rt::Align::Left,
                     .font = kArial9Bold},
     rt::ControlSpec{.kind = rt::ControlKind::Fixed,
-                    .field = kGespeichertLabel,
+                    .field = field::GespeichertLabel,
                     .text = "Gespeichert:",
                     .x = 13,
                     .y = 54,
                     .font = kArial8},
     rt::ControlSpec{.kind = rt::ControlKind::Text,
-                    .field = 11,
+                    .field = field::Speicher,
                     .x = 46,
                     .y = 54,
                     .picture = "s16",
@@ -139,42 +142,42 @@ inline constexpr std::array kControls = {
                     .color = rt::Rgb{0xFF, 0x00, 0x00}},
     powerButton(1, 51),
     powerText(1, 51),
-    key(14, "M", 34, 62, rt::key::LetterA + ('M' - 'A')),
-    key(15, "MR", 54, 62, rt::key::LetterA + ('R' - 'A')),
-    key(16, "C", 86, 62, rt::key::Esc),
+    key(field::Speichern, "M", 34, 62, rt::key::LetterA + ('M' - 'A')),
+    key(field::Abrufen, "MR", 54, 62, rt::key::LetterA + ('R' - 'A')),
+    key(field::Loeschen, "C", 86, 62, rt::key::Esc),
     powerText(2, 62),
     powerButton(2, 63),
     powerText(3, 73),
-    key(20, "F1", 13, 62, 0),
-    digit(21, 7, 13, 83),
-    digit(22, 8, 34, 83),
-    digit(23, 9, 54, 83),
-    key(24, "DIV", 86, 83, rt::key::Divide),
+    key(field::Hilfe, "F1", 13, 62, 0),
+    digit(7, 13, 83),
+    digit(8, 34, 83),
+    digit(9, 54, 83),
+    key(field::Div, "DIV", 86, 83, rt::key::Divide),
     powerText(4, 84),
     powerButton(4, 85),
     powerButton(3, 73),
-    digit(28, 4, 13, 104),
-    digit(29, 5, 34, 104),
-    digit(30, 6, 54, 104),
-    key(31, "*", 86, 104, rt::key::Multiply, {"Arial Black", 14}),
+    digit(4, 13, 104),
+    digit(5, 34, 104),
+    digit(6, 54, 104),
+    key(field::Mal, "*", 86, 104, rt::key::Multiply, {"Arial Black", 14}),
     powerText(5, 95),
     powerButton(5, 96),
     powerText(6, 106),
     powerButton(6, 107),
-    digit(36, 1, 13, 126),
-    digit(37, 2, 34, 126),
-    digit(38, 3, 54, 126),
-    key(39, "-", 86, 126, rt::key::Subtract, {"Arial Black", 16}),
+    digit(1, 13, 126),
+    digit(2, 34, 126),
+    digit(3, 54, 126),
+    key(field::Minus, "-", 86, 126, rt::key::Subtract, {"Arial Black", 16}),
     powerButton(7, 118),
     powerText(7, 117),
     powerText(8, 128),
-    digit(43, 0, 13, 149),
-    key(44, "+", 86, 149, rt::key::Add, {"Arial Black", 16}),
+    digit(0, 13, 149),
+    key(field::Plus, "+", 86, 149, rt::key::Add, {"Arial Black", 16}),
     powerText(9, 139),
     powerButton(8, 129),
     powerText(10, 150),
     powerButton(9, 140),
-    key(49, "MOD", 86, 170, rt::key::Alt + rt::key::Divide, kArial8Bold),
+    key(field::Mod, "MOD", 86, 170, rt::key::Alt + rt::key::Divide, kArial8Bold),
     powerText(11, 161),
     powerButton(10, 151),
     powerText(12, 172),
@@ -186,8 +189,8 @@ inline constexpr std::array kControls = {
     powerText(15, 204),
     powerButton(15, 205),
     powerButton(13, 184),
-    key(61, "y^x", 62, 170, 0, kArial8Bold),
-    key(62, "=", 34, 149, rt::key::Enter, {"Arial Black"}, 36),
+    key(field::Hoch, "y^x", 62, 170, 0, kArial8Bold),
+    key(field::Gleich, "=", 34, 149, rt::key::Enter, {"Arial Black"}, 36),
 };
 
 }  // namespace trwindow
@@ -207,11 +210,10 @@ inline constexpr rt::Layout kTrWindow{
 
 namespace hilfewindow {
 
-inline constexpr int kOk = 8;
-
-constexpr rt::ControlSpec line(int field, int y, bool black = true) {
+// Line n (from 1) of the help text.
+constexpr rt::ControlSpec line(int n, int y, bool black = true) {
     return {.kind = rt::ControlKind::Text,
-            .field = field,
+            .field = field::Zeile1 + n - 1,
             .x = 9,
             .y = y,
             .w = 335,
@@ -232,7 +234,7 @@ inline constexpr std::array kControls = {
     // The last line names no colour; it takes the window's.
     line(7, 107, false),
     rt::ControlSpec{.kind = rt::ControlKind::Button,
-                    .field = kOk,
+                    .field = field::Ok,
                     .text = "Ok",
                     .x = 141,
                     .y = 124,
@@ -256,30 +258,61 @@ inline constexpr rt::Layout kHilfeWindow{
     .controls = hilfewindow::kControls,
 };
 
-namespace detail {
+static_assert(rt::fieldsInCreationOrder(trwindow::kControls, trwindow::field::Count));
+static_assert(rt::boundCount(trwindow::kControls) == 21);
+static_assert(rt::fieldsInCreationOrder(hilfewindow::kControls, hilfewindow::field::Count));
+static_assert(rt::boundCount(hilfewindow::kControls) == 7);
 
-// Creation order must be field order 1, 2, 3, ...: the procedures rely on it for binding.
-template <std::size_t N>
-constexpr bool fieldsInOrder(const std::array<rt::ControlSpec, N>& controls) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (controls[i].field != static_cast<int>(i) + 1) return false;
+// What each key of the calculator does, apart from the power keys, which take power k of
+// the column (trwindow::kPowerButton). The procedure, the learner sessions and the
+// fuzzer all read this table.
+struct Key {
+    int field;
+    Operation op;
+    char symbol;  // a digit's or an operator's own; "=", "C", "M", "R" and "?" name the rest
+};
+inline constexpr std::array<Key, 21> kKeys = {{
+    {trwindow::field::Ziffer0, Operation::Digit, '0'},
+    {trwindow::field::Ziffer1, Operation::Digit, '1'},
+    {trwindow::field::Ziffer2, Operation::Digit, '2'},
+    {trwindow::field::Ziffer3, Operation::Digit, '3'},
+    {trwindow::field::Ziffer4, Operation::Digit, '4'},
+    {trwindow::field::Ziffer5, Operation::Digit, '5'},
+    {trwindow::field::Ziffer6, Operation::Digit, '6'},
+    {trwindow::field::Ziffer7, Operation::Digit, '7'},
+    {trwindow::field::Ziffer8, Operation::Digit, '8'},
+    {trwindow::field::Ziffer9, Operation::Digit, '9'},
+    {trwindow::field::Div, Operation::Operator, '/'},
+    {trwindow::field::Mal, Operation::Operator, '*'},
+    {trwindow::field::Minus, Operation::Operator, '-'},
+    {trwindow::field::Plus, Operation::Operator, '+'},
+    {trwindow::field::Mod, Operation::Operator, '%'},
+    {trwindow::field::Hoch, Operation::Operator, '^'},
+    {trwindow::field::Gleich, Operation::Equals, '='},
+    {trwindow::field::Loeschen, Operation::Clear, 'C'},
+    {trwindow::field::Speichern, Operation::Store, 'M'},
+    {trwindow::field::Abrufen, Operation::Recall, 'R'},
+    {trwindow::field::Hilfe, Operation::Help, '?'},
+}};
+
+// The key with this field, or none.
+constexpr const Key* keyAt(int field) {
+    for (const Key& k : kKeys) {
+        if (k.field == field) return &k;
+    }
+    return nullptr;
+}
+
+// Every key of the table is a button of the calculator, and a digit's key is captioned
+// with its digit.
+constexpr bool keysMatchTheLayout() {
+    for (const Key& k : kKeys) {
+        const rt::ControlSpec& c = trwindow::kControls[static_cast<std::size_t>(k.field - 1)];
+        if (c.kind != rt::ControlKind::Button) return false;
+        if (k.op == Operation::Digit && c.text != std::string_view(&k.symbol, 1)) return false;
     }
     return true;
 }
-
-template <std::size_t N>
-constexpr int boundCount(const std::array<rt::ControlSpec, N>& controls) {
-    int n = 0;
-    for (const auto& c : controls)
-        n += c.bound ? 1 : 0;
-    return n;
-}
-
-static_assert(fieldsInOrder(trwindow::kControls));
-static_assert(boundCount(trwindow::kControls) == 21);
-static_assert(fieldsInOrder(hilfewindow::kControls));
-static_assert(boundCount(hilfewindow::kControls) == 7);
-
-}  // namespace detail
+static_assert(keysMatchTheLayout());
 
 }  // namespace tornavik::calculator

@@ -6,8 +6,8 @@
 
 #include "calculator/engine.h"
 #include "calculator/layouts.h"
-#include "runtime/window.h"
 #include "numberbase/zahlenbasis.h"
+#include "runtime/window.h"
 
 namespace tornavik::calculator {
 
@@ -23,7 +23,7 @@ void TASCHENRECHNER() {
                   p[9],        p[10],     p[11],     p[12], p[13],       p[14],      p[15]});
     r.LOESCHEN();
     w.open();
-    w.hide(trwindow::kGespeichertLabel);
+    w.hide(trwindow::field::GespeichertLabel);
 
     const auto POTENZENBERECHNEN = [&] { Potenzen = powersOf(Zahlenbasis); };
     // The first four powers exist for every base the trainers allow; their buttons stay.
@@ -42,84 +42,20 @@ void TASCHENRECHNER() {
     // The display is an entry, which shows a changed variable only when asked to.
     const auto perform = [&](int field) {
         const rt::Text<16> vorher = r.Anzeige;
-        switch (field) {
-            case 20:
-                OEFFNEHILFEWINDOW();
-                break;
-            case 14:
-                if (r.SPEICHERN()) {
-                    w.show(trwindow::kGespeichertLabel);
+        if (const Key* key = keyAt(field)) {
+            if (key->op == Operation::Help) OEFFNEHILFEWINDOW();
+            if (const auto label = press(r, key->op, key->symbol)) {
+                if (*label) {
+                    w.show(trwindow::field::GespeichertLabel);
                 } else {
-                    w.hide(trwindow::kGespeichertLabel);
+                    w.hide(trwindow::field::GespeichertLabel);
                 }
-                break;
-            case 15:
-                r.ABRUFEN();
-                break;
-            case 16:
-                r.LOESCHEN();
-                break;
-            case 43:
-                r.ZIFFER(0);
-                break;
-            case 36:
-                r.ZIFFER(1);
-                break;
-            case 37:
-                r.ZIFFER(2);
-                break;
-            case 38:
-                r.ZIFFER(3);
-                break;
-            case 28:
-                r.ZIFFER(4);
-                break;
-            case 29:
-                r.ZIFFER(5);
-                break;
-            case 30:
-                r.ZIFFER(6);
-                break;
-            case 21:
-                r.ZIFFER(7);
-                break;
-            case 22:
-                r.ZIFFER(8);
-                break;
-            case 23:
-                r.ZIFFER(9);
-                break;
-            case 24:
-                r.RECHENZEICHEN('/');
-                break;
-            case 31:
-                r.RECHENZEICHEN('*');
-                break;
-            case 39:
-                r.RECHENZEICHEN('-');
-                break;
-            case 44:
-                r.RECHENZEICHEN('+');
-                break;
-            case 49:
-                r.RECHENZEICHEN('%');
-                break;
-            case 61:
-                r.RECHENZEICHEN('^');
-                break;
-            case 62:
-                r.GLEICH();
-                break;
-            default: {
-                const auto* it = std::find(kPowerButton.begin(), kPowerButton.end(), field);
-                if (it != kPowerButton.end()) {
-                    r.UEBERNEHMEN(
-                        Potenzen[static_cast<std::size_t>(it - kPowerButton.begin())].view());
-                }
-                break;
             }
+        } else if (const auto* it = std::find(kPowerButton.begin(), kPowerButton.end(), field);
+                   it != kPowerButton.end()) {
+            r.UEBERNEHMEN(Potenzen[static_cast<std::size_t>(it - kPowerButton.begin())].view());
         }
-        if (r.Anzeige != vorher) w.redisplay(trwindow::kAnzeige);
+        if (r.Anzeige != vorher) w.redisplay(trwindow::field::Anzeige);
     };
 
     w.run([&](const rt::Event& e) {
@@ -155,7 +91,7 @@ void OEFFNEHILFEWINDOW() {
     Zeile7 = " Bei der Eingabe kann auch der numerische Block benutzt werden. (MOD -> Alt+/)";
     w.open();
     w.run([&](const rt::Event& e) {
-        return e.accepted() == hilfewindow::kOk ? rt::Loop::Break : rt::Loop::Continue;
+        return e.accepted() == hilfewindow::field::Ok ? rt::Loop::Break : rt::Loop::Continue;
     });
     w.close();
 }

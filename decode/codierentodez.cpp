@@ -2,120 +2,53 @@
 
 #include "decode/codewindow.h"
 #include "decode/exercise.h"
+#include "decode/fields.h"
+#include "numberbase/zahlenbasis.h"
 #include "runtime/events.h"
 #include "runtime/text.h"
 #include "runtime/window.h"
-#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::decode {
 namespace {
 
-// Field numbers of CODEWINDOW.
-constexpr int kRangeBox = 1;
-constexpr int kRandomCheck = 6;
-constexpr int kBaseEntry = 7;
-constexpr int kMessageLine = 8;
-constexpr int kAnswerEntry = 9;
-constexpr int kTaskDisplay = kTaskDisplayField;
-constexpr int kTypedNumber = kTypedNumberField;
-constexpr int kCheckButton = 26;
-
-bool randomMode(const Exercise& s) {
-    return s.Zufall == 1;
-}
-
-void onRangeChosen(rt::Window& w, Exercise& s) {
-    chooseRange(s, w.selectedRadio(kRangeBox));
-    // The range box is disabled in typed mode, so this is the random mode's path.
-    if (randomMode(s)) {
-        w.focus(kAnswerEntry);
-        NEUEZAHL(s, w);
-    } else {
-        w.focus(kTypedNumber);
-    }
-}
-
-// Without a task AUSWERTEN leaves Erfolg as it was, so the focus follows the earlier
-// verdict: to the answer after a wrong one or none, to the typed number after a right one.
-void onCheckPressed(rt::Window& w, Exercise& s) {
-    AUSWERTEN(s, w);
-    if (randomMode(s)) {
-        if (s.Erfolg == 1) {
-            NEUEZAHL(s, w);
-            s.Antwort.blank();
-        }
-        w.focus(kAnswerEntry);
-    } else if (s.Erfolg == 1) {
-        s.Antwort.blank();
-        s.Eingabezahl.blank();
-        w.focus(kTypedNumber);
-    } else {
-        w.focus(kAnswerEntry);
-    }
-}
-
-void onBaseEntered(rt::Window& w, Exercise& s) {
-    if (Zahlenbasis < 2 || Zahlenbasis > 16) {
-        Zahlenbasis = 2;
-        w.redisplay(kBaseEntry);
-    }
-    if (randomMode(s)) {
-        NEUEZAHL(s, w);
-        w.focus(kAnswerEntry);
-    } else {
-        w.focus(kTypedNumber);
-    }
-}
-
-// The click has already toggled Zufall when this runs.
+// The click has already toggled Zufall: the controls of the new mode, then its task.
 void onModeToggled(rt::Window& w, Exercise& s) {
-    if (randomMode(s)) {
-        w.hide(kTypedNumber);
-        w.show(kTaskDisplay);
-        w.enable(kRangeBox);
-        NEUEZAHL(s, w);
-        s.Antwort.blank();
-        w.focus(kAnswerEntry);
+    if (s.Zufall == 1) {
+        w.hide(field::Eingabezahl);
+        w.show(field::Aufgabe);
+        w.enable(field::Wertebereich);
     } else {
-        w.hide(kTaskDisplay);
-        w.show(kTypedNumber);
-        w.disable(kRangeBox);
-        w.focus(kTypedNumber);
-        s.Antwort.blank();
+        w.hide(field::Aufgabe);
+        w.show(field::Eingabezahl);
+        w.disable(field::Wertebereich);
     }
-}
-
-void onTypedNumberEntered(rt::Window& w, Exercise& s) {
-    s.Meldung.blank();
-    w.redisplay(kMessageLine);
-    ZAHLPRUEFEN(s, w);
-    w.focus(kAnswerEntry);
+    handler::modeChanged(s, w);
 }
 
 void handle(rt::Window& w, Exercise& s, const rt::Event& e) {
     const bool accepted = e.code == rt::EventCode::Accepted;
     const bool selected = e.code == rt::EventCode::Selected;
     switch (e.field) {
-        case kRangeBox:
-            if (accepted) onRangeChosen(w, s);
+        case field::Wertebereich:
+            if (accepted) handler::rangeChosen(s, w.selectedRadio(field::Wertebereich), w);
             break;
-        case kAnswerEntry:
-            if (selected) w.focus(kAnswerEntry);
+        case field::Antwort:
+            if (selected) w.focus(field::Antwort);
             break;
-        case kCheckButton:
-            if (accepted) onCheckPressed(w, s);
+        case field::Check:
+            if (accepted) handler::answerChecked(s, w);
             break;
-        case kBaseEntry:
-            if (selected) w.focus(kBaseEntry);
-            if (accepted) onBaseEntered(w, s);
+        case field::Zahlenbasis:
+            if (selected) w.focus(field::Zahlenbasis);
+            if (accepted) handler::baseEntered(s, w);
             break;
-        case kRandomCheck:
-            if (selected) w.focus(kRandomCheck);
+        case field::Zufall:
+            if (selected) w.focus(field::Zufall);
             if (accepted) onModeToggled(w, s);
             break;
-        case kTypedNumber:
-            if (selected) w.focus(kTypedNumber);
-            if (accepted) onTypedNumberEntered(w, s);
+        case field::Eingabezahl:
+            if (selected) w.focus(field::Eingabezahl);
+            if (accepted) handler::numberEntered(s, w);
             break;
         default:
             break;
@@ -134,11 +67,8 @@ void CODIERENTODEZ() {
     // Every window that opens starts the shared base afresh, for all windows.
     Zahlenbasis = 2;
     w.open();
-    s.Zufall = 1;
-    w.hide(kTypedNumber);
-    chooseRange(s, 1);
-    NEUEZAHL(s, w);
-    w.focus(kAnswerEntry);
+    w.hide(field::Eingabezahl);
+    handler::opened(s, w);
 
     w.run([&](const rt::Event& e) {
         handle(w, s, e);

@@ -46,6 +46,23 @@ std::uint16_t rangeOfTypedTask(std::uint64_t value) {
     return 256;
 }
 
+// The value ranges in the order of the option's choices.
+struct ValueRange {
+    std::uint16_t low, high;
+};
+constexpr ValueRange kValueRanges[] = {{1, 15}, {16, 255}, {256, 65535}};
+
+template <typename F>
+void run(Routine r, Exercise& s, const RoutineHook& hook, F routine) {
+    if (!hook) {
+        routine();
+        return;
+    }
+    const Exercise before = s;
+    routine();
+    hook(r, before, s);
+}
+
 std::int32_t clampToInt32(std::uint64_t value) {
     constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
     return static_cast<std::int32_t>(value < kMax ? value : kMax);
@@ -54,22 +71,9 @@ std::int32_t clampToInt32(std::uint64_t value) {
 }  // namespace
 
 void chooseRange(Exercise& s, int choice) {
-    switch (choice) {
-        case 1:
-            s.Untergrenze = 1;
-            s.Obergrenze = 15;
-            break;
-        case 2:
-            s.Untergrenze = 16;
-            s.Obergrenze = 255;
-            break;
-        case 3:
-            s.Untergrenze = 256;
-            s.Obergrenze = 65535;
-            break;
-        default:
-            break;
-    }
+    if (choice < 1 || choice > 3) return;
+    s.Untergrenze = kValueRanges[choice - 1].low;
+    s.Obergrenze = kValueRanges[choice - 1].high;
 }
 
 void NEUEZAHL(Exercise& s, rt::RoutineContext& ctx) {
@@ -160,5 +164,81 @@ void AUSWERTEN(Exercise& s, rt::RoutineContext& ctx) {
         s.Erfolg = 0;
     }
 }
+
+namespace handler {
+namespace {
+
+void draw(Exercise& s, rt::RoutineContext& ctx, const RoutineHook& hook) {
+    run(Routine::NEUEZAHL, s, hook, [&] { NEUEZAHL(s, ctx); });
+}
+
+}  // namespace
+
+void opened(Exercise& s, rt::RoutineContext& ctx, const RoutineHook& hook) {
+    s.Zufall = 1;
+    chooseRange(s, 1);
+    draw(s, ctx, hook);
+    ctx.focus(field::Antwort);
+}
+
+void rangeChosen(Exercise& s, int choice, rt::RoutineContext& ctx, const RoutineHook& hook) {
+    chooseRange(s, choice);
+    if (s.Zufall == 1) {
+        ctx.focus(field::Antwort);
+        draw(s, ctx, hook);
+    } else {
+        ctx.focus(field::Eingabezahl);
+    }
+}
+
+void modeChanged(Exercise& s, rt::RoutineContext& ctx, const RoutineHook& hook) {
+    if (s.Zufall == 1) {
+        draw(s, ctx, hook);
+        s.Antwort.blank();
+        ctx.focus(field::Antwort);
+    } else {
+        ctx.focus(field::Eingabezahl);
+        s.Antwort.blank();
+    }
+}
+
+void baseEntered(Exercise& s, rt::RoutineContext& ctx, const RoutineHook& hook) {
+    if (!baseInRange(Zahlenbasis)) {
+        Zahlenbasis = 2;
+        ctx.redisplay(field::Zahlenbasis);
+    }
+    if (s.Zufall == 1) {
+        draw(s, ctx, hook);
+        ctx.focus(field::Antwort);
+    } else {
+        ctx.focus(field::Eingabezahl);
+    }
+}
+
+void numberEntered(Exercise& s, rt::RoutineContext& ctx, const RoutineHook& hook) {
+    s.Meldung.blank();
+    ctx.redisplay(field::Meldung);
+    run(Routine::ZAHLPRUEFEN, s, hook, [&] { ZAHLPRUEFEN(s, ctx); });
+    ctx.focus(field::Antwort);
+}
+
+void answerChecked(Exercise& s, rt::RoutineContext& ctx, const RoutineHook& hook) {
+    run(Routine::AUSWERTEN, s, hook, [&] { AUSWERTEN(s, ctx); });
+    if (s.Zufall == 1) {
+        if (s.Erfolg == 1) {
+            draw(s, ctx, hook);
+            s.Antwort.blank();
+        }
+        ctx.focus(field::Antwort);
+    } else if (s.Erfolg == 1) {
+        s.Antwort.blank();
+        s.Eingabezahl.blank();
+        ctx.focus(field::Eingabezahl);
+    } else {
+        ctx.focus(field::Antwort);
+    }
+}
+
+}  // namespace handler
 
 }  // namespace tornavik::decode

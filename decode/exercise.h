@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
+#include "decode/fields.h"
 #include "runtime/routine_context.h"
 #include "runtime/text.h"
 
@@ -39,9 +41,9 @@ struct Exercise {
     std::uint8_t Zufall = 0;        // 1: random mode, 0: typed mode
 };
 
-// Field numbers the routines address in the decoding window.
-inline constexpr int kTaskDisplayField = 12;
-inline constexpr int kTypedNumberField = 13;
+// The fields the routines refresh and focus, by the names the logic tests use.
+inline constexpr int kTaskDisplayField = field::Aufgabe;
+inline constexpr int kTypedNumberField = field::Eingabezahl;
 
 // The largest answer the answer entry's five characters can hold. A typed task above it
 // can never be answered right.
@@ -62,5 +64,30 @@ void ZAHLPRUEFEN(Exercise& s, rt::RoutineContext& ctx);
 // Reads Antwort as a decimal number, judges it against the task and counts a right
 // answer in its range. Without a task it only moves the focus to the typed number.
 void AUSWERTEN(Exercise& s, rt::RoutineContext& ctx);
+
+// The routines the handlers below call, for whoever watches each one's effect.
+enum class Routine { NEUEZAHL, ZAHLPRUEFEN, AUSWERTEN };
+using RoutineHook = std::function<void(Routine, const Exercise& before, const Exercise& after)>;
+
+// What each of the window's handlers does to the exercise, its routines and its focus
+// moves included. The window itself only hides, shows, enables and disables controls
+// before calling them; the learner sessions call the same, so neither restates the other.
+// `hook`, where given, sees every routine they run.
+namespace handler {
+// The window has opened, with Zahlenbasis at 2: random mode, range 1, a task drawn.
+void opened(Exercise& s, rt::RoutineContext& ctx, const RoutineHook& hook = {});
+// Choice `choice` of the range option was clicked (the option is enabled in random mode only).
+void rangeChosen(Exercise& s, int choice, rt::RoutineContext& ctx, const RoutineHook& hook = {});
+// "Zufallszahl" was clicked; Zufall holds the new mode.
+void modeChanged(Exercise& s, rt::RoutineContext& ctx, const RoutineHook& hook = {});
+// The base entry was left with Zahlenbasis stored: a base outside 2..16 becomes 2.
+void baseEntered(Exercise& s, rt::RoutineContext& ctx, const RoutineHook& hook = {});
+// The typed-number entry was left with Eingabezahl stored.
+void numberEntered(Exercise& s, rt::RoutineContext& ctx, const RoutineHook& hook = {});
+// "Eingabe prüfen" was pressed. Without a task AUSWERTEN leaves Erfolg as it was, so the
+// focus follows the earlier verdict: to the answer after a wrong one or none, to the
+// typed number after a right one.
+void answerChecked(Exercise& s, rt::RoutineContext& ctx, const RoutineHook& hook = {});
+}  // namespace handler
 
 }  // namespace tornavik::decode

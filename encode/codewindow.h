@@ -227,14 +227,8 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .closesWindow = true},
 }};
 
-// Field numbers count 1, 2, ... in creation order.
-constexpr bool fieldsInCreationOrder() {
-    for (std::size_t i = 0; i < kCodeWindowControls.size(); ++i) {
-        if (kCodeWindowControls[i].field != static_cast<int>(i) + 1) return false;
-    }
-    return true;
-}
-static_assert(fieldsInCreationOrder());
+static_assert(rt::fieldsInCreationOrder(kCodeWindowControls, field::Count));
+static_assert(rt::boundCount(kCodeWindowControls) == 12);
 
 }  // namespace layout_detail
 

@@ -12,6 +12,27 @@ char digitChar(std::uint16_t value) {
     return static_cast<char>(value > 9 ? value + 55 : value + '0');
 }
 
+// The value ranges in the order of the option's choices.
+struct ValueRange {
+    std::uint16_t low, high;
+};
+constexpr ValueRange kValueRanges[] = {{1, kRange1}, {16, kRange2}, {256, kRange3}};
+
+template <typename F>
+void run(Routine r, Exercise& s, const RoutineHook& hook, F routine) {
+    if (!hook) {
+        routine();
+        return;
+    }
+    const Exercise before = s;
+    routine();
+    hook(r, before, s);
+}
+
+void draw(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook) {
+    run(Routine::NEUEZAHL, s, hook, [&] { NEUEZAHL(s, window); });
+}
+
 bool isDecimalDigit(char c) {
     const auto code = static_cast<unsigned char>(c);
     return code >= '0' && code <= '9';
@@ -117,5 +138,82 @@ void NEUEZAHL(Exercise& s, rt::RoutineContext& window) {
     s.Zahl = s.Zufallszahl;
     UMWANDELN(s);
 }
+
+void chooseRange(Exercise& s, int choice) {
+    if (choice < 1 || choice > 3) return;
+    s.Untergrenze = kValueRanges[choice - 1].low;
+    s.Obergrenze = kValueRanges[choice - 1].high;
+}
+
+namespace handler {
+
+void opened(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook) {
+    s.Zufall = 1;
+    chooseRange(s, 1);
+    draw(s, window, hook);
+    window.focus(field::Antwort);
+}
+
+void rangeChosen(Exercise& s, int choice, rt::RoutineContext& window, const RoutineHook& hook) {
+    chooseRange(s, choice);
+    if (s.Zufall == 1) {
+        window.focus(field::Antwort);
+        draw(s, window, hook);
+    } else {
+        window.focus(field::Dezimalzahl);
+    }
+}
+
+void modeChanged(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook) {
+    if (s.Zufall == 1) {
+        draw(s, window, hook);
+        s.Antwort.blank();
+        window.focus(field::Antwort);
+    } else if (s.Zufall == 0) {
+        s.Loesung = kNoTask;
+        window.focus(field::Dezimalzahl);
+        s.Antwort.blank();
+    }
+}
+
+void baseEntered(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook) {
+    if (Zahlenbasis < 2 || Zahlenbasis > 16) {
+        Zahlenbasis = 2;
+        window.redisplay(field::Zahlenbasis);
+    }
+    if (s.Zufall == 1) {
+        draw(s, window, hook);
+        window.focus(field::Antwort);
+    } else {
+        window.focus(field::Dezimalzahl);
+    }
+}
+
+void numberEntered(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook) {
+    s.Meldung.blank();
+    window.redisplay(field::Meldung);
+    run(Routine::ZAHLPRUEFEN, s, hook, [&] { ZAHLPRUEFEN(s, window); });
+}
+
+void answerChecked(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook) {
+    run(Routine::AUSWERTEN, s, hook, [&] { AUSWERTEN(s); });
+    if (s.Zufall == 1) {
+        if (s.Erfolg == 1) {
+            draw(s, window, hook);
+            s.Antwort.blank();
+        }
+        window.focus(field::Antwort);
+    } else if (s.Erfolg == 1) {
+        s.Antwort.blank();
+        s.Dezimalzahl.blank();
+        window.focus(field::Dezimalzahl);
+    } else if (!s.taskPending()) {
+        window.focus(field::Dezimalzahl);
+    } else {
+        window.focus(field::Antwort);
+    }
+}
+
+}  // namespace handler
 
 }  // namespace tornavik::encode

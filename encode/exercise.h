@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "runtime/routine_context.h"
@@ -19,7 +20,7 @@ namespace tornavik::encode {
 // A blank in position 1 of Loesung means that no task is pending.
 inline constexpr std::string_view kNoTask = " 000000000000000";
 
-// Bereich of a task: the upper bound of its value range.
+// Bereich of a task: the upper bound of its value range; the option's choices 1..3.
 inline constexpr std::uint16_t kRange1 = 15;
 inline constexpr std::uint16_t kRange2 = 255;
 inline constexpr std::uint16_t kRange3 = 65535;
@@ -69,5 +70,32 @@ void ZAHLPRUEFEN(Exercise& s, rt::RoutineContext& window);
 void AUSWERTEN(Exercise& s);
 // Draws a task from Untergrenze..Obergrenze and shows it in field 10.
 void NEUEZAHL(Exercise& s, rt::RoutineContext& window);
+
+// The bounds of value range 1, 2 or 3 into Untergrenze and Obergrenze; any other choice
+// leaves them as they are.
+void chooseRange(Exercise& s, int choice);
+
+// The routines the handlers below call, for whoever watches each one's effect.
+enum class Routine { NEUEZAHL, ZAHLPRUEFEN, AUSWERTEN };
+using RoutineHook = std::function<void(Routine, const Exercise& before, const Exercise& after)>;
+
+// What each of the window's handlers does to the exercise, its routines and its focus
+// moves included. The window itself only hides, shows, enables and disables controls
+// before calling them; the learner sessions call the same, so neither restates the other.
+// `hook`, where given, sees every routine they run.
+namespace handler {
+// The window has opened, with Zahlenbasis at 2: random mode, range 1, a task drawn.
+void opened(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook = {});
+// Choice `choice` of the range option was clicked.
+void rangeChosen(Exercise& s, int choice, rt::RoutineContext& window, const RoutineHook& hook = {});
+// "Zufallszahl" was clicked; Zufall holds the new mode.
+void modeChanged(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook = {});
+// The base entry was left with Zahlenbasis stored: a base outside 2..16 becomes 2.
+void baseEntered(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook = {});
+// The number entry was left with Dezimalzahl stored.
+void numberEntered(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook = {});
+// "Eingabe prüfen" was pressed.
+void answerChecked(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook = {});
+}  // namespace handler
 
 }  // namespace tornavik::encode

@@ -21,24 +21,12 @@ using calculator::Engine;
 
 constexpr std::string_view kOperators = "/*-+%^";
 
+// The key a byte of the input presses, by the calculator's own table of keys.
 int fieldOf(char op) {
-    constexpr std::string_view kDigits = "0123456789";
-    constexpr int kDigitFields[] = {43, 36, 37, 38, 28, 29, 30, 21, 22, 23};
-    constexpr int kOperatorFields[] = {24, 31, 39, 44, 49, 61};
-    if (const auto d = kDigits.find(op); d != std::string_view::npos) return kDigitFields[d];
-    if (const auto o = kOperators.find(op); o != std::string_view::npos) return kOperatorFields[o];
-    switch (op) {
-        case '=':
-            return 62;
-        case 'C':
-            return 16;
-        case 'M':
-            return 14;
-        case 'R':
-            return 15;
-        default:
-            return 0;
+    for (const calculator::Key& k : calculator::kKeys) {
+        if (k.op != calculator::Operation::Help && k.symbol == op) return k.field;
     }
+    return 0;
 }
 
 // The result of `a op b` for operands from 0 up, or the error code, as the calculator

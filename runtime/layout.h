@@ -86,4 +86,26 @@ struct Layout {
     std::span<const MenuEntry> menu{};
 };
 
+// The check every layout makes at compile time: the controls that have a field number
+// are numbered 1, 2, ... `fields` in creation order. Procedures bind their variables in
+// control order and address controls by field, so a control added or moved out of turn
+// would silently take another's variable.
+constexpr bool fieldsInCreationOrder(std::span<const ControlSpec> controls, int fields) {
+    int next = 1;
+    for (const ControlSpec& c : controls) {
+        if (c.field == 0) continue;
+        if (c.field != next) return false;
+        ++next;
+    }
+    return next == fields + 1;
+}
+
+// How many controls take a variable: the length of the procedure's list of variables.
+constexpr int boundCount(std::span<const ControlSpec> controls) {
+    int n = 0;
+    for (const ControlSpec& c : controls)
+        n += c.bound ? 1 : 0;
+    return n;
+}
+
 }  // namespace tornavik::rt

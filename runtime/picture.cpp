@@ -142,6 +142,43 @@ std::optional<std::string> applyEntryRules(const EntryRules& rules, std::string_
     return out;
 }
 
+std::optional<EntryInsert> insertIntoEntry(const EntryRules& rules, std::string_view before,
+                                           std::string_view inserted, std::string_view after) {
+    if (rules.readOnly) return std::nullopt;
+    const std::size_t kept = decodeUtf8(before).size() + decodeUtf8(after).size();
+    std::size_t room = std::numeric_limits<std::size_t>::max();
+    if (rules.maxLength > 0) {
+        room = kept < static_cast<std::size_t>(rules.maxLength)
+                   ? static_cast<std::size_t>(rules.maxLength) - kept
+                   : 0;
+    }
+    EntryRules one = rules;
+    one.maxLength = 0;
+    std::string admitted;
+    std::size_t count = 0;
+    bool dropped = false;
+    for (char32_t cp : decodeUtf8(inserted)) {
+        if (count == room) {
+            dropped = true;
+            break;
+        }
+        const std::string ch = encodeUtf8(cp);
+        if (!applyEntryRules(one, ch)) {
+            dropped = true;
+            continue;
+        }
+        admitted += ch;
+        ++count;
+    }
+    if (count == 0) return std::nullopt;
+    std::string whole(before);
+    whole += admitted;
+    whole += after;
+    const auto text = applyEntryRules(rules, whole);
+    if (!text) return std::nullopt;  // the text around it was never the entry's own
+    return EntryInsert{*text, decodeUtf8(before).size() + count, dropped};
+}
+
 EntryRules entryRules(const ControlSpec& spec) {
     EntryRules rules;
     if (const auto pic = Picture::parse(spec.picture)) {

@@ -50,6 +50,18 @@ struct EntryRules {
 // hold, or any edit of a read-only entry.
 std::optional<std::string> applyEntryRules(const EntryRules& rules, std::string_view utf8);
 
+// What the entry holds after the learner inserts `inserted` (UTF-8) between `before` and
+// `after`, as a paste does: every character the rules admit goes in, in order, while the
+// picture has room, and the rest are dropped. `caret` counts the characters before the
+// end of what went in. Nothing when no character goes in, or the entry is read-only.
+struct EntryInsert {
+    std::string text;
+    std::size_t caret = 0;
+    bool dropped = false;  // some characters did not go in
+};
+std::optional<EntryInsert> insertIntoEntry(const EntryRules& rules, std::string_view before,
+                                           std::string_view inserted, std::string_view after);
+
 // The rules of an entry as its layout gives them.
 EntryRules entryRules(const ControlSpec& spec);
 

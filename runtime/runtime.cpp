@@ -58,12 +58,6 @@ Runtime::Impl::Impl(Runtime& s, WindowingSystem& w, RuntimeOptions o)
 
 ThreadRec* Runtime::Impl::callingThread() const { return tCurrentThread; }
 
-long long Runtime::Impl::now() const {
-    if (options.manualClock) return manualNow;
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now() - started).count() / 10;
-}
-
 ThreadRec* Runtime::Impl::threadByNumber(int number) {
     if (number < 1 || number > static_cast<int>(threads.size())) return nullptr;
     ThreadRec* t = threads[static_cast<std::size_t>(number - 1)].get();
@@ -142,12 +136,7 @@ Item Runtime::Impl::nextItem(ThreadRec& thread) {
             const long long t = now();
             for (auto& w : thread.windows) {
                 if (w->timerPeriod <= 0) continue;
-                if (w->nextTick <= t) {
-                    while (w->nextTick <= t) w->nextTick += w->timerPeriod;
-                    if (w->enabled()) {
-                        thread.queue.push_back(Item{Item::Kind::Timer, w->id, {}, EventCode::Timer});
-                    }
-                }
+                queueDueTick(*w, t);
                 due = due ? std::min(*due, w->nextTick) : w->nextTick;
             }
             if (!thread.queue.empty()) continue;
@@ -299,34 +288,6 @@ bool Runtime::waitIdle(std::chrono::milliseconds timeout) {
         }
         return alive;
     });
-}
-
-long long Runtime::now() const {
-    std::lock_guard q(impl_->queueMutex);
-    return impl_->now();
-}
-
-std::optional<long long> Runtime::nextTimerTick() const {
-    std::lock_guard q(impl_->queueMutex);
-    std::optional<long long> due;
-    for (auto& w : impl_->openWindows) {
-        if (w->timerPeriod > 0) due = due ? std::min(*due, w->nextTick) : w->nextTick;
-    }
-    return due;
-}
-
-void Runtime::advanceClockTo(long long time) {
-    Impl& m = *impl_;
-    std::lock_guard q(m.queueMutex);
-    if (!m.options.manualClock || time < m.manualNow) return;
-    m.manualNow = time;
-    for (auto& w : m.openWindows) {
-        if (w->timerPeriod <= 0) continue;
-        while (w->nextTick <= time) {
-            w->nextTick += w->timerPeriod;
-            if (w->enabled()) m.push(*w->thread, Item{Item::Kind::Timer, w->id, {}, EventCode::Timer});
-        }
-    }
 }
 
 void Runtime::abandon() {

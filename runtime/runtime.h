@@ -22,7 +22,7 @@ namespace tornavik::rt {
 
 struct RuntimeOptions {
     unsigned seed = 1;
-    bool manualClock = false;       // time moves only by advanceClock()
+    bool manualClock = false;          // time moves only by advanceClockTo()
     std::size_t threadCapacity = 256;  // the thread table's fixed size
 };
 
@@ -53,7 +53,8 @@ public:
     long long now() const;
     // The earliest timer tick due after now, if any window has a timer.
     std::optional<long long> nextTimerTick() const;
-    // Moves the manual clock to `time` and queues the ticks due until then.
+    // Moves the manual clock to `time` and queues the ticks due until then: one Timer event
+    // per window, however many of its ticks fell due.
     void advanceClockTo(long long time);
 
     // Ends the run at once: every program thread unwinds, closing its windows. For a
@@ -64,9 +65,8 @@ public:
     std::size_t threadCount() const;
 
     struct Impl;
-    Impl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,5 +1,10 @@
-// The runtime's inner workings, shared by runtime.cpp (threads, queues, clock) and
-// window.cpp (the rules of windows, events and focus). Not for use outside runtime/.
+// The runtime's inner workings. Not for use outside runtime/.
+//
+// Where each part lives:
+//   runtime.cpp      threads, their queues, the program lock, the end of a run
+//   timers.cpp       the clock and every window's timer
+//   window.cpp       a window's model: opening, display, activation, closing
+//   event_rules.cpp  how one queued item becomes the events a procedure sees
 #pragma once
 
 #include <condition_variable>
@@ -46,22 +51,33 @@ struct WindowModel {
     bool isOpen = false;
     std::vector<ControlState> controls;
     std::vector<int> indexOfField;  // field -> control index, -1 where none
+    std::vector<int> alertKeys;
+    std::vector<int> textFields;  // controls that follow their variables after events
+
+    // Focus and the event loop (event_rules.cpp)
     int focus = -1;
     int pendingSelected = -1;
     bool focusMovedByProgram = false;
     Event current;
     const Handler* handler = nullptr;
     bool loopEnded = false;
+    bool closeDownSent = false;
+
+    // Enabled state: each window opened over this one disables it once.
     int disableCount = 0;
     std::vector<std::shared_ptr<WindowModel>> disabledByMe;
-    std::vector<int> alertKeys;
-    std::vector<int> textFields;  // controls that follow their variables after events
-    bool closeDownSent = false;
-    // Timer, guarded by the queue mutex because the driving thread reads it.
+    bool shownTakingInput = true;  // what the windowing system was last told
+
+    // Timer (timers.cpp), guarded by the queue mutex because the driving thread reads it.
     long long timerPeriod = 0;
     long long nextTick = 0;
 
     bool enabled() const { return disableCount == 0; }
+    bool alive() const { return isOpen && !loopEnded; }
+    ControlState& control(int index) { return controls[static_cast<std::size_t>(index)]; }
+    const ControlState& control(int index) const {
+        return controls[static_cast<std::size_t>(index)];
+    }
     int index(int field) const {
         return field >= 0 && field < static_cast<int>(indexOfField.size()) ? indexOfField[field]
                                                                           : -1;
@@ -105,13 +121,40 @@ struct Runtime::Impl {
     WindowingSystem& ws;
     RuntimeOptions options;
 
+    // --- threads and queues (runtime.cpp)
     std::mutex programLock;
     mutable std::mutex queueMutex;  // queues, thread states, routing, clock, end of run
-    std::condition_variable changed;  // idle, end of run and thread ends
-
+    std::condition_variable changed;                  // idle, end of run and thread ends
     std::vector<std::unique_ptr<ThreadRec>> threads;  // slot i holds thread i + 1
-    std::vector<std::shared_ptr<WindowModel>> openWindows;  // in opening order
     std::unordered_map<WindowId, ThreadRec*> routes;  // where each open window's input goes
+    bool terminating = false;
+    bool ended = false;
+    int liveThreads = 0;
+    std::optional<int> exitCode;
+    std::string fatalText;
+    std::mt19937 rng;
+
+    ThreadRec* callingThread() const;
+    int start(Procedure procedure, std::size_t stackBytes);
+    void push(ThreadRec& thread, Item item);  // caller holds queueMutex
+    void post(ThreadRec& thread, Item item);  // takes queueMutex
+    // Waits for the next item of the calling thread, giving up the program lock meanwhile.
+    Item nextItem(ThreadRec& thread);
+    [[noreturn]] void fail(std::string text);
+    ThreadRec* threadByNumber(int number);
+    void threadMain(ThreadRec& thread);
+
+    // --- the clock and timers (timers.cpp); the caller holds queueMutex
+    long long manualNow = 0;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+
+    long long now() const;
+    // Queues the window's Timer event if a tick is due by `time`. Ticks missed meanwhile
+    // (a busy thread, a clock moved on by more than a period) give one event, not one each.
+    void queueDueTick(WindowModel& w, long long time);
+
+    // --- windows (window.cpp)
+    std::vector<std::shared_ptr<WindowModel>> openWindows;  // in opening order
     WindowId nextWindowId = 1;
     std::shared_ptr<WindowModel> frame;
     bool closingDown = false;
@@ -120,7 +163,6 @@ struct Runtime::Impl {
         int thread;
     };
     std::vector<Activation> activations;  // most recent last
-
     // Variables outside any procedure's stack (the shared base) that text fields show:
     // any thread may change them, so every event looks at them, once per variable.
     struct SharedVariable {
@@ -132,41 +174,39 @@ struct Runtime::Impl {
     };
     std::vector<SharedVariable> sharedVariables;
 
-    std::mt19937 rng;
-    long long manualNow = 0;
-    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-
-    bool terminating = false;
-    bool ended = false;
-    int liveThreads = 0;
-    std::optional<int> exitCode;
-    std::string fatalText;
-
-    // --- threads and queues (runtime.cpp)
-    ThreadRec* callingThread() const;
-    int start(Procedure procedure, std::size_t stackBytes);
-    void push(ThreadRec& thread, Item item);  // caller holds queueMutex
-    void post(ThreadRec& thread, Item item);  // takes queueMutex
-    // Waits for the next item of the calling thread, giving up the program lock meanwhile.
-    Item nextItem(ThreadRec& thread);
-    long long now() const;  // caller holds queueMutex
-    [[noreturn]] void fail(std::string text);
-    ThreadRec* threadByNumber(int number);
-    void threadMain(ThreadRec& thread);
-
-    // --- windows (window.cpp)
-    void process(WindowModel& loopWindow, Item& item);
     void dispatch(WindowModel& w, Event ev);
     void afterEvent(const ThreadRec& ran);
     void refreshTextField(WindowModel& w, int index);
     void registerSharedFields(WindowModel& w);
     void unregisterSharedFields(WindowModel& w);
-    void flushSelected(WindowModel& w);
-    void activate(WindowModel& w, bool tellWindowingSystem);
-    void becomeActive(WindowModel& w, int previousThread, bool tellWindowingSystem);
+    // Tells the windowing system about every control whose view changed.
+    void sync(WindowModel& w);
+    void setEnabled(WindowModel& w, bool enable);
+    // A window takes the learner's input while it is enabled and, for an MDI child, while
+    // the frame that holds it is enabled too.
+    bool takesInput(const WindowModel& w) const;
+    // Tells the windowing system every window whose taking of input has changed.
+    void tellInputStates();
+    void activate(WindowModel& w);
+    void becomeActive(WindowModel& w, int previousThread);
     void closeWindow(WindowModel& w);
     void closeDown();
 };
+
+// --- the event rules (event_rules.cpp)
+
+// Hands one item of the thread's queue to the window whose loop runs; items for any
+// other window lapse.
+void processItem(Runtime::Impl& rt, WindowModel& loop, Item& item);
+// The control the focus has arrived at gets Selected, unless the focus has moved on.
+void flushSelected(Runtime::Impl& rt, WindowModel& w);
+// At the start of a loop, a window without focus gives it to its first control, in
+// creation order, that can take it.
+void giveFirstFocus(Runtime::Impl& rt, WindowModel& w);
+// Not hidden, not disabled (itself or an enclosing option or group), and a kind that
+// takes the focus.
+bool canTakeFocus(const WindowModel& w, int index);
+bool isFocusable(ControlKind kind);
 
 // The runtime of the calling program thread.
 Runtime::Impl& currentImpl();

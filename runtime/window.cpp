@@ -9,11 +9,6 @@
 namespace tornavik::rt {
 namespace {
 
-bool isFocusable(ControlKind k) {
-    return k == ControlKind::Entry || k == ControlKind::Check || k == ControlKind::Radio ||
-           k == ControlKind::Button;
-}
-
 std::string trimRight(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
@@ -25,12 +20,16 @@ std::string trimBoth(std::string s) {
     return first == std::string::npos ? std::string() : s.substr(first);
 }
 
-// What a bound control shows of its variable, as UTF-8.
+// What a bound control shows of its variable, as UTF-8. A number keeps the blanks its
+// picture pads it with, so that it stands right-aligned in its positions ("    2" in
+// five); only an entry the learner edits starts from the digits alone, so that the whole
+// length of its picture is left for typing.
 std::string shownText(const ControlState& c) {
     if (c.var.kind() == Var::Kind::None) return {};
     Picture pic = c.picture.value_or(Picture{Picture::Kind::Text, static_cast<int>(c.var.size()), false});
     const std::string bytes = formatVar(pic, c.var);
-    return pic.numeric() ? trimBoth(toUtf8(bytes)) : trimRight(toUtf8(bytes));
+    const bool editable = c.spec->kind == ControlKind::Entry && !c.spec->readOnly;
+    return pic.numeric() && editable ? trimBoth(toUtf8(bytes)) : trimRight(toUtf8(bytes));
 }
 
 bool effectiveVisible(const WindowModel& w, int i) {
@@ -45,26 +44,6 @@ bool effectiveEnabled(const WindowModel& w, int i) {
         if (w.controls[static_cast<std::size_t>(i)].disabledSelf) return false;
     }
     return true;
-}
-
-bool canTakeFocus(const WindowModel& w, int i) {
-    return i >= 0 && i < static_cast<int>(w.controls.size()) &&
-           isFocusable(w.controls[static_cast<std::size_t>(i)].spec->kind) &&
-           effectiveVisible(w, i) && effectiveEnabled(w, i);
-}
-
-// The option a radio belongs to, and its number (1..n) among the option's radios.
-int radioNumber(const WindowModel& w, int radio) {
-    const int option = w.controls[static_cast<std::size_t>(radio)].parent;
-    int n = 0;
-    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
-        const auto& c = w.controls[static_cast<std::size_t>(i)];
-        if (c.spec->kind == ControlKind::Radio && c.parent == option) {
-            ++n;
-            if (i == radio) return n;
-        }
-    }
-    return 0;
 }
 
 // Reads the variable into the control's own state, as redisplay does.
@@ -125,23 +104,46 @@ std::vector<int> keyBindings(const WindowModel& w) {
 
 }  // namespace
 
-// Tells the windowing system about every control whose view changed.
-static void sync(WindowModel& w) {
+bool isFocusable(ControlKind k) {
+    return k == ControlKind::Entry || k == ControlKind::Check || k == ControlKind::Radio ||
+           k == ControlKind::Button;
+}
+
+bool canTakeFocus(const WindowModel& w, int i) {
+    return i >= 0 && i < static_cast<int>(w.controls.size()) &&
+           isFocusable(w.control(i).spec->kind) && effectiveVisible(w, i) && effectiveEnabled(w, i);
+}
+
+void Runtime::Impl::sync(WindowModel& w) {
     if (!w.isOpen) return;
     for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
         ControlView v = viewOf(w, i);
         auto& c = w.controls[static_cast<std::size_t>(i)];
         if (v != c.shown) {
             c.shown = v;
-            w.rt->ws.updateControl(w.id, i, c.shown);
+            ws.updateControl(w.id, i, c.shown);
         }
     }
 }
 
-static void setEnabled(WindowModel& w, bool enable) {
-    const bool before = w.enabled();
+void Runtime::Impl::setEnabled(WindowModel& w, bool enable) {
     w.disableCount += enable ? -1 : 1;
-    if (w.isOpen && before != w.enabled()) w.rt->ws.setWindowEnabled(w.id, w.enabled());
+    tellInputStates();
+}
+
+bool Runtime::Impl::takesInput(const WindowModel& w) const {
+    if (!w.enabled()) return false;
+    return w.layout->kind != WindowKind::MdiChild || !frame || frame->enabled();
+}
+
+void Runtime::Impl::tellInputStates() {
+    // The frame's state reaches every child inside it, so all open windows are looked at.
+    for (auto& w : openWindows) {
+        const bool takes = takesInput(*w);
+        if (takes == w->shownTakingInput) continue;
+        w->shownTakingInput = takes;
+        ws.setWindowEnabled(w->id, takes);
+    }
 }
 
 // --- Window
@@ -213,11 +215,11 @@ void Window::open() {
     // thread disables the frame too.
     if (!thread.windows.empty()) {
         auto below = thread.windows.back();
-        setEnabled(*below, false);
+        rt.setEnabled(*below, false);
         w.disabledByMe.push_back(below);
         if (w.layout->kind == WindowKind::Plain &&
             thread.windows.front()->layout->kind == WindowKind::MdiChild && rt.frame) {
-            setEnabled(*rt.frame, false);
+            rt.setEnabled(*rt.frame, false);
             w.disabledByMe.push_back(rt.frame);
         }
     }
@@ -251,11 +253,12 @@ void Window::open() {
         view.controls.push_back(w.controls[static_cast<std::size_t>(i)].shown);
     }
     view.focus = w.focus;
-    view.enabled = w.enabled();
+    w.shownTakingInput = rt.takesInput(w);
+    view.enabled = w.shownTakingInput;
     view.keys = keyBindings(w);
     rt.ws.openWindow(view);
     rt.registerSharedFields(w);
-    rt.activate(w, false);
+    rt.activate(w);
 }
 
 void Window::run(const Handler& handler) {
@@ -266,11 +269,12 @@ void Window::run(const Handler& handler) {
     w.handler = &handler;
     w.loopEnded = false;
     redisplay(0, 0);
+    giveFirstFocus(rt, w);
     rt.dispatch(w, Event{EventCode::OpenWindow, 0, 0});
-    rt.flushSelected(w);
-    while (!w.loopEnded && w.isOpen) {
+    flushSelected(rt, w);
+    while (w.alive()) {
         Item item = rt.nextItem(*w.thread);
-        rt.process(w, item);
+        processItem(rt, w, item);
     }
     w.handler = outer;
 }
@@ -294,7 +298,7 @@ void Window::redisplay(int first, int last) {
         const int f = w.controls[static_cast<std::size_t>(i)].spec->field;
         if (f >= std::max(first, 1) && f <= last) loadFromVariable(w, i);
     }
-    sync(w);
+    w.rt->sync(w);
 }
 
 void Window::focus(int field) {
@@ -322,27 +326,19 @@ void setRange(WindowModel& w, int first, int last, bool ControlState::*flag, boo
 
 void Window::enable(int first, int last) {
     setRange(*model_, first, last, &ControlState::disabledSelf, false);
-    sync(*model_);
+    model_->rt->sync(*model_);
 }
 void Window::disable(int first, int last) {
     setRange(*model_, first, last, &ControlState::disabledSelf, true);
-    sync(*model_);
+    model_->rt->sync(*model_);
 }
 void Window::hide(int first, int last) {
     setRange(*model_, first, last, &ControlState::hiddenSelf, true);
-    sync(*model_);
+    model_->rt->sync(*model_);
 }
 void Window::show(int first, int last) {
     setRange(*model_, first, last, &ControlState::hiddenSelf, false);
-    sync(*model_);
-}
-
-void Window::setTimer(int hundredths) {
-    WindowModel& w = *model_;
-    std::lock_guard q(w.rt->queueMutex);
-    w.timerPeriod = std::max(hundredths, 0);
-    w.nextTick = w.rt->now() + w.timerPeriod;
-    w.thread->wake.notify_one();  // a waiting thread recomputes its deadline
+    model_->rt->sync(*model_);
 }
 
 void Window::alertKey(int code) {
@@ -352,7 +348,7 @@ void Window::alertKey(int code) {
     if (w.isOpen) w.rt->ws.setKeyBindings(w.id, keyBindings(w));
 }
 
-// --- event rules
+// --- after each event
 
 void Runtime::Impl::dispatch(WindowModel& w, Event ev) {
     w.current = ev;
@@ -417,190 +413,17 @@ void Runtime::Impl::unregisterSharedFields(WindowModel& w) {
     std::erase_if(sharedVariables, [](const SharedVariable& v) { return v.fields.empty(); });
 }
 
-void Runtime::Impl::flushSelected(WindowModel& w) {
-    while (w.pendingSelected >= 0 && !w.loopEnded && w.isOpen) {
-        const int i = w.pendingSelected;
-        w.pendingSelected = -1;
-        if (w.focus != i) continue;
-        dispatch(w, Event{EventCode::Selected, w.controls[static_cast<std::size_t>(i)].spec->field, 0});
-    }
-}
+// --- activation and closing
 
-namespace {
-
-// Moves the focus where the learner (or a click) puts it. An edited entry that loses the
-// focus is completed first; if its handler moves the focus, that choice wins.
-void moveFocus(Runtime::Impl& rt, WindowModel& w, int target, bool tellWindowingSystem) {
-    if (w.focus == target) return;
-    const int old = w.focus;
-    if (old >= 0) {
-        ControlState& c = w.controls[static_cast<std::size_t>(old)];
-        if (c.spec->kind == ControlKind::Entry && c.edited) {
-            c.edited = false;
-            const auto bytes = fromUtf8(c.text).value_or(std::string());
-            storeText(c.picture.value_or(Picture{}), c.var, bytes);
-            w.focusMovedByProgram = false;
-            rt.dispatch(w, Event{EventCode::Accepted, c.spec->field, 0});
-            if (w.focusMovedByProgram || w.loopEnded || !w.isOpen) return;
-        }
-    }
-    w.focus = target;
-    w.pendingSelected = target;
-    if (tellWindowingSystem) rt.ws.setFocus(w.id, target, false);
-}
-
-void pressButton(Runtime::Impl& rt, WindowModel& w, int i) {
-    moveFocus(rt, w, i, true);
-    rt.flushSelected(w);
-    if (w.loopEnded || !w.isOpen) return;
-    const ControlSpec& spec = *w.controls[static_cast<std::size_t>(i)].spec;
-    if (spec.closesWindow) {
-        rt.dispatch(w, Event{EventCode::CloseWindow, 0, 0});
-        if (&w == rt.frame.get()) {
-            rt.closeDown();
-        }
-        w.loopEnded = true;
-        return;
-    }
-    rt.dispatch(w, Event{EventCode::Accepted, spec.field, 0});
-}
-
-}  // namespace
-
-void Runtime::Impl::process(WindowModel& loop, Item& item) {
-    WindowModel* target = nullptr;
-    for (auto& w : loop.thread->windows) {
-        if (w->id == item.window) target = w.get();
-    }
-    // Items for a window that has closed, or for one below the running loop, lapse.
-    if (target != &loop) return;
-    WindowModel& w = loop;
-
-    auto closeRequested = [&](EventCode code) {
-        dispatch(w, Event{code, 0, 0});
-        if (&w == frame.get() && code == EventCode::CloseWindow) closeDown();
-        w.loopEnded = true;
-    };
-
-    switch (item.kind) {
-        case Item::Kind::WindowClosed: return;
-        case Item::Kind::Timer: dispatch(w, Event{EventCode::Timer, 0, 0}); break;
-        case Item::Kind::Posted:
-            if (item.code == EventCode::CloseWindow || item.code == EventCode::CloseDown) {
-                closeRequested(item.code);
-                return;
-            }
-            dispatch(w, Event{item.code, 0, 0});
-            break;
-        case Item::Kind::Input: {
-            const Input& in = item.input;
-            if (!w.enabled()) return;  // a disabled window takes no input at all
-            const int i = in.index;
-            const bool valid = i >= 0 && i < static_cast<int>(w.controls.size());
-            switch (in.kind) {
-                case Input::Kind::TextEdited: {
-                    if (!valid || !canTakeFocus(w, i)) return;
-                    ControlState& c = w.controls[static_cast<std::size_t>(i)];
-                    if (c.spec->kind != ControlKind::Entry) return;
-                    const auto accepted = applyEntryRules(entryRules(*c.spec), in.text);
-                    if (!accepted) {
-                        ws.updateControl(w.id, i, c.shown);  // put the screen back
-                        return;
-                    }
-                    c.text = *accepted;
-                    c.shown.text = c.text;
-                    c.edited = true;
-                    return;
-                }
-                case Input::Kind::FocusMoved:
-                    if (!canTakeFocus(w, i)) return;
-                    moveFocus(*this, w, i, false);
-                    break;
-                case Input::Kind::Clicked: {
-                    if (!canTakeFocus(w, i)) return;
-                    ControlState& c = w.controls[static_cast<std::size_t>(i)];
-                    switch (c.spec->kind) {
-                        case ControlKind::Button: pressButton(*this, w, i); break;
-                        case ControlKind::Entry: moveFocus(*this, w, i, true); break;
-                        case ControlKind::Check:
-                            moveFocus(*this, w, i, true);
-                            flushSelected(w);
-                            if (w.loopEnded || !w.isOpen) break;
-                            c.checked = !c.checked;
-                            c.var.setNumber(c.checked ? 1 : 0);
-                            sync(w);
-                            dispatch(w, Event{EventCode::Accepted, c.spec->field, 0});
-                            break;
-                        case ControlKind::Radio: {
-                            moveFocus(*this, w, i, true);
-                            flushSelected(w);
-                            if (w.loopEnded || !w.isOpen || c.parent < 0) break;
-                            ControlState& option = w.controls[static_cast<std::size_t>(c.parent)];
-                            const int number = radioNumber(w, i);
-                            if (option.choice == number) break;  // no change, no event
-                            option.choice = number;
-                            if (option.var.isNumber()) {
-                                storeText(Picture{Picture::Kind::Number, 16, false}, option.var, c.spec->value);
-                            } else {
-                                option.var.setText(c.spec->value);
-                            }
-                            sync(w);
-                            dispatch(w, Event{EventCode::Accepted, option.spec->field, 0});
-                            break;
-                        }
-                        default: break;
-                    }
-                    break;
-                }
-                case Input::Kind::MenuChosen:
-                    for (const auto& m : w.layout->menu) {
-                        if (m.field != in.code || m.dropDown) continue;
-                        if (m.closesWindow) {
-                            closeRequested(EventCode::CloseWindow);
-                            return;
-                        }
-                        dispatch(w, Event{EventCode::Accepted, m.field, 0});
-                    }
-                    break;
-                case Input::Kind::KeyPressed: {
-                    for (int b = 0; b < static_cast<int>(w.controls.size()); ++b) {
-                        const ControlSpec& spec = *w.controls[static_cast<std::size_t>(b)].spec;
-                        if (spec.kind == ControlKind::Button && spec.key == in.code && spec.key != 0 &&
-                            canTakeFocus(w, b)) {
-                            pressButton(*this, w, b);
-                            flushSelected(w);
-                            return;
-                        }
-                    }
-                    [[fallthrough]];
-                }
-                case Input::Kind::MouseClicked:
-                    if (std::find(w.alertKeys.begin(), w.alertKeys.end(), in.code) != w.alertKeys.end()) {
-                        dispatch(w, Event{EventCode::AlertKey, 0, in.code});
-                    }
-                    break;
-                case Input::Kind::CloseBox:
-                    if (!w.layout->systemMenu) return;
-                    closeRequested(EventCode::CloseWindow);
-                    return;
-                case Input::Kind::Activated: activate(w, false); break;
-            }
-            break;
-        }
-    }
-    flushSelected(w);
-}
-
-void Runtime::Impl::activate(WindowModel& w, bool tellWindowingSystem) {
+void Runtime::Impl::activate(WindowModel& w) {
     const Activation before = activations.empty() ? Activation{0, 0} : activations.back();
     if (before.window == w.id) return;
-    becomeActive(w, before.thread, tellWindowingSystem);
+    becomeActive(w, before.thread);
 }
 
-void Runtime::Impl::becomeActive(WindowModel& w, int previousThread, bool tellWindowingSystem) {
+void Runtime::Impl::becomeActive(WindowModel& w, int previousThread) {
     std::erase_if(activations, [&](const Activation& a) { return a.window == w.id; });
     activations.push_back({w.id, w.thread->number});
-    if (tellWindowingSystem) ws.activateWindow(w.id);
     if (previousThread != 0 && previousThread != w.thread->number) {
         // GainFocus is the window's own event; queue it so it arrives on its thread.
         std::lock_guard q(queueMutex);
@@ -610,7 +433,18 @@ void Runtime::Impl::becomeActive(WindowModel& w, int previousThread, bool tellWi
 
 void Runtime::Impl::closeWindow(WindowModel& w) {
     if (!w.isOpen) return;
-    ws.closeWindow(w.id);
+    // When the active window closes, the one active before it takes over, else the frame.
+    // The windowing system hears both at once, so that it never picks one of its own.
+    WindowModel* next = nullptr;
+    if (!activations.empty() && activations.back().window == w.id) {
+        for (auto it = activations.rbegin(); it != activations.rend() && next == nullptr; ++it) {
+            for (auto& p : openWindows) {
+                if (p->id == it->window && p.get() != &w) next = p.get();
+            }
+        }
+        if (next == nullptr && frame && frame.get() != &w) next = frame.get();
+    }
+    ws.closeWindow(w.id, next != nullptr ? next->id : 0);
     unregisterSharedFields(w);
     std::shared_ptr<WindowModel> keep;
     {
@@ -629,20 +463,8 @@ void Runtime::Impl::closeWindow(WindowModel& w) {
     for (auto& other : w.disabledByMe) setEnabled(*other, true);
     w.disabledByMe.clear();
     if (frame.get() == &w) frame.reset();
-    const bool wasActive = !activations.empty() && activations.back().window == w.id;
     std::erase_if(activations, [&](const Activation& a) { return a.window == w.id; });
-    if (wasActive) {
-        // The window active before it takes over, else the frame.
-        for (auto it = activations.rbegin(); it != activations.rend(); ++it) {
-            for (auto& p : openWindows) {
-                if (p->id == it->window) {
-                    becomeActive(*p, w.thread->number, true);
-                    return;
-                }
-            }
-        }
-        if (frame) becomeActive(*frame, w.thread->number, true);
-    }
+    if (next != nullptr) becomeActive(*next, w.thread->number);
 }
 
 void Runtime::Impl::closeDown() {

@@ -4,9 +4,14 @@
 // told and reports what the learner does. Controls are addressed by their index in the
 // layout's control list (controls without a field number are addressed too).
 //
+// The runtime alone decides which control takes the focus, the Tab order, which window is
+// active and which takes input; a windowing system shows what it is told and reports what
+// the learner does, deciding none of it itself.
+//
 // Thread rules: the runtime calls WindowingSystem from program threads while they hold the
-// program lock; an implementation must never block on a program thread. Input goes the
-// other way through InputSink, which is thread-safe and only queues.
+// program lock (programEnded alone comes after the last program thread has let go of
+// it); an implementation must never block on a program thread. Input goes the other way
+// through InputSink, which is thread-safe and only queues.
 #pragma once
 
 #include <string>
@@ -38,7 +43,7 @@ struct WindowView {
                           // over another window of its thread, that window; 0 for the frame
     std::vector<ControlView> controls;  // one per layout control
     int focus = -1;                     // control index, -1 = none
-    bool enabled = true;
+    bool enabled = true;                // it takes the learner's input (see setWindowEnabled)
     std::vector<int> keys;  // key codes the runtime takes in this window (button and alert keys)
 };
 
@@ -50,13 +55,15 @@ public:
     virtual void updateControl(WindowId window, int index, const ControlView& view) = 0;
     // Moves the focus; selectAll selects an entry's whole text. index -1: no focus.
     virtual void setFocus(WindowId window, int index, bool selectAll) = 0;
+    // Whether the window takes the learner's input: false while it is disabled, and for an
+    // MDI child while its frame is disabled. It looks the same either way.
     virtual void setWindowEnabled(WindowId window, bool enabled) = 0;
-    virtual void activateWindow(WindowId window) = 0;
     virtual void setKeyBindings(WindowId window, const std::vector<int>& keys) = 0;
-    virtual void closeWindow(WindowId window) = 0;
+    // Closes the window; `nextActive` (0: none) becomes the active window in its place.
+    virtual void closeWindow(WindowId window, WindowId nextActive) = 0;
     // Shows a "Runtime error" message box; the program then ends with exit code 2.
     virtual void fatalError(std::string_view text) = 0;
-    // The program's last thread has ended.
+    // The program's last thread has ended; called without the program lock.
     virtual void programEnded(int exitCode) { (void)exitCode; }
 };
 
@@ -65,7 +72,8 @@ public:
 struct Input {
     enum class Kind {
         TextEdited,    // index, text (UTF-8, already passed through the entry's rules)
-        FocusMoved,    // index: the learner put the focus there (click, Tab)
+        FocusMoved,    // index: the learner put the focus there (a click)
+        FocusStep,     // code: 1 for Tab, -1 for Shift+Tab; the runtime moves the focus
         Clicked,       // index: button, check box or radio clicked
         MenuChosen,    // code: the menu item's field (negative)
         KeyPressed,    // code: a key the window binds, with modifiers added

@@ -51,6 +51,12 @@ public:
     virtual std::string menu(const std::string& text) = 0;
     virtual std::string click(int field) = 0;
     virtual std::string type(const std::string& utf8) = 0;
+    // Pastes TEXT into the entry with the focus, as from the clipboard: what the entry's
+    // rules admit goes in, the rest is dropped.
+    virtual std::string paste(const std::string& utf8) {
+        (void)utf8;
+        return "this driver cannot paste";
+    }
     // `code`: the key code with modifiers; `text`: what the key types where no binding
     // takes it (empty for keys that type nothing).
     virtual std::string key(int code, const std::string& text) = 0;

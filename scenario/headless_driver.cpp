@@ -61,6 +61,7 @@ public:
     std::string menu(const std::string& text) override { return learner_->menu(text); }
     std::string click(int field) override { return learner_->click(active(), field); }
     std::string type(const std::string& utf8) override { return learner_->type(active(), utf8); }
+    std::string paste(const std::string& utf8) override { return learner_->paste(active(), utf8); }
     std::string key(int code, const std::string& text) override { return learner_->key(active(), code, text); }
     std::string mouse(int code) override { return learner_->mouse(active(), code); }
     std::string close() override { return learner_->close(active()); }

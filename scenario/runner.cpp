@@ -89,7 +89,8 @@ std::string checkShape(const Command& c) {
     const std::string& v = c.verb;
     if (v == "start" || v == "dump" || v == "close") return words(0) ? "" : "takes no arguments";
     if (v == "seed") return words(1) && toNumber(a[0]) && *toNumber(a[0]) >= 0 ? "" : "needs a number";
-    if (v == "menu" || v == "type") return words(1) && isText(a[0]) ? "" : "needs one TEXT";
+    if (v == "menu" || v == "type" || v == "paste")
+        return words(1) && isText(a[0]) ? "" : "needs one TEXT";
     if (v == "click" || v == "activate") return words(1) && toNumber(a[0]) ? "" : "needs a number";
     if (v == "key") return words(1) && !isText(a[0]) && parseKey(a[0]) ? "" : "needs a known key";
     if (v == "mouse") return words(1) && parseMouse(a[0]) ? "" : "needs Left, Right, Double or Middle";
@@ -211,6 +212,7 @@ private:
         if (v == "menu") return acted(driver_->menu(textOf(a[0])));
         if (v == "click") return acted(driver_->click(static_cast<int>(*toNumber(a[0]))));
         if (v == "type") return acted(driver_->type(textOf(a[0])));
+        if (v == "paste") return acted(driver_->paste(textOf(a[0])));
         if (v == "key") {
             const auto k = parseKey(a[0]);
             return acted(driver_->key(k->code, k->text));

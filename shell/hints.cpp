@@ -3,6 +3,7 @@
 
 #include "runtime/text.h"
 #include "runtime/window.h"
+#include "shell/fields.h"
 #include "shell/procedures.h"
 
 namespace tornavik::shell {
@@ -10,17 +11,34 @@ namespace {
 
 using rt::ControlKind;
 using rt::ControlSpec;
+namespace field = hints::field;
 
 constexpr std::array kControls = {
-    ControlSpec{.kind = ControlKind::Region, .field = 1, .x = 11, .y = 10, .w = 344, .h = 50},
-    ControlSpec{.kind = ControlKind::Text, .field = 2, .x = 13, .y = 14, .picture = "s100",
-                .bound = true, .color = rt::Rgb{0x40, 0x00, 0x40}},
-    ControlSpec{.kind = ControlKind::Text, .field = 3, .x = 12, .y = 27, .picture = "s100",
+    ControlSpec{
+        .kind = ControlKind::Region, .field = field::Frame, .x = 11, .y = 10, .w = 344, .h = 50},
+    ControlSpec{.kind = ControlKind::Text,
+                .field = field::Zeile1,
+                .x = 13,
+                .y = 14,
+                .picture = "s100",
+                .bound = true,
+                .color = rt::Rgb{0x40, 0x00, 0x40}},
+    ControlSpec{.kind = ControlKind::Text,
+                .field = field::Zeile2,
+                .x = 12,
+                .y = 27,
+                .picture = "s100",
                 .bound = true},
-    ControlSpec{.kind = ControlKind::Text, .field = 4, .x = 12, .y = 44, .picture = "s100",
+    ControlSpec{.kind = ControlKind::Text,
+                .field = field::Zeile3,
+                .x = 12,
+                .y = 44,
+                .picture = "s100",
                 .bound = true},
-    ControlSpec{.kind = ControlKind::Button, .field = 5, .text = "OK", .x = 174, .y = 67},
+    ControlSpec{.kind = ControlKind::Button, .field = field::Ok, .text = "OK", .x = 174, .y = 67},
 };
+static_assert(rt::fieldsInCreationOrder(kControls, field::Count));
+static_assert(rt::boundCount(kControls) == 3);
 
 constexpr rt::Layout kHints{
     .name = "HINWEISE$HWINDOW",
@@ -45,7 +63,7 @@ void HINWEISE() {
     Zeile3.blank();
     window.open();
     window.run([&](const rt::Event& e) {
-        return e.accepted() == 5 ? rt::Loop::Break : rt::Loop::Continue;
+        return e.accepted() == field::Ok ? rt::Loop::Break : rt::Loop::Continue;
     });
     window.close();
 }

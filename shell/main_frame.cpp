@@ -5,21 +5,26 @@
 #include "decode/codierentodez.h"
 #include "encode/codieren.h"
 #include "runtime/window.h"
+#include "shell/fields.h"
 #include "shell/procedures.h"
 
 namespace tornavik::shell {
 namespace {
 
 using rt::MenuEntry;
+namespace field = appframe::field;
 
 constexpr std::array kMenu = {
-    MenuEntry{.field = -1, .text = "&Datei", .dropDown = true},
-    MenuEntry{.field = -2, .text = "&Schließen", .parent = -1, .closesWindow = true},
-    MenuEntry{.field = -3, .text = "&Zahlensysteme", .dropDown = true},
-    MenuEntry{.field = -4, .text = "&Codieren", .parent = -3},
-    MenuEntry{.field = -5, .text = "&Decodieren", .parent = -3},
-    MenuEntry{.field = -6, .text = "&Taschenrechner"},
-    MenuEntry{.field = -7, .text = "&Hinweise"},
+    MenuEntry{.field = field::Datei, .text = "&Datei", .dropDown = true},
+    MenuEntry{.field = field::Schliessen,
+              .text = "&Schließen",
+              .parent = field::Datei,
+              .closesWindow = true},
+    MenuEntry{.field = field::Zahlensysteme, .text = "&Zahlensysteme", .dropDown = true},
+    MenuEntry{.field = field::Codieren, .text = "&Codieren", .parent = field::Zahlensysteme},
+    MenuEntry{.field = field::Decodieren, .text = "&Decodieren", .parent = field::Zahlensysteme},
+    MenuEntry{.field = field::Taschenrechner, .text = "&Taschenrechner"},
+    MenuEntry{.field = field::Hinweise, .text = "&Hinweise"},
 };
 
 constexpr rt::Layout kAppFrame{
@@ -58,11 +63,20 @@ void MAIN() {
             SplashThread = 0;
         }
         switch (e.field) {
-            case -4: rt::startThread(encode::CODIEREN, kToolStack); break;
-            case -5: rt::startThread(decode::CODIERENTODEZ, kToolStack); break;
-            case -6: rt::startThread(calculator::TASCHENRECHNER, kToolStack); break;
-            case -7: rt::startThread(HINWEISE, kToolStack); break;
-            default: break;
+            case field::Codieren:
+                rt::startThread(encode::CODIEREN, kToolStack);
+                break;
+            case field::Decodieren:
+                rt::startThread(decode::CODIERENTODEZ, kToolStack);
+                break;
+            case field::Taschenrechner:
+                rt::startThread(calculator::TASCHENRECHNER, kToolStack);
+                break;
+            case field::Hinweise:
+                rt::startThread(HINWEISE, kToolStack);
+                break;
+            default:
+                break;
         }
         return rt::Loop::Continue;
     });

@@ -2,9 +2,9 @@
 
 #include <ctime>
 
+#include "numberbase/zahlenbasis.h"
 #include "runtime/runtime.h"
 #include "shell/procedures.h"
-#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::shell {
 namespace {

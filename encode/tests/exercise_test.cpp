@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "encode/fields.h"
-#include "runtime/picture.h"
 #include "numberbase/zahlenbasis.h"
+#include "runtime/picture.h"
 
 namespace tornavik::encode {
 namespace {

@@ -110,20 +110,19 @@ void HeadlessWindowingSystem::setWindowEnabled(rt::WindowId window, bool enabled
     if (auto* w = find(window)) w->enabled = enabled;
 }
 
-void HeadlessWindowingSystem::activateWindow(rt::WindowId window) {
-    std::lock_guard lock(mutex_);
-    if (find(window) != nullptr) active_ = window;
-}
-
 void HeadlessWindowingSystem::setKeyBindings(rt::WindowId window, const std::vector<int>& keys) {
     std::lock_guard lock(mutex_);
     if (auto* w = find(window)) w->keys = keys;
 }
 
-void HeadlessWindowingSystem::closeWindow(rt::WindowId window) {
+void HeadlessWindowingSystem::closeWindow(rt::WindowId window, rt::WindowId nextActive) {
     std::lock_guard lock(mutex_);
     windows_.erase(window);
-    if (active_ == window) active_ = 0;
+    if (nextActive != 0 && find(nextActive) != nullptr) {
+        active_ = nextActive;
+    } else if (active_ == window) {
+        active_ = 0;
+    }
 }
 
 void HeadlessWindowingSystem::fatalError(std::string_view text) {
@@ -143,11 +142,9 @@ void HeadlessWindowingSystem::programEnded(int exitCode) {
 
 namespace {
 
-bool focusable(const rt::ControlSpec& spec, const rt::ControlView& view) {
-    const auto k = spec.kind;
-    return (k == ControlKind::Entry || k == ControlKind::Check || k == ControlKind::Radio ||
-            k == ControlKind::Button) &&
-           view.visible && view.enabled;
+// A control the screen shows greyed or not at all takes no keys, even with the focus.
+bool usable(const rt::ControlView& view) {
+    return view.visible && view.enabled;
 }
 
 std::string stripAmpersand(std::string_view s) {
@@ -206,7 +203,7 @@ std::string Learner::type(rt::WindowId window, const std::string& utf8) {
     if (!w->enabled || w->focus < 0) return {};
     const int i = w->focus;
     const auto& spec = w->layout->controls[static_cast<std::size_t>(i)];
-    if (spec.kind != ControlKind::Entry || !focusable(spec, w->controls[static_cast<std::size_t>(i)]))
+    if (spec.kind != ControlKind::Entry || !usable(w->controls[static_cast<std::size_t>(i)]))
         return {};
     const rt::EntryRules rules = rt::entryRules(spec);
     std::string text = w->controls[static_cast<std::size_t>(i)].text;
@@ -223,6 +220,24 @@ std::string Learner::type(rt::WindowId window, const std::string& utf8) {
     return {};
 }
 
+std::string Learner::paste(rt::WindowId window, const std::string& utf8) {
+    const auto shown = screen_.window(window);
+    if (!shown) return "no active window";
+    const ShownWindow* w = &*shown;
+    if (!w->enabled || w->focus < 0) return {};
+    const int i = w->focus;
+    const auto& spec = w->layout->controls[static_cast<std::size_t>(i)];
+    const auto& view = w->controls[static_cast<std::size_t>(i)];
+    if (spec.kind != ControlKind::Entry || !usable(view)) return {};
+    // The caret stands at the end of the text, unless the whole text is selected.
+    const auto pasted =
+        rt::insertIntoEntry(rt::entryRules(spec), w->selectAll ? "" : view.text, utf8, "");
+    if (!pasted) return {};
+    screen_.edited(window, i, pasted->text);
+    input_.input(window, {rt::Input::Kind::TextEdited, i, 0, pasted->text});
+    return {};
+}
+
 std::string Learner::key(rt::WindowId window, int code, const std::string& text) {
     const auto shown = screen_.window(window);
     if (!shown) return "no active window";
@@ -232,31 +247,19 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
         input_.input(window, {rt::Input::Kind::KeyPressed, -1, code, {}});
         return {};
     }
-    // No binding takes the key: it goes to the control with the focus.
-    const int n = static_cast<int>(w->controls.size());
+    // No binding takes the key: it goes to the control with the focus, except Tab, whose
+    // order is the runtime's.
     const int base = code & 0xFF;
     if (base == rt::key::Tab && (code & (rt::key::Ctrl | rt::key::Alt)) == 0) {
-        const int step = (code & rt::key::Shift) ? -1 : 1;
-        const int start = w->focus < 0 ? (step > 0 ? -1 : n) : w->focus;
-        for (int k = 1; k <= n; ++k) {
-            const int i = ((start + step * k) % n + n) % n;
-            const auto ui = static_cast<std::size_t>(i);
-            if (focusable(w->layout->controls[ui], w->controls[ui])) {
-                if (i != w->focus) {
-                    // Tab into an entry selects its text, as a screen does.
-                    screen_.focusMoved(window, i, w->layout->controls[ui].kind == ControlKind::Entry);
-                    input_.input(window, {rt::Input::Kind::FocusMoved, i, 0, {}});
-                }
-                return {};
-            }
-        }
+        input_.input(window,
+                     {rt::Input::Kind::FocusStep, -1, (code & rt::key::Shift) ? -1 : 1, {}});
         return {};
     }
     if (w->focus < 0) return {};
     const int f = w->focus;
     const auto& spec = w->layout->controls[static_cast<std::size_t>(f)];
     const auto& view = w->controls[static_cast<std::size_t>(f)];
-    if (!focusable(spec, view)) return {};
+    if (!usable(view)) return {};
     if (spec.kind == ControlKind::Entry) {
         if (base == rt::key::Backspace || base == rt::key::Delete) {
             std::string t = view.text;

@@ -46,7 +46,7 @@ public:
     rt::WindowId active() const;
 
     // What the learner's own actions change on the screen before the runtime hears of them
-    // (typing into an entry, Tab, clicking a window), as a real screen would.
+    // (typing into an entry, clicking into one, clicking a window), as a real screen would.
     void edited(rt::WindowId window, int index, const std::string& text);
     void focusMoved(rt::WindowId window, int index, bool selectAll = false);
     void activated(rt::WindowId window);
@@ -55,9 +55,8 @@ public:
     void updateControl(rt::WindowId window, int index, const rt::ControlView& view) override;
     void setFocus(rt::WindowId window, int index, bool selectAll) override;
     void setWindowEnabled(rt::WindowId window, bool enabled) override;
-    void activateWindow(rt::WindowId window) override;
     void setKeyBindings(rt::WindowId window, const std::vector<int>& keys) override;
-    void closeWindow(rt::WindowId window) override;
+    void closeWindow(rt::WindowId window, rt::WindowId nextActive) override;
     void fatalError(std::string_view text) override;
     void programEnded(int exitCode) override;
 
@@ -81,6 +80,8 @@ public:
     std::string menu(const std::string& text);
     std::string click(rt::WindowId window, int field);
     std::string type(rt::WindowId window, const std::string& utf8);
+    // Pastes `utf8` into the entry with the focus, as from the clipboard.
+    std::string paste(rt::WindowId window, const std::string& utf8);
     std::string key(rt::WindowId window, int code, const std::string& text);
     std::string mouse(rt::WindowId window, int code);
     std::string close(rt::WindowId window);

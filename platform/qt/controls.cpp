@@ -1,5 +1,6 @@
 #include "platform/qt/controls.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -22,10 +23,32 @@ EntryValidator::EntryValidator(rt::EntryRules rules, QObject* parent)
     : QValidator(parent), rules_(rules) {}
 
 QValidator::State EntryValidator::validate(QString& input, int& pos) const {
-    const auto accepted = rt::applyEntryRules(rules_, input.toStdString());
-    if (!accepted) return Invalid;
-    input = QString::fromStdString(*accepted);  // upper-cased where the entry says so
-    pos = std::min(pos, static_cast<int>(input.size()));
+    if (const auto accepted = rt::applyEntryRules(rules_, input.toStdString())) {
+        input = QString::fromStdString(*accepted);  // upper-cased where the entry says so
+        pos = std::min(pos, static_cast<int>(input.size()));
+        last_ = input;
+        return Acceptable;
+    }
+    // What the edit inserted: the part between what it left of the old text in front and
+    // behind.
+    qsizetype front = 0;
+    while (front < input.size() && front < last_.size() && input[front] == last_[front])
+        ++front;
+    qsizetype back = 0;
+    while (back < input.size() - front && back < last_.size() - front &&
+           input[input.size() - 1 - back] == last_[last_.size() - 1 - back])
+        ++back;
+    const auto pasted =
+        rt::insertIntoEntry(rules_, input.left(front).toStdString(),
+                            input.mid(front, input.size() - front - back).toStdString(),
+                            input.right(back).toStdString());
+    if (!pasted) return Invalid;
+    input = QString::fromStdString(pasted->text);
+    // The caret after what went in; the text is Windows-1252, one UTF-16 unit a character.
+    pos = static_cast<int>(
+        std::min<std::size_t>(pasted->caret, static_cast<std::size_t>(input.size())));
+    last_ = input;
+    if (pasted->dropped) QApplication::beep();
     return Acceptable;
 }
 

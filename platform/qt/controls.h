@@ -49,7 +49,8 @@ class KeyButton final : public QPushButton {
 };
 
 // An entry's editing rules, the runtime's own, so that typing on the screen and in tests
-// admits the same texts.
+// admits the same texts. An edit that inserts more than the entry admits (a paste, by any
+// road) keeps what the rules admit of the inserted text and drops the rest.
 class EntryValidator final : public QValidator {
     Q_OBJECT
   public:
@@ -58,6 +59,7 @@ class EntryValidator final : public QValidator {
 
   private:
     rt::EntryRules rules_;
+    mutable QString last_;  // the text last admitted: what an edit started from
 };
 
 // Bevel values (outer, inner, gap): the width in pixels of the outer and the inner

@@ -1,90 +1,136 @@
 #include "platform/qt/dialog_units.h"
 
-#include <QFontMetricsF>
-#include <QStringList>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <iostream>
 #include <string_view>
 
 namespace tornavik::qt {
 namespace {
 
+constexpr const char* kInstalled = "Liberation Sans";
+constexpr const char* kLastResort = "DejaVu Sans";
+
 struct Substitute {
     std::string_view family;  // as the layouts name it; empty: the system default
-    const char* installed;
-    int weight;  // the weight the family stands for; 0: the layout's
+    int weight;               // the weight the family stands for; 0: the layout's
 };
 
 // Arial Black is a family of its own on the desktop the layouts come from; here it is the
 // heaviest cut of the sans-serif, so that it still looks heavy.
 constexpr std::array kSubstitutes = {
-    Substitute{"", "Liberation Sans", 0},
-    Substitute{"MS Sans Serif", "Liberation Sans", 0},
-    Substitute{"Arial", "Liberation Sans", 0},
-    Substitute{"Arial Black", "Liberation Sans", 900},
+    Substitute{"", 0},
+    Substitute{"MS Sans Serif", 0},
+    Substitute{"Arial", 0},
+    Substitute{"Arial Black", 900},
 };
 
-constexpr int kDefaultPoints = 8;
+// The system default has no size in points: it is the size whose base units are 8 × 16.
+constexpr int kSystemDefaultPixels = 14;
 
-QFont makeFont(std::string_view family, int points, int weight) {
+// The desktop's menus and title bars: MS Sans Serif 8.
+constexpr int kDesktopPoints = 8;
+
+struct Documented {
+    std::string_view family;
+    int points;
+    BaseUnits units;
+};
+
+// MS Sans Serif is a bitmap font with a 13-pixel cell at 8 points; Liberation Sans at the
+// same size has a 12-pixel one. The layouts drawn in it were measured in its own units.
+constexpr std::array kDocumented = {
+    Documented{"MS Sans Serif", 8, {6, 13}},
+};
+
+QFont makeFont(std::string_view family, int pixels, int weight) {
     const Substitute* sub = nullptr;
     for (const auto& s : kSubstitutes) {
         if (s.family == family) sub = &s;
     }
-    QFont font;
     QStringList families;
+    families << QString::fromLatin1(kInstalled);
     if (sub != nullptr) {
-        families << QString::fromLatin1(sub->installed);
         if (sub->weight != 0) weight = sub->weight;
+        // Where the Liberation fonts are missing, the original is the nearest (on a desktop
+        // that has it), and the last resort one every Debian system has.
+        families << (family.empty() ? QStringLiteral("Arial")
+                                    : QString::fromLatin1(family.data(),
+                                                          static_cast<qsizetype>(family.size())));
     } else {
-        families << QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
+        families.prepend(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
     }
-    families << QStringLiteral("DejaVu Sans");  // wherever the first is missing
+    families << QString::fromLatin1(kLastResort);
+    QFont font;
     font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(points);
+    font.setPixelSize(pixels);
     // Layout weights and Qt's share the OpenType scale from 100 to 900.
     font.setWeight(static_cast<QFont::Weight>(std::clamp(weight == 0 ? 400 : weight, 100, 900)));
     font.setKerning(false);
     return font;
 }
 
+int roundedQuotient(int numerator, int denominator) {
+    // Halves away from zero, for negative extents (lines drawn leftwards) too.
+    const int half = denominator / 2;
+    return numerator >= 0 ? (numerator + half) / denominator : -((-numerator + half) / denominator);
+}
+
 }  // namespace
+
+int pixelsForPoints(int points) {
+    return roundedQuotient(points * 96, 72);
+}
 
 QFont substituteFont(const rt::Font& font, const QFont& windowFont) {
     if (font.family.empty() && font.points == 0 && font.weight == 0) return windowFont;
-    const int points = font.points != 0 ? font.points : windowFont.pointSize();
+    const int pixels = font.points != 0 ? pixelsForPoints(font.points) : windowFont.pixelSize();
     if (font.family.empty()) {
         QFont f = windowFont;
-        f.setPointSize(points);
+        f.setPixelSize(pixels);
         if (font.weight != 0)
             f.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 100, 900)));
         return f;
     }
-    return makeFont(font.family, points, font.weight);
+    return makeFont(font.family, pixels, font.weight);
 }
 
 QFont windowFont(const rt::Layout& layout) {
+    noteMissingFontsOnce();
     const rt::Font& f = layout.font;
-    return makeFont(f.family, f.points != 0 ? f.points : kDefaultPoints, f.weight);
+    return makeFont(f.family, f.points != 0 ? pixelsForPoints(f.points) : kSystemDefaultPixels,
+                    f.weight);
 }
 
-DialogUnits::DialogUnits(const QFont& font) {
-    const QFontMetricsF metrics(font);
-    // The average over the letters, as the desktop the layouts come from measures it;
-    // a font's own average width field varies too much between families.
+QFont desktopFont() {
+    return makeFont("MS Sans Serif", pixelsForPoints(kDesktopPoints), 400);
+}
+
+BaseUnits measureBaseUnits(const QFont& font) {
+    const QFontMetrics metrics(font);
     static const QString kLetters =
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    charWidth_ = metrics.horizontalAdvance(kLetters) / static_cast<double>(kLetters.size());
-    charHeight_ = metrics.height();
+    return {(metrics.horizontalAdvance(kLetters) / 26 + 1) / 2, metrics.height()};
 }
 
+BaseUnits windowBaseUnits(const rt::Layout& layout) {
+    for (const auto& d : kDocumented) {
+        if (d.family == layout.font.family && d.points == layout.font.points) return d.units;
+    }
+    return measureBaseUnits(windowFont(layout));
+}
+
+DialogUnits::DialogUnits(BaseUnits base) : base_(base) {}
+
 int DialogUnits::x(int units) const {
-    return static_cast<int>(std::lround(units * charWidth_ / 4.0));
+    return roundedQuotient(units * base_.x, 4);
 }
 int DialogUnits::y(int units) const {
-    return static_cast<int>(std::lround(units * charHeight_ / 8.0));
+    return roundedQuotient(units * base_.y, 8);
 }
 
 QRect DialogUnits::rect(int x0, int y0, int w, int h) const {
@@ -92,6 +138,22 @@ QRect DialogUnits::rect(int x0, int y0, int w, int h) const {
     const int left = x(x0);
     const int top = y(y0);
     return QRect(left, top, x(x0 + w) - left, y(y0 + h) - top);
+}
+
+std::string missingFontNote(const QStringList& installedFamilies) {
+    if (installedFamilies.contains(QString::fromLatin1(kInstalled), Qt::CaseInsensitive)) return {};
+    const QString used = QFontInfo(makeFont("", kSystemDefaultPixels, 400)).family();
+    return "tornavik: Die Schrift \"" + std::string(kInstalled) +
+           "\" ist nicht installiert (Debian-Paket fonts-liberation2); die Fenster werden mit \"" +
+           used.toStdString() + "\" gezeichnet, Texte können daher abgeschnitten sein.";
+}
+
+void noteMissingFontsOnce() {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    const std::string note = missingFontNote(QFontDatabase::families());
+    if (!note.empty()) std::cerr << note << '\n';
 }
 
 }  // namespace tornavik::qt

@@ -86,7 +86,7 @@ QtWindow::QtWindow(QtWindowingSystem& system, const rt::WindowView& view, QtWind
       kind_(view.layout->kind),
       views_(view.controls),
       font_(windowFont(*view.layout)),
-      units_(font_),
+      units_(windowBaseUnits(*view.layout)),
       keys_(view.keys),
       runtimeFocus_(view.focus),
       inputEnabled_(view.enabled) {
@@ -150,7 +150,7 @@ void QtWindow::buildFrame() {
     auto* main = new QMainWindow(nullptr);
     outer_ = main;
     main->setWindowTitle(qs(layout_->title));
-    main->setFont(font_);
+    // The menu bar and the children's title bars are the desktop's, in its own font.
     mdi_ = new QMdiArea(main);
     mdi_->setAccessibleName(qs(layout_->title));
     main->setCentralWidget(mdi_);
@@ -415,30 +415,31 @@ QRect QtWindow::geometryFor(int index, QWidget* widget) const {
 
     // Sizes left to the window system fit the content in the control's own font.
     const QFontMetricsF metrics(widget->font());
-    const DialogUnits own(widget->font());
+    const DialogUnits own(measureBaseUnits(widget->font()));
     int width = r.width();
     int height = r.height();
     const auto picture = rt::Picture::parse(spec.picture);
     const int chars = picture ? picture->width : 0;
     switch (spec.kind) {
         case ControlKind::Text:
-            if (spec.w == 0) width = static_cast<int>(std::ceil(chars * own.charWidth())) + 2;
+            if (spec.w == 0) width = chars * own.charWidth() + 2;
             if (spec.h == 0) height = static_cast<int>(std::ceil(metrics.height()));
             break;
         case ControlKind::Fixed:
+            // Exactly its text: a label sized by the desktop ends where its text does.
             if (spec.w == 0)
-                width = static_cast<int>(std::ceil(metrics.horizontalAdvance(qs(spec.text)))) + 2;
+                width = static_cast<int>(std::ceil(metrics.horizontalAdvance(qs(spec.text))));
             if (spec.h == 0) height = static_cast<int>(std::ceil(metrics.height()));
             break;
         case ControlKind::Entry:
             // The picture's characters, the frame and the text margins.
-            if (spec.w == 0) width = static_cast<int>(std::ceil(chars * own.charWidth())) + 8;
+            if (spec.w == 0) width = chars * own.charWidth() + 8;
             if (spec.h == 0) height = units_.y(kEntryHeight);
             break;
         case ControlKind::Button:
             if (spec.w == 0) {
-                width = static_cast<int>(
-                    std::ceil(metrics.horizontalAdvance(qs(spec.text)) + 2 * own.charWidth()));
+                width = static_cast<int>(std::ceil(metrics.horizontalAdvance(qs(spec.text)))) +
+                        2 * own.charWidth();
             }
             if (spec.h == 0) height = units_.y(kButtonHeight);
             break;
@@ -696,6 +697,14 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             }
             if (event->type() == QEvent::KeyPress && code == (rt::key::Alt | rt::key::F4)) {
                 report(rt::Input::Kind::CloseBox);
+                return true;
+            }
+            // The Tab order is the runtime's: it moves the focus, not Qt.
+            if (const int base = code & 0xFF;
+                base == rt::key::Tab && (code & (rt::key::Ctrl | rt::key::Alt)) == 0) {
+                if (event->type() == QEvent::KeyPress) {
+                    report(rt::Input::Kind::FocusStep, -1, (code & rt::key::Shift) ? -1 : 1);
+                }
                 return true;
             }
             return false;

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_window.h"
 
 namespace tornavik::qt {
@@ -19,6 +20,7 @@ void QtWindowingSystem::useClassicLook() {
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
         QApplication::setStyle(classic);
     }
+    QApplication::setFont(desktopFont());
 }
 
 QtWindowingSystem::~QtWindowingSystem() {
@@ -50,8 +52,6 @@ void QtWindowingSystem::openWindow(const rt::WindowView& view) {
         windows_[view.id] = std::move(owned);
         // A window that opens becomes the active one.
         modelActive_ = view.id;
-        std::erase(history_, view.id);
-        history_.push_back(view.id);
         w.show(over);
         expect(view.id);
         requestActivation(w);
@@ -76,27 +76,14 @@ void QtWindowingSystem::setWindowEnabled(rt::WindowId id, bool enabled) {
     });
 }
 
-void QtWindowingSystem::activateWindow(rt::WindowId id) {
-    post([this, id] {
-        QtWindow* w = window(id);
-        if (w == nullptr) return;
-        modelActive_ = id;
-        std::erase(history_, id);
-        history_.push_back(id);
-        if (activeWindow() == id) return;
-        expect(id);
-        requestActivation(*w);
-    });
-}
-
 void QtWindowingSystem::setKeyBindings(rt::WindowId id, const std::vector<int>& keys) {
     post([this, id, keys] {
         if (QtWindow* w = window(id)) w->setKeys(keys);
     });
 }
 
-void QtWindowingSystem::closeWindow(rt::WindowId id) {
-    post([this, id] { closeNow(id); });
+void QtWindowingSystem::closeWindow(rt::WindowId id, rt::WindowId nextActive) {
+    post([this, id, nextActive] { closeNow(id, nextActive); });
 }
 
 void QtWindowingSystem::fatalError(std::string_view message) {
@@ -125,27 +112,20 @@ void QtWindowingSystem::programEnded(int exitCode) {
 
 // --- GUI thread
 
-void QtWindowingSystem::closeNow(rt::WindowId id) {
+void QtWindowingSystem::closeNow(rt::WindowId id, rt::WindowId nextActive) {
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
     std::unique_ptr<QtWindow> closing = std::move(it->second);
     windows_.erase(it);
     std::erase(expected_, id);
-    std::erase(history_, id);
     closing->dispose();
-    if (modelActive_ == id) {
-        // The runtime makes the window active before it the active one again; Qt must not
-        // pick another in between, or that would count as the learner's choice.
-        modelActive_ = 0;
-        QtWindow* next = nullptr;
-        for (auto h = history_.rbegin(); h != history_.rend() && next == nullptr; ++h)
-            next = window(*h);
-        if (next == nullptr) next = frame();
-        if (next != nullptr) {
-            modelActive_ = next->id();
-            expect(next->id());
-            requestActivation(*next);
-        }
+    if (modelActive_ == id) modelActive_ = 0;
+    // The runtime names the window that takes over; Qt must not pick another in between,
+    // or that would count as the learner's choice.
+    if (QtWindow* next = window(nextActive)) {
+        modelActive_ = nextActive;
+        expect(nextActive);
+        requestActivation(*next);
     }
     scheduleActivationCheck();
 }
@@ -195,6 +175,7 @@ void QtWindowingSystem::report(rt::WindowId window, rt::Input input) {
 }
 
 void QtWindowingSystem::requestActivation(QtWindow& w) {
+    frameAlone_ = false;
     switch (w.kind()) {
         case rt::WindowKind::MdiChild:
             if (QtWindow* f = frame()) {
@@ -203,6 +184,9 @@ void QtWindowingSystem::requestActivation(QtWindow& w) {
             }
             break;
         case rt::WindowKind::Frame:
+            // A frame that becomes active hands the activation on to the child that had it
+            // last, unless none is active by then: cleared again once Qt has activated it.
+            frameAlone_ = QApplication::activeWindow() != w.outer();
             w.outer()->activateWindow();
             w.mdiArea()->setActiveSubWindow(nullptr);
             break;
@@ -230,6 +214,11 @@ void QtWindowingSystem::scheduleActivationCheck() {
 
 void QtWindowingSystem::checkActivation() {
     activationCheckScheduled_ = false;
+    if (QtWindow* f = frame();
+        frameAlone_ && f != nullptr && QApplication::activeWindow() == f->outer()) {
+        frameAlone_ = false;
+        f->mdiArea()->setActiveSubWindow(nullptr);
+    }
     const rt::WindowId shown = activeWindow();
     if (shown == 0 || shown == lastSeenActive_) return;
     lastSeenActive_ = shown;
@@ -250,8 +239,6 @@ void QtWindowingSystem::checkActivation() {
     }
     expected_.clear();
     modelActive_ = shown;
-    std::erase(history_, shown);
-    history_.push_back(shown);
     report(shown, rt::Input{rt::Input::Kind::Activated, -1, 0, {}});
 }
 

@@ -48,9 +48,8 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
     void updateControl(rt::WindowId window, int index, const rt::ControlView& view) override;
     void setFocus(rt::WindowId window, int index, bool selectAll) override;
     void setWindowEnabled(rt::WindowId window, bool enabled) override;
-    void activateWindow(rt::WindowId window) override;
     void setKeyBindings(rt::WindowId window, const std::vector<int>& keys) override;
-    void closeWindow(rt::WindowId window) override;
+    void closeWindow(rt::WindowId window, rt::WindowId nextActive) override;
     void fatalError(std::string_view text) override;
     void programEnded(int exitCode) override;
 
@@ -77,21 +76,20 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
     void post(F&& work);
     void checkActivation();
     void expect(rt::WindowId id);
-    void closeNow(rt::WindowId id);
+    void closeNow(rt::WindowId id, rt::WindowId nextActive);
 
     Mode mode_;
     rt::InputSink* sink_ = nullptr;
     std::map<rt::WindowId, std::unique_ptr<QtWindow>> windows_;
     std::atomic<int> pending_{0};  // posted work not yet done
     bool activationCheckScheduled_ = false;
-    // What the runtime takes as active, and its history, as the runtime keeps it: when the
-    // active window closes, the one active before it takes over.
+    // The window the runtime takes as active, as it last said or heard.
     rt::WindowId modelActive_ = 0;
-    std::vector<rt::WindowId> history_;
     // Activations asked of Qt that it has not shown yet, oldest first; they are not the
     // learner's doing and are not reported.
     std::vector<rt::WindowId> expected_;
     rt::WindowId lastSeenActive_ = 0;
+    bool frameAlone_ = false;  // the frame was asked to be active without a child
     std::optional<int> ended_;
     bool fatalShown_ = false;
     bool fatalBoxOpen_ = false;

@@ -257,6 +257,73 @@ TEST_F(RunFixture, ASecondWindowDisablesTheFirstAndTheFrame) {
     gChild = FORM;
 }
 
+TEST_F(RunFixture, ADisabledFrameBlocksEveryChildInsideIt) {
+    gChild = FORM_WITH_ALERTS;
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Form"));
+    const WindowId other = active();
+    act(learner_->menu("&Form"));
+    const WindowId form = active();
+    act(learner_->mouse(form, key::RightButton));  // a plain window over it disables the frame
+    const WindowId modal = active();
+    EXPECT_FALSE(window(other).enabled) << "the windowing systems hear it takes no input";
+    gLog.clear();
+    const int button = headless::indexOfField(*window(other).layout, 3);
+    const int entry = headless::indexOfField(*window(other).layout, 1);
+    // Straight to the runtime, past what a screen would already refuse.
+    runtime_->input(other, {Input::Kind::Clicked, button, 0, {}});
+    runtime_->input(other, {Input::Kind::TextEdited, entry, 0, "xy"});
+    runtime_->input(other, {Input::Kind::KeyPressed, -1, key::Enter, {}});
+    runtime_->input(other, {Input::Kind::Activated, -1, 0, {}});
+    runtime_->input(other, {Input::Kind::MouseClicked, -1, key::RightButton, {}});
+    settle();
+    act(learner_->activate(other));
+    EXPECT_TRUE(gLog.empty());
+    EXPECT_EQ(active(), modal);
+    act(learner_->click(modal, 1));
+    EXPECT_TRUE(window(other).enabled);
+    EXPECT_EQ(shown(other, 1), "") << "the refused typing left nothing behind";
+    act(learner_->activate(other));
+    EXPECT_EQ(active(), other);
+    gChild = FORM;
+}
+
+TEST_F(RunFixture, AWindowOpensWithTheFocusOnItsFirstControlThatCanTakeIt) {
+    gChild = FORM_WITH_ALERTS;
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Form"));
+    const WindowId form = active();
+    gLog.clear();
+    act(learner_->mouse(form, key::RightButton));
+    const WindowId modal = active();
+    EXPECT_EQ(window(modal).focus, 0);
+    const std::vector<std::string> opened = {"form AlertKey 2", "modal OpenWindow",
+                                             "modal Selected 1"};
+    EXPECT_EQ(gLog, opened);
+    act(learner_->key(modal, key::Enter, ""));  // the focused button answers at once
+    EXPECT_EQ(screen_.screen().find(modal), nullptr);
+    // A procedure that gives the focus itself keeps its choice.
+    gChild = FORM;
+    act(learner_->menu("&Form"));
+    EXPECT_EQ(window(active()).focus, headless::indexOfField(*window(active()).layout, 1));
+}
+
+TEST_F(RunFixture, TabFollowsCreationOrderOverControlsThatTakeTheFocus) {
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Form"));
+    const WindowId form = active();
+    const auto& layout = *window(form).layout;
+    std::vector<int> fields;
+    for (int code :
+         {key::Tab, key::Tab, key::Tab, key::Tab, key::Shift | key::Tab, key::Shift | key::Tab}) {
+        act(learner_->key(form, code, ""));
+        fields.push_back(layout.controls[static_cast<std::size_t>(window(form).focus)].field);
+    }
+    // The text field 2 takes no focus; past the last control Tab goes round.
+    EXPECT_EQ(fields, (std::vector<int>{3, 4, 5, 1, 5, 4}));
+    EXPECT_TRUE(window(form).selectAll) << "Tab into an entry selects its text";
+}
+
 TEST_F(RunFixture, ClosingTheFrameClosesOtherWindowsInOpeningOrderSkippingDisabledOnes) {
     gChild = FORM_WITH_ALERTS;
     startRun(FRAME_MAIN);
@@ -353,6 +420,15 @@ TEST_F(RunFixture, TimersTickOnTheManualClock) {
     EXPECT_EQ(runtime_->nextTimerTick(), 450);
 }
 
+TEST_F(RunFixture, MissedTicksGiveOneTimerEvent) {
+    startRun(THREAD_MAIN);
+    gLog.clear();
+    runtime_->advanceClockTo(620);  // ticks at 150, 300, 450 and 600 fell due
+    settle();
+    EXPECT_EQ(gLog, std::vector<std::string>{"worker Timer"});
+    EXPECT_EQ(runtime_->nextTimerTick(), 750) << "the timer keeps its multiples";
+}
+
 TEST_F(RunFixture, PostingToAThreadWithoutWindowDoesNothing) {
     startRun(THREAD_MAIN);
     act(learner_->menu("&Form"));  // closes the worker's window
@@ -383,6 +459,48 @@ TEST_F(RunFixture, GainFocusOnlyWhenComingFromAnotherThreadsWindow) {
     gLog.clear();
     act(learner_->activate(2));
     EXPECT_EQ(gLog, std::vector<std::string>{"worker GainFocus"});
+}
+
+// A number keeps its picture's padding where only the program writes it; an entry the
+// learner types into starts from its digits.
+constexpr std::array kPaddedControls = {
+    ControlSpec{.kind = ControlKind::Text, .field = 1, .picture = "N3", .bound = true},
+    ControlSpec{.kind = ControlKind::Entry,
+                .field = 2,
+                .picture = "N5_",
+                .bound = true,
+                .align = Align::Left,
+                .readOnly = true},
+    ControlSpec{.kind = ControlKind::Entry, .field = 3, .picture = "N2", .bound = true},
+    ControlSpec{.kind = ControlKind::Button, .field = 4, .text = "Weiter"},
+};
+constexpr Layout kPadded{
+    .name = "T$PADDED", .kind = WindowKind::Plain, .title = "Padded", .controls = kPaddedControls};
+
+void PADDED_MAIN() {
+    std::int32_t count = 7, task = 2, base = 2;
+    Window w(kPadded, {count, task, base});
+    w.open();
+    w.run([&](const Event& e) {
+        if (e.accepted() == 4) {
+            task = task == 2 ? 70 : 1234;
+            w.redisplay(2, 2);
+        }
+        return Loop::Continue;
+    });
+    w.close();
+}
+
+TEST_F(RunFixture, NumbersKeepTheirPaddingUnlessTheLearnerTypesThem) {
+    startRun(PADDED_MAIN);
+    const WindowId w = active();
+    EXPECT_EQ(shown(w, 1), "  7");
+    EXPECT_EQ(shown(w, 2), "    2");
+    EXPECT_EQ(shown(w, 3), "2");
+    act(learner_->click(w, 4));
+    EXPECT_EQ(shown(w, 2), "   70");
+    act(learner_->click(w, 4));
+    EXPECT_EQ(shown(w, 2), "1 234");
 }
 
 }  // namespace
@@ -428,11 +546,11 @@ TEST_F(RunFixture, TextFieldsOfOtherWindowsFollowASharedVariableAfterTheNextEven
     gShared = 1;
     startRun(SHARED_MAIN);
     const WindowId shower = active();
-    EXPECT_EQ(shown(shower, 1), "1");
-    EXPECT_EQ(shown(shower, 2), "6");  // its own OpenWindow
-    act(learner_->menu("&Form"));      // an event on the frame's thread
-    EXPECT_EQ(shown(shower, 1), "42");
-    EXPECT_EQ(shown(shower, 2), "6");
+    EXPECT_EQ(shown(shower, 1), "    1");  // right-aligned in its five positions
+    EXPECT_EQ(shown(shower, 2), "    6");  // its own OpenWindow
+    act(learner_->menu("&Form"));          // an event on the frame's thread
+    EXPECT_EQ(shown(shower, 1), "   42");
+    EXPECT_EQ(shown(shower, 2), "    6");
 }
 
 }  // namespace

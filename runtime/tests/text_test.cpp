@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "runtime/cp1252.h"
 #include "runtime/picture.h"
 #include "runtime/text.h"
@@ -98,6 +100,38 @@ TEST(Picture, EntryRulesBoundWhatTheLearnerCanType) {
     EXPECT_FALSE(applyEntryRules(upper, "Ω"));
     EXPECT_FALSE(applyEntryRules(upper, "a\tb"));
     EXPECT_FALSE(applyEntryRules(EntryRules{5, false, false, true}, "1"));
+}
+
+TEST(Picture, APasteKeepsWhatTheEntryAdmitsAndDropsTheRest) {
+    struct Case {
+        EntryRules rules;
+        const char* before;
+        const char* pasted;
+        const char* after;
+        std::optional<std::string> text;
+        std::size_t caret;
+        bool dropped;
+    };
+    const EntryRules answer{16, false, true, false};
+    const EntryRules base{2, true, false, false};
+    const Case cases[] = {
+        {answer, "", "10101010101010101", "", "1010101010101010", 16, true},  // one too many
+        {answer, "AB", "cd", "EF", "ABCDEF", 4, false},                       // in the middle
+        {answer, "", "1Ω2\ta€", "", "12A€", 4, true},   // no Ω, no tab; upper case
+        {base, "", "x1y6z", "", "16", 2, true},         // digits only
+        {base, "1", "234", "", "12", 2, true},          // room for one
+        {base, "12", "3", "", std::nullopt, 0, false},  // full: nothing goes in
+        {base, "", "ab", "", std::nullopt, 0, false},   // nothing admitted
+        {EntryRules{5, false, false, true}, "", "1", "", std::nullopt, 0, false},  // read-only
+    };
+    for (const auto& c : cases) {
+        const auto got = insertIntoEntry(c.rules, c.before, c.pasted, c.after);
+        ASSERT_EQ(got.has_value(), c.text.has_value()) << c.pasted;
+        if (!got) continue;
+        EXPECT_EQ(got->text, *c.text) << c.pasted;
+        EXPECT_EQ(got->caret, c.caret) << c.pasted;
+        EXPECT_EQ(got->dropped, c.dropped) << c.pasted;
+    }
 }
 
 }  // namespace

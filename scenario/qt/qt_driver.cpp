@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -260,6 +261,17 @@ std::string QtDriver::type(const std::string& utf8) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, ch);
         QApplication::sendEvent(target, &release);
     }
+    return {};
+}
+
+std::string QtDriver::paste(const std::string& utf8) {
+    QtWindow* w = active();
+    if (w == nullptr) return "no active window";
+    QWidget* target = w->control(w->focusedControl());
+    if (target == nullptr) return {};
+    QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
+    // As a learner pastes: Ctrl+V into the entry.
+    sendKey(target, Qt::Key_V, Qt::ControlModifier, {});
     return {};
 }
 

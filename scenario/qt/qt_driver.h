@@ -37,6 +37,7 @@ class QtDriver final : public scenario::Driver {
     std::string menu(const std::string& text) override;
     std::string click(int field) override;
     std::string type(const std::string& utf8) override;
+    std::string paste(const std::string& utf8) override;
     std::string key(int code, const std::string& text) override;
     std::string mouse(int code) override;
     std::string close() override;

@@ -14,11 +14,11 @@
 #include "decode/codewindow.h"
 #include "decode/exercise.h"
 #include "encode/codewindow.h"
+#include "numberbase/zahlenbasis.h"
 #include "runtime/cp1252.h"
 #include "runtime/runtime.h"
 #include "scenario/headless_driver.h"
 #include "scenario/runner.h"
-#include "numberbase/zahlenbasis.h"
 #include "tools/sessions/script.h"
 
 namespace tornavik::monkey {
@@ -88,7 +88,7 @@ std::string checkCounters(const ShownWindow& w, int total, int r1, int r2, int r
 std::string checkCalculator(const ShownWindow& w) {
     static const std::string kMessages[] = {"", "Division durch Null !", "Bereichsüberschreitung !",
                                             "Negatives Ergebnis !", "Fehlerhafte Eingabe !"};
-    if (const ShownControl* display = control(w, calculator::trwindow::kAnzeige)) {
+    if (const ShownControl* display = control(w, calculator::trwindow::field::Anzeige)) {
         if (rt::decodeUtf8(display->text).size() > 16) {
             return describe(w) + " shows " + std::to_string(rt::decodeUtf8(display->text).size()) +
                    " characters in its display: \"" + display->text + "\"";
@@ -323,8 +323,8 @@ class Monkey {
                 c = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
             entry = encode::field::Antwort;
         } else if (isTool(w, kDecodeTitle)) {
-            const ShownControl* shown = control(w, decode::kTaskDisplayField);
-            if (shown == nullptr || shown->hidden) shown = control(w, decode::kTypedNumberField);
+            const ShownControl* shown = control(w, decode::field::Aufgabe);
+            if (shown == nullptr || shown->hidden) shown = control(w, decode::field::Eingabezahl);
             if (shown == nullptr) return {};
             std::string digits;
             for (char c : shown->text) {
@@ -352,7 +352,7 @@ class Monkey {
         const int base = Zahlenbasis >= 2 && Zahlenbasis <= 16 ? Zahlenbasis : 10;
         int entry = 0;
         if (isTool(w, kEncodeTitle)) entry = encode::field::Dezimalzahl;
-        if (isTool(w, kDecodeTitle)) entry = decode::kTypedNumberField;
+        if (isTool(w, kDecodeTitle)) entry = decode::field::Eingabezahl;
         const ShownControl* shown = entry != 0 ? control(w, entry) : nullptr;
         if (shown == nullptr || shown->hidden) return {};
         std::string text;

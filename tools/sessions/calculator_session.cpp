@@ -5,9 +5,9 @@
 #include "calculator/layouts.h"
 #include "encode/codewindow.h"
 #include "encode/fields.h"
+#include "numberbase/zahlenbasis.h"
 #include "runtime/cp1252.h"
 #include "runtime/picture.h"
-#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::sessions {
 namespace {
@@ -15,21 +15,7 @@ namespace {
 using calculator::trwindow::kPowerButton;
 using calculator::trwindow::kPowerText;
 
-constexpr int kTape = 2;
-constexpr int kMessageLine = 4;
-constexpr int kDisplay = calculator::trwindow::kAnzeige;
-constexpr int kMemory = 11;
-constexpr int kMemoryLabel = calculator::trwindow::kGespeichertLabel;
-
-struct Button {
-    int field;
-    char op;  // digit, operator symbol, '=', 'C', 'M' or 'R'
-};
-constexpr Button kButtons[] = {
-    {43, '0'}, {36, '1'}, {37, '2'}, {38, '3'}, {28, '4'}, {29, '5'}, {30, '6'},
-    {21, '7'}, {22, '8'}, {23, '9'}, {24, '/'}, {31, '*'}, {39, '-'}, {44, '+'},
-    {49, '%'}, {61, '^'}, {62, '='}, {16, 'C'}, {14, 'M'}, {15, 'R'},
-};
+namespace field = calculator::trwindow::field;
 
 }  // namespace
 
@@ -45,8 +31,9 @@ CalculatorSession::CalculatorSession(unsigned seed, std::ostream* echo) : script
 const std::vector<int>& CalculatorSession::buttons() {
     static const std::vector<int> fields = [] {
         std::vector<int> f;
-        for (const auto& b : kButtons)
-            f.push_back(b.field);
+        for (const auto& k : calculator::kKeys) {
+            if (k.op != calculator::Operation::Help) f.push_back(k.field);
+        }
         return f;
     }();
     return fields;
@@ -64,31 +51,10 @@ void CalculatorSession::powersChanged() {
 }
 
 void CalculatorSession::press(int field) {
-    const auto* b = std::find_if(std::begin(kButtons), std::end(kButtons),
-                                 [&](const Button& x) { return x.field == field; });
-    if (b == std::end(kButtons)) return;
+    const calculator::Key* key = calculator::keyAt(field);
+    if (key == nullptr || key->op == calculator::Operation::Help) return;
     script_.add("click " + std::to_string(field));
-    switch (b->op) {
-        case '=':
-            r_.GLEICH();
-            break;
-        case 'C':
-            r_.LOESCHEN();
-            break;
-        case 'M':
-            labelShown_ = r_.SPEICHERN();
-            break;
-        case 'R':
-            r_.ABRUFEN();
-            break;
-        default:
-            if (b->op >= '0' && b->op <= '9') {
-                r_.ZIFFER(b->op - '0');
-            } else {
-                r_.RECHENZEICHEN(b->op);
-            }
-            break;
-    }
+    if (const auto label = calculator::press(r_, key->op, key->symbol)) labelShown_ = *label;
 }
 
 void CalculatorSession::pressPower(int k) {
@@ -99,7 +65,7 @@ void CalculatorSession::pressPower(int k) {
 }
 
 void CalculatorSession::enterBase(std::string_view typed) {
-    namespace field = encode::field;
+    namespace field = encode::field;  // the encoding window's, here
     if (!trainerOpen_) {
         // The encoding window starts the shared base afresh when it opens.
         script_.add("menu \"&Codieren\"");
@@ -141,12 +107,12 @@ std::vector<std::string> CalculatorSession::expectations(bool powers) const {
     auto expect = [&](int f, const std::string& text) {
         out.push_back("expect " + std::to_string(f) + " " + quoted(text));
     };
-    expect(kDisplay, shownText("s16", r_.Anzeige.view()));
-    expect(kTape, shownText("s255", r_.Rechenweg.view()));
-    expect(kMessageLine, shownText("s27", r_.Meldung.view()));
-    expect(kMemory, shownText("s16", r_.Speicher.view()));
+    expect(field::Anzeige, shownText("s16", r_.Anzeige.view()));
+    expect(field::Rechenweg, shownText("s255", r_.Rechenweg.view()));
+    expect(field::Meldung, shownText("s27", r_.Meldung.view()));
+    expect(field::Speicher, shownText("s16", r_.Speicher.view()));
     out.push_back("expect " + std::string(labelShown_ ? "shown " : "hidden ") +
-                  std::to_string(kMemoryLabel));
+                  std::to_string(field::GespeichertLabel));
     for (std::size_t k = 0; powers && k < potenzen_.size(); ++k) {
         expect(kPowerText[k], shownText(k == 0 || k == 15 ? "s6" : "S6", potenzen_[k].view()));
         out.push_back("expect " + std::string(buttonShown_[k] ? "shown " : "hidden ") +

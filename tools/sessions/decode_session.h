@@ -19,10 +19,9 @@ namespace tornavik::sessions {
 
 class DecodeSession final : private rt::RoutineContext {
   public:
-    enum class Routine { NEUEZAHL, ZAHLPRUEFEN, AUSWERTEN };
+    using Routine = decode::Routine;
     // Called after every routine the session runs, with the exercise before and after it.
-    using RoutineHook =
-        std::function<void(Routine, const decode::Exercise& before, const decode::Exercise& after)>;
+    using RoutineHook = decode::RoutineHook;
 
     // Chooses "&Decodieren" in a program started with `seed`: the window opens in random
     // mode, range 1, base 2, with a task drawn.
@@ -60,8 +59,6 @@ class DecodeSession final : private rt::RoutineContext {
     void numberEntered();
     void checkPressed();
     void unreachable(const std::string& what);
-    template <typename F>
-    void run(Routine r, F routine);
 
     decode::Exercise s_;
     int choice_ = 1;

@@ -2,9 +2,9 @@
 
 #include "encode/codewindow.h"
 #include "encode/fields.h"
+#include "numberbase/zahlenbasis.h"
 #include "runtime/cp1252.h"
 #include "runtime/picture.h"
-#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::sessions {
 namespace {
@@ -22,10 +22,7 @@ EncodeSession::EncodeSession(unsigned seed, std::ostream* echo, RoutineHook hook
     script_.add("seed " + std::to_string(seed));
     script_.add("menu \"&Codieren\"");
     Zahlenbasis = 2;
-    s_.Zufall = 1;
-    s_.Untergrenze = 1;
-    s_.Obergrenze = 15;
-    run(Routine::NEUEZAHL, [&] { encode::NEUEZAHL(s_, *this); });
+    encode::handler::opened(s_, *this, hook_);
     // The event loop starts by showing every variable.
     base_ = std::string(1, '2');  // not = "2": GCC 12 warns falsely (-Wrestrict) at -O2
     number_ = shownText("s5", s_.Dezimalzahl.view());
@@ -41,17 +38,6 @@ int EncodeSession::random(int low, int high) {
     ++draws_;
     if (low > high) std::swap(low, high);
     return std::uniform_int_distribution<int>(low, high)(rng_);
-}
-
-template <typename F>
-void EncodeSession::run(Routine r, F routine) {
-    if (!hook_) {
-        routine();
-        return;
-    }
-    const encode::Exercise before = s_;
-    routine();
-    hook_(r, before, s_);
 }
 
 void EncodeSession::unreachable(const std::string& what) {
@@ -124,48 +110,22 @@ void EncodeSession::answerBytes(std::string_view cp1252) {
     answerChecked();
 }
 
-// --- the window's handlers
+// --- the window's handlers, as the logic has them
 
 void EncodeSession::rangeChosen() {
-    constexpr std::uint16_t kLow[] = {1, 16, 256};
-    constexpr std::uint16_t kHigh[] = {15, 255, 65535};
-    s_.Untergrenze = kLow[choice_ - 1];
-    s_.Obergrenze = kHigh[choice_ - 1];
-    if (randomMode()) run(Routine::NEUEZAHL, [&] { encode::NEUEZAHL(s_, *this); });
+    encode::handler::rangeChosen(s_, choice_, *this, hook_);
 }
-
 void EncodeSession::modeChanged() {
-    if (randomMode()) {
-        run(Routine::NEUEZAHL, [&] { encode::NEUEZAHL(s_, *this); });
-        s_.Antwort.blank();
-    } else {
-        s_.Loesung = encode::kNoTask;
-        s_.Antwort.blank();
-    }
+    encode::handler::modeChanged(s_, *this, hook_);
 }
-
 void EncodeSession::baseEntered() {
-    if (Zahlenbasis < 2 || Zahlenbasis > 16) {
-        Zahlenbasis = 2;
-        redisplay(field::Zahlenbasis);
-    }
-    if (randomMode()) run(Routine::NEUEZAHL, [&] { encode::NEUEZAHL(s_, *this); });
+    encode::handler::baseEntered(s_, *this, hook_);
 }
-
 void EncodeSession::numberEntered() {
-    s_.Meldung.blank();
-    run(Routine::ZAHLPRUEFEN, [&] { encode::ZAHLPRUEFEN(s_, *this); });
+    encode::handler::numberEntered(s_, *this, hook_);
 }
-
 void EncodeSession::answerChecked() {
-    run(Routine::AUSWERTEN, [&] { encode::AUSWERTEN(s_); });
-    if (s_.Erfolg != 1) return;
-    s_.Antwort.blank();
-    if (randomMode()) {
-        run(Routine::NEUEZAHL, [&] { encode::NEUEZAHL(s_, *this); });
-    } else {
-        s_.Dezimalzahl.blank();
-    }
+    encode::handler::answerChecked(s_, *this, hook_);
 }
 
 std::vector<std::string> EncodeSession::expectations() const {

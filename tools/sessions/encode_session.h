@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -25,10 +24,9 @@ namespace tornavik::sessions {
 
 class EncodeSession final : private rt::RoutineContext {
   public:
-    enum class Routine { NEUEZAHL, ZAHLPRUEFEN, AUSWERTEN };
+    using Routine = encode::Routine;
     // Called after every routine the session runs, with the exercise before and after it.
-    using RoutineHook =
-        std::function<void(Routine, const encode::Exercise& before, const encode::Exercise& after)>;
+    using RoutineHook = encode::RoutineHook;
 
     // Chooses "&Codieren" in a program started with `seed`: the window opens in random
     // mode, range 1, base 2, with a task drawn.
@@ -68,8 +66,6 @@ class EncodeSession final : private rt::RoutineContext {
     void numberEntered();
     void answerChecked();
     void unreachable(const std::string& what);
-    template <typename F>
-    void run(Routine r, F routine);
 
     encode::Exercise s_;
     int choice_ = 1;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "numberbase/zahlenbasis.h"
 #include "scenario/headless_driver.h"
 #include "scenario/runner.h"
-#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::monkey {
 namespace {

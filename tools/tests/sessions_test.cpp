@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "numberbase/zahlenbasis.h"
 #include "scenario/headless_driver.h"
 #include "scenario/runner.h"
-#include "numberbase/zahlenbasis.h"
 #include "tools/sessions/calculator_session.h"
 #include "tools/sessions/decode_session.h"
 #include "tools/sessions/encode_session.h"

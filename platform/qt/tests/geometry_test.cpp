@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -25,18 +25,19 @@ namespace {
 using rt::ControlKind;
 using rt::ControlSpec;
 
-// What the layouts mean by a dialogue unit, measured independently of DialogUnits.
+// What the layouts mean by a dialogue unit, worked out here independently of DialogUnits:
+// whole-pixel base units by the desktop's rule, then units × base / 4 (or / 8), rounded.
 struct Metrics {
-    double unitX, unitY;
+    int baseX, baseY;
     explicit Metrics(const QFont& font) {
-        const QFontMetricsF m(font);
-        const QString letters =
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-        unitX = m.horizontalAdvance(letters) / 52.0 / 4.0;
-        unitY = m.height() / 8.0;
+        const QFontMetrics m(font);
+        const int extent = m.horizontalAdvance(
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        baseX = (extent / 26 + 1) / 2;
+        baseY = m.height();
     }
-    int x(int units) const { return static_cast<int>(std::lround(units * unitX)); }
-    int y(int units) const { return static_cast<int>(std::lround(units * unitY)); }
+    int x(int units) const { return static_cast<int>(std::lround(units * baseX / 4.0)); }
+    int y(int units) const { return static_cast<int>(std::lround(units * baseY / 8.0)); }
 };
 
 rt::WindowView viewOf(const rt::Layout& layout, rt::WindowId id, rt::WindowId parent = 0) {
@@ -122,7 +123,7 @@ void expectDialogUnits(QtWindow& w, const L& layout) {
     EXPECT_GE(line.bottom(), m.y(111) + 1);
     // A text field left to the window system is as wide as its picture's characters.
     const QRect text = w.control(3)->geometry();
-    EXPECT_NEAR(text.width(), 10 * 4 * m.unitX, 3.0);
+    EXPECT_EQ(text.width(), 10 * m.baseX + 2);
 }
 
 TEST_F(QtLayer, GeometryFollowsTheDialogueUnitsOfTheWindowFont) {
@@ -130,39 +131,75 @@ TEST_F(QtLayer, GeometryFollowsTheDialogueUnitsOfTheWindowFont) {
     expectDialogUnits(small, kPlain<8>);
     QtWindow& large = open(kPlain<20>, 2);
     expectDialogUnits(large, kPlain<20>);
-    // A larger font makes the same window larger, in the same proportions.
-    const QSizeF a = small.surface()->size();
-    const QSizeF b = large.surface()->size();
-    EXPECT_GT(b.width(), a.width() * 2);
-    EXPECT_NEAR(b.width() / b.height(), a.width() / a.height(), 0.05);
+    // A larger font makes the same window larger, in whole pixels per unit of its font.
+    EXPECT_GT(large.surface()->width(), small.surface()->width() * 2);
+    EXPECT_GT(large.surface()->height(), small.surface()->height() * 2);
 }
 
-TEST(FontSubstitutes, LayoutFontsMapToInstalledOnes) {
+TEST(FontSubstitutes, LayoutFontsMapToInstalledOnesInPixelsAt96Dpi) {
     const QFont window = windowFont(rt::Layout{});  // the system default
-    EXPECT_EQ(window.pointSize(), 8);
+    EXPECT_EQ(window.pixelSize(), 14);
     EXPECT_EQ(QFontInfo(window).family(), QStringLiteral("Liberation Sans"));
 
     struct Case {
         rt::Font font;
-        int points;
+        int pixels;
         bool heavy;
     };
     const std::array cases = {
-        Case{{"Arial", 9, 0}, 9, false},
-        Case{{"Arial", 8, 700}, 8, true},
-        Case{{"Arial Black", 16, 0}, 16, true},
-        Case{{"Arial Black", 0, 0}, 8, true},  // the window's size
-        Case{{"MS Sans Serif", 8, 400}, 8, false},
+        Case{{"Arial", 9, 0}, 12, false},
+        Case{{"Arial", 8, 700}, 11, true},
+        Case{{"Arial", 10, 700}, 13, true},
+        Case{{"Arial Black", 16, 0}, 21, true},
+        Case{{"Arial Black", 14, 0}, 19, true},
+        Case{{"Arial Black", 0, 0}, 14, true},  // the window's size
+        Case{{"MS Sans Serif", 8, 400}, 11, false},
+        Case{{"", 0, 700}, 14, true},  // the window's font, bold
     };
     for (const auto& c : cases) {
         const QFont f = substituteFont(c.font, window);
-        SCOPED_TRACE(std::string(c.font.family));
+        SCOPED_TRACE(std::string(c.font.family) + " " + std::to_string(c.font.points));
         EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("Liberation Sans"));
-        EXPECT_EQ(f.pointSize(), c.points);
+        EXPECT_EQ(f.pixelSize(), c.pixels);
         EXPECT_EQ(QFontInfo(f).bold(), c.heavy);
     }
     // Arial Black stands out from plain bold.
     EXPECT_GT(substituteFont({"Arial Black", 8, 0}, window).weight(), QFont::Bold);
+}
+
+// The base units every window of the program is laid out in.
+TEST(BaseUnits, TheProgramsWindowFontsHaveTheirDesktopsUnits) {
+    struct Case {
+        rt::Font font;
+        BaseUnits units;
+    };
+    const std::array cases = {
+        Case{{}, {8, 16}},                         // the system default
+        Case{{"Arial", 8, 700}, {7, 12}},          // the calculator's help window
+        Case{{"MS Sans Serif", 8, 400}, {6, 13}},  // the splash: its documented units
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.font.family));
+        EXPECT_EQ(windowBaseUnits(rt::Layout{.font = c.font}), c.units);
+    }
+    // The rule itself, on the fonts as drawn: Liberation Sans at 14 pixels is 8 × 16.
+    const Metrics system(windowFont(rt::Layout{}));
+    EXPECT_EQ(measureBaseUnits(windowFont(rt::Layout{})), (BaseUnits{system.baseX, system.baseY}));
+    EXPECT_EQ(system.baseX, 8);
+    EXPECT_EQ(system.baseY, 16);
+    // The splash's substitute alone would give a 12-pixel cell, not MS Sans Serif's 13.
+    EXPECT_EQ(measureBaseUnits(windowFont(rt::Layout{.font = {"MS Sans Serif", 8, 400}})).y, 12);
+}
+
+TEST(DialogUnitsRounding, HalvesRoundAwayFromZero) {
+    const DialogUnits six(BaseUnits{6, 13});
+    EXPECT_EQ(six.x(1), 2);  // 1.5
+    EXPECT_EQ(six.x(3), 5);  // 4.5
+    EXPECT_EQ(six.x(-3), -5);
+    EXPECT_EQ(six.y(4), 7);  // 6.5
+    EXPECT_EQ(six.y(94), 153);
+    const DialogUnits eight(BaseUnits{8, 16});
+    EXPECT_EQ(eight.rect(10, 7, 75, 63), QRect(20, 14, 150, 126));
 }
 
 constexpr rt::Layout kChild{.name = "TEST$CHILD",
@@ -187,8 +224,7 @@ TEST_F(QtLayer, MdiChildrenKeepTheirSizeAndCannotBeMaximised) {
         EXPECT_FALSE(a->text().contains(QStringLiteral("Max"))) << a->text().toStdString();
     }
     const QSize before = sub->size();
-    EXPECT_EQ(sub->widget()->size(), QSize(Metrics(child.surface()->font()).x(150),
-                                           Metrics(child.surface()->font()).y(80)));
+    EXPECT_EQ(sub->widget()->size(), QSize(300, 160));  // the system default's 8 × 16
     sub->showMaximized();
     testing::showPosted(ws);
     EXPECT_FALSE(sub->isMaximized());
@@ -255,7 +291,7 @@ TEST_F(QtLayer, CentredWindowsSitOverTheWindowTheyBelongTo) {
     EXPECT_TRUE(splash.outer()->windowFlags() & Qt::FramelessWindowHint);
     const QPoint frameCentre = frame.outer()->frameGeometry().center();
     EXPECT_LE((splash.outer()->frameGeometry().center() - frameCentre).manhattanLength(), 2);
-    ws.closeWindow(2);
+    ws.closeWindow(2, 1);
 
     // A centred window that belongs to a child window sits over that child, even when
     // another window is active.

@@ -1,0 +1,279 @@
+// The rules of input and events: how one item of a thread's queue becomes the events its
+// window's procedure sees. One function per kind of input; every move of the focus goes
+// through moveFocusAndSelect. Everything here runs on the thread that owns the window,
+// holding the program lock.
+#include <algorithm>
+
+#include "runtime/cp1252.h"
+#include "runtime/runtime_impl.h"
+
+namespace tornavik::rt {
+namespace {
+
+// The option a radio belongs to, and its number (1..n) among the option's radios.
+int radioNumber(const WindowModel& w, int radio) {
+    const int option = w.control(radio).parent;
+    int n = 0;
+    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
+        const auto& c = w.control(i);
+        if (c.spec->kind == ControlKind::Radio && c.parent == option) {
+            ++n;
+            if (i == radio) return n;
+        }
+    }
+    return 0;
+}
+
+// The next control after `from` in creation order (`step` 1) or before it (-1) that can
+// take the focus, going round; from -1 the first or the last. -1 when none can.
+int nextInTabOrder(const WindowModel& w, int from, int step) {
+    const int n = static_cast<int>(w.controls.size());
+    const int start = from < 0 ? (step > 0 ? -1 : n) : from;
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((start + step * k) % n + n) % n;
+        if (canTakeFocus(w, i)) return i;
+    }
+    return -1;
+}
+
+void closeRequested(Runtime::Impl& rt, WindowModel& w, EventCode code) {
+    rt.dispatch(w, Event{code, 0, 0});
+    if (&w == rt.frame.get() && code == EventCode::CloseWindow) rt.closeDown();
+    w.loopEnded = true;
+}
+
+// Moves the focus where the learner puts it. An edited entry that loses the focus is
+// completed first (its text stored, Accepted); if that handler moves the focus, its choice
+// wins. `tell`: the windowing system has not moved the focus itself.
+void moveFocus(Runtime::Impl& rt, WindowModel& w, int target, bool tell, bool selectAll) {
+    if (w.focus == target) return;
+    if (w.focus >= 0) {
+        ControlState& c = w.control(w.focus);
+        if (c.spec->kind == ControlKind::Entry && c.edited) {
+            c.edited = false;
+            const auto bytes = fromUtf8(c.text).value_or(std::string());
+            storeText(c.picture.value_or(Picture{}), c.var, bytes);
+            w.focusMovedByProgram = false;
+            rt.dispatch(w, Event{EventCode::Accepted, c.spec->field, 0});
+            if (w.focusMovedByProgram || !w.alive()) return;
+        }
+    }
+    w.focus = target;
+    w.pendingSelected = target;
+    if (tell) rt.ws.setFocus(w.id, target, selectAll);
+}
+
+// The step every click on a control begins with: the focus moves to it and it gets
+// Selected. False when the loop no longer runs, so the click has no further effect.
+bool moveFocusAndSelect(Runtime::Impl& rt, WindowModel& w, int target) {
+    moveFocus(rt, w, target, true, false);
+    flushSelected(rt, w);
+    return w.alive();
+}
+
+void pressButton(Runtime::Impl& rt, WindowModel& w, int i) {
+    if (!moveFocusAndSelect(rt, w, i)) return;
+    const ControlSpec& spec = *w.control(i).spec;
+    if (spec.closesWindow) {
+        closeRequested(rt, w, EventCode::CloseWindow);
+        return;
+    }
+    rt.dispatch(w, Event{EventCode::Accepted, spec.field, 0});
+}
+
+void toggleCheck(Runtime::Impl& rt, WindowModel& w, int i) {
+    if (!moveFocusAndSelect(rt, w, i)) return;
+    ControlState& c = w.control(i);
+    c.checked = !c.checked;
+    c.var.setNumber(c.checked ? 1 : 0);
+    rt.sync(w);
+    rt.dispatch(w, Event{EventCode::Accepted, c.spec->field, 0});
+}
+
+void chooseRadio(Runtime::Impl& rt, WindowModel& w, int i) {
+    if (!moveFocusAndSelect(rt, w, i)) return;
+    ControlState& c = w.control(i);
+    if (c.parent < 0) return;
+    ControlState& option = w.control(c.parent);
+    const int number = radioNumber(w, i);
+    if (option.choice == number) return;  // no change, no event
+    option.choice = number;
+    if (option.var.isNumber()) {
+        storeText(Picture{Picture::Kind::Number, 16, false}, option.var, c.spec->value);
+    } else {
+        option.var.setText(c.spec->value);
+    }
+    rt.sync(w);
+    rt.dispatch(w, Event{EventCode::Accepted, option.spec->field, 0});
+}
+
+// --- one function per kind of input
+
+void onTextEdited(Runtime::Impl& rt, WindowModel& w, const Input& in) {
+    if (!canTakeFocus(w, in.index)) return;
+    ControlState& c = w.control(in.index);
+    if (c.spec->kind != ControlKind::Entry) return;
+    const auto accepted = applyEntryRules(entryRules(*c.spec), in.text);
+    if (!accepted) {
+        rt.ws.updateControl(w.id, in.index, c.shown);  // put the screen back
+        return;
+    }
+    c.text = *accepted;
+    c.shown.text = c.text;
+    c.edited = true;
+}
+
+void onFocusMoved(Runtime::Impl& rt, WindowModel& w, const Input& in) {
+    if (!canTakeFocus(w, in.index)) return;
+    moveFocus(rt, w, in.index, false, false);
+}
+
+// Tab and Shift+Tab: the next control in creation order that can take the focus. Tab into
+// an entry selects its text.
+void onFocusStep(Runtime::Impl& rt, WindowModel& w, const Input& in) {
+    const int target = nextInTabOrder(w, w.focus, in.code < 0 ? -1 : 1);
+    if (target < 0) return;
+    moveFocus(rt, w, target, true, w.control(target).spec->kind == ControlKind::Entry);
+}
+
+void onClicked(Runtime::Impl& rt, WindowModel& w, const Input& in) {
+    if (!canTakeFocus(w, in.index)) return;
+    switch (w.control(in.index).spec->kind) {
+        case ControlKind::Button:
+            pressButton(rt, w, in.index);
+            break;
+        case ControlKind::Entry:
+            moveFocus(rt, w, in.index, true, false);
+            break;
+        case ControlKind::Check:
+            toggleCheck(rt, w, in.index);
+            break;
+        case ControlKind::Radio:
+            chooseRadio(rt, w, in.index);
+            break;
+        default:
+            break;
+    }
+}
+
+void onMenuChosen(Runtime::Impl& rt, WindowModel& w, const Input& in) {
+    for (const auto& m : w.layout->menu) {
+        if (m.field != in.code || m.dropDown) continue;
+        if (m.closesWindow) {
+            closeRequested(rt, w, EventCode::CloseWindow);
+            return;
+        }
+        rt.dispatch(w, Event{EventCode::Accepted, m.field, 0});
+    }
+}
+
+void onAlertKey(Runtime::Impl& rt, WindowModel& w, const Input& in) {
+    if (std::find(w.alertKeys.begin(), w.alertKeys.end(), in.code) != w.alertKeys.end()) {
+        rt.dispatch(w, Event{EventCode::AlertKey, 0, in.code});
+    }
+}
+
+// A button's key acts as a click on the button; any other key the window binds is an
+// alert key.
+void onKeyPressed(Runtime::Impl& rt, WindowModel& w, const Input& in) {
+    for (int b = 0; b < static_cast<int>(w.controls.size()); ++b) {
+        const ControlSpec& spec = *w.control(b).spec;
+        if (spec.kind == ControlKind::Button && spec.key == in.code && spec.key != 0 &&
+            canTakeFocus(w, b)) {
+            pressButton(rt, w, b);
+            return;
+        }
+    }
+    onAlertKey(rt, w, in);
+}
+
+void onCloseBox(Runtime::Impl& rt, WindowModel& w) {
+    if (w.layout->systemMenu) closeRequested(rt, w, EventCode::CloseWindow);
+}
+
+void onInput(Runtime::Impl& rt, WindowModel& w, const Input& in) {
+    // A disabled window, or a child of a disabled frame, takes no input at all.
+    if (!rt.takesInput(w)) return;
+    switch (in.kind) {
+        case Input::Kind::TextEdited:
+            onTextEdited(rt, w, in);
+            break;
+        case Input::Kind::FocusMoved:
+            onFocusMoved(rt, w, in);
+            break;
+        case Input::Kind::FocusStep:
+            onFocusStep(rt, w, in);
+            break;
+        case Input::Kind::Clicked:
+            onClicked(rt, w, in);
+            break;
+        case Input::Kind::MenuChosen:
+            onMenuChosen(rt, w, in);
+            break;
+        case Input::Kind::KeyPressed:
+            onKeyPressed(rt, w, in);
+            break;
+        case Input::Kind::MouseClicked:
+            onAlertKey(rt, w, in);
+            break;
+        case Input::Kind::CloseBox:
+            onCloseBox(rt, w);
+            break;
+        case Input::Kind::Activated:
+            rt.activate(w);
+            break;
+    }
+}
+
+void onPosted(Runtime::Impl& rt, WindowModel& w, EventCode code) {
+    if (code == EventCode::CloseWindow || code == EventCode::CloseDown) {
+        closeRequested(rt, w, code);
+        return;
+    }
+    rt.dispatch(w, Event{code, 0, 0});
+}
+
+}  // namespace
+
+void processItem(Runtime::Impl& rt, WindowModel& loop, Item& item) {
+    WindowModel* target = nullptr;
+    for (auto& w : loop.thread->windows) {
+        if (w->id == item.window) target = w.get();
+    }
+    // Items for a window that has closed, or for one below the running loop, lapse.
+    if (target != &loop) return;
+    switch (item.kind) {
+        case Item::Kind::WindowClosed:
+            return;
+        case Item::Kind::Timer:
+            rt.dispatch(loop, Event{EventCode::Timer, 0, 0});
+            break;
+        case Item::Kind::Posted:
+            onPosted(rt, loop, item.code);
+            break;
+        case Item::Kind::Input:
+            onInput(rt, loop, item.input);
+            break;
+    }
+    flushSelected(rt, loop);
+}
+
+void flushSelected(Runtime::Impl& rt, WindowModel& w) {
+    while (w.pendingSelected >= 0 && w.alive()) {
+        const int i = w.pendingSelected;
+        w.pendingSelected = -1;
+        if (w.focus != i) continue;
+        rt.dispatch(w, Event{EventCode::Selected, w.control(i).spec->field, 0});
+    }
+}
+
+void giveFirstFocus(Runtime::Impl& rt, WindowModel& w) {
+    if (w.focus >= 0) return;
+    const int first = nextInTabOrder(w, -1, 1);
+    if (first < 0) return;
+    w.focus = first;
+    w.pendingSelected = first;
+    rt.ws.setFocus(w.id, first, true);
+}
+
+}  // namespace tornavik::rt
