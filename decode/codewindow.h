@@ -11,6 +11,7 @@
 #include "decode/fields.h"
 #include "runtime/events.h"
 #include "runtime/layout.h"
+#include "working/loesungsweg.h"
 
 namespace tornavik::decode {
 
@@ -89,7 +90,8 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .h = 12,
      .picture = "s5",
      .bound = true,
-     .align = rt::Align::Right},
+     .align = rt::Align::Right,
+     .tooltip = working::kTooltip},
     {.kind = rt::ControlKind::Fixed,
      .field = field::BaseLabel,
      .text = "Zahlenbasis",
@@ -135,7 +137,8 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .h = 10,
      .picture = "s10",
      .bound = true,
-     .align = rt::Align::Center},
+     .align = rt::Align::Center,
+     .tooltip = working::kTooltip},
     {.kind = rt::ControlKind::Group,
      .field = field::Statistics,
      .text = "Statistik",

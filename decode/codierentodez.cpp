@@ -3,10 +3,12 @@
 #include "decode/codewindow.h"
 #include "decode/exercise.h"
 #include "decode/fields.h"
+#include "decode/working.h"
 #include "numberbase/zahlenbasis.h"
 #include "runtime/events.h"
 #include "runtime/text.h"
 #include "runtime/window.h"
+#include "working/loesungsweg.h"
 
 namespace tornavik::decode {
 namespace {
@@ -28,6 +30,10 @@ void onModeToggled(rt::Window& w, Exercise& s) {
 void handle(rt::Window& w, Exercise& s, const rt::Event& e) {
     const bool accepted = e.code == rt::EventCode::Accepted;
     const bool selected = e.code == rt::EventCode::Selected;
+    if (e.code == rt::EventCode::AlertKey && e.key == rt::key::F1) {
+        working::OEFFNELOESUNGSWEG(showWorking(s));
+        return;
+    }
     switch (e.field) {
         case field::Wertebereich:
             if (accepted) handler::rangeChosen(s, w.selectedRadio(field::Wertebereich), w);
@@ -66,6 +72,7 @@ void CODIERENTODEZ() {
                   s.Eingabezahl, s.Ergebnis, s.Insgesamt, s.Richtig1, s.Richtig2, s.Richtig3});
     // Every window that opens starts the shared base afresh, for all windows.
     Zahlenbasis = 2;
+    w.alertKey(rt::key::F1);  // the worked solution
     w.open();
     w.hide(field::Eingabezahl);
     handler::opened(s, w);

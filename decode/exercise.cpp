@@ -83,6 +83,9 @@ void NEUEZAHL(Exercise& s, rt::RoutineContext& ctx) {
     s.Aufgabe.blank();
     s.Aufgabenzahl = ctx.random(s.Untergrenze, s.Obergrenze);
     s.Bereich = s.Obergrenze;
+    s.taskValue = static_cast<std::uint64_t>(s.Aufgabenzahl);
+    s.taskBase = base;
+    s.workingShown = false;
     s.Zahl = s.Aufgabenzahl;
     // A task up to 65535 has at most sixteen digits in base 2, so the positions stay
     // within 2..32; the bound only guards against a range the window never sets.
@@ -103,6 +106,10 @@ void ZAHLPRUEFEN(Exercise& s, rt::RoutineContext& /*ctx*/) {
     constexpr std::size_t kLast = rt::Text<16>::size();
     s.Eingabezahl.alignRight();
     s.Zahl = 0;
+    // Whatever follows sets a new task or none.
+    s.taskValue = 0;
+    s.taskBase = base;
+    s.workingShown = false;
     if (code(s.Eingabezahl.at(kLast)) < '0') {
         s.Meldung = kUngueltigeEingabe;
         s.Aufgabenzahl = 0;
@@ -127,6 +134,7 @@ void ZAHLPRUEFEN(Exercise& s, rt::RoutineContext& /*ctx*/) {
     s.Zahl = clampToInt32(value);
     s.Bereich = rangeOfTypedTask(value);
     s.Aufgabenzahl = s.Zahl;
+    s.taskValue = value;
 }
 
 void AUSWERTEN(Exercise& s, rt::RoutineContext& ctx) {
@@ -151,13 +159,16 @@ void AUSWERTEN(Exercise& s, rt::RoutineContext& ctx) {
     if (answerable && value == static_cast<std::uint64_t>(s.Aufgabenzahl)) {
         s.Ergebnis = kRichtig;
         s.Erfolg = 1;
-        ++s.Insgesamt;
-        if (s.Bereich == 15) {
-            ++s.Richtig1;
-        } else if (s.Bereich == 255) {
-            ++s.Richtig2;
-        } else {
-            ++s.Richtig3;
+        // Once the learner has seen the working, the answer proves nothing to count.
+        if (!s.workingShown) {
+            ++s.Insgesamt;
+            if (s.Bereich == 15) {
+                ++s.Richtig1;
+            } else if (s.Bereich == 255) {
+                ++s.Richtig2;
+            } else {
+                ++s.Richtig3;
+            }
         }
     } else {
         s.Ergebnis = kFalsch;

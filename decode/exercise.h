@@ -39,6 +39,15 @@ struct Exercise {
     std::uint16_t Untergrenze = 0;  // lower bound of the chosen range
     std::uint16_t Obergrenze = 0;   // upper bound of the chosen range
     std::uint8_t Zufall = 0;        // 1: random mode, 0: typed mode
+
+    // Beside the fields above, for the worked solution that F1 shows: the task's exact
+    // value (a typed one may exceed Aufgabenzahl's range) and the base it was set in, both
+    // recorded when NEUEZAHL or ZAHLPRUEFEN sets a task, and whether its working has been
+    // shown. A right answer to a task whose working was shown is still "Richtig" but
+    // counts in no counter; the next task set counts as usual.
+    std::uint64_t taskValue = 0;
+    std::int32_t taskBase = 2;
+    bool workingShown = false;
 };
 
 // The fields the routines refresh and focus, by the names the logic tests use.
@@ -62,7 +71,7 @@ void NEUEZAHL(Exercise& s, rt::RoutineContext& ctx);
 void ZAHLPRUEFEN(Exercise& s, rt::RoutineContext& ctx);
 
 // Reads Antwort as a decimal number, judges it against the task and counts a right
-// answer in its range. Without a task it only moves the focus to the typed number.
+// answer in its range, unless the task's working was shown. Without a task it only moves the focus to the typed number.
 void AUSWERTEN(Exercise& s, rt::RoutineContext& ctx);
 
 // The routines the handlers below call, for whoever watches each one's effect.

@@ -9,6 +9,7 @@
 #include "encode/fields.h"
 #include "runtime/events.h"
 #include "runtime/layout.h"
+#include "working/loesungsweg.h"
 
 namespace tornavik::encode {
 
@@ -122,7 +123,8 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "s16",
      .bound = true,
      .align = Align::Right,
-     .upperCase = true},
+     .upperCase = true,
+     .tooltip = working::kTooltip},
     {.kind = ControlKind::Text,
      .field = field::Ergebnis,
      .x = 238,
@@ -131,7 +133,8 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .h = 10,
      .picture = "s10",
      .bound = true,
-     .align = Align::Center},
+     .align = Align::Center,
+     .tooltip = working::kTooltip},
     {.kind = ControlKind::Panel, .field = field::VerdictPanel, .x = 236, .y = 66, .w = 58, .h = 17},
     {.kind = ControlKind::Button,
      .field = field::Check,

@@ -3,8 +3,10 @@
 #include "encode/codewindow.h"
 #include "encode/exercise.h"
 #include "encode/fields.h"
+#include "encode/working.h"
 #include "numberbase/zahlenbasis.h"
 #include "runtime/window.h"
+#include "working/loesungsweg.h"
 
 namespace tornavik::encode {
 
@@ -24,6 +26,7 @@ class CodeWindow {
 
     void run() {
         Zahlenbasis = 2;  // shared: every open window computes in base 2 from now on
+        window_.alertKey(rt::key::F1);  // the worked solution
         window_.open();
         window_.hide(field::Dezimalzahl);
         handler::opened(s_, window_);
@@ -33,6 +36,10 @@ class CodeWindow {
 
   private:
     Loop handle(const Event& e) {
+        if (e.code == EventCode::AlertKey && e.key == rt::key::F1) {
+            working::OEFFNELOESUNGSWEG(showWorking(s_));
+            return Loop::Continue;
+        }
         switch (e.field) {
             case field::Wertebereich:
                 if (e.code == EventCode::Accepted) {

@@ -44,6 +44,9 @@ void UMWANDELN(Exercise& s) {
     // The window never lets another base through; should one arrive all the same, base 2
     // keeps the division defined and the loop finite.
     const std::int32_t basis = (Zahlenbasis >= 2 && Zahlenbasis <= 16) ? Zahlenbasis : 2;
+    s.taskNumber = s.Zahl;
+    s.taskBase = basis;
+    s.workingShown = false;
     s.Loesung = "0000000000000000";
     s.Stelle = 16;
     do {
@@ -115,14 +118,17 @@ void AUSWERTEN(Exercise& s) {
     if (s.Vergleich == s.Loesung) {
         s.Ergebnis = text::Right;
         s.Erfolg = 1;
-        if (s.Bereich == kRange1) {
-            ++s.Richtig1;
-        } else if (s.Bereich == kRange2) {
-            ++s.Richtig2;
-        } else {
-            ++s.Richtig3;
+        // Once the learner has seen the working, the answer proves nothing to count.
+        if (!s.workingShown) {
+            if (s.Bereich == kRange1) {
+                ++s.Richtig1;
+            } else if (s.Bereich == kRange2) {
+                ++s.Richtig2;
+            } else {
+                ++s.Richtig3;
+            }
+            ++s.Insgesamt;
         }
-        ++s.Insgesamt;
         s.Loesung.at(1) = ' ';  // the task is used up
     } else {
         // The task stays pending for another try.

@@ -59,14 +59,24 @@ struct Exercise {
     std::uint16_t Obergrenze = 0;
     std::uint8_t Zufall = 0;  // 1 random mode, 0 typed mode
 
+    // Beside the fields above, for the worked solution that F1 shows: the pending task's
+    // number and the base it was set in (UMWANDELN records both), and whether its working
+    // has been shown. A right answer to a task whose working was shown is still "Richtig"
+    // but counts in no counter; the next task set counts as usual.
+    std::int32_t taskNumber = 0;
+    std::int32_t taskBase = 2;
+    bool workingShown = false;
+
     bool taskPending() const { return Loesung.at(1) != ' '; }
 };
 
-// Zahl as sixteen digits in base Zahlenbasis into Loesung; leaves Zahl at 0.
+// Zahl as sixteen digits in base Zahlenbasis into Loesung; leaves Zahl at 0. This sets a
+// new task: its number and base are recorded, its working not yet shown.
 void UMWANDELN(Exercise& s);
 // Checks the typed number in Dezimalzahl and, when it is valid, makes it the task.
 void ZAHLPRUEFEN(Exercise& s, rt::RoutineContext& window);
-// Compares Antwort with Loesung, sets Ergebnis and Erfolg, counts a right answer.
+// Compares Antwort with Loesung, sets Ergebnis and Erfolg, counts a right answer unless
+// the task's working was shown.
 void AUSWERTEN(Exercise& s);
 // Draws a task from Untergrenze..Obergrenze and shows it in field 10.
 void NEUEZAHL(Exercise& s, rt::RoutineContext& window);

@@ -33,9 +33,6 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The runtime of the calling program thread (or of the run, for drivers).
-    static Runtime& current();
-
     // Runs `main` as thread 1 and returns at once. When it returns, the windows still open
     // on it are closed and the run ends once every other thread has ended.
     void startMain(Procedure main);

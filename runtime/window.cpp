@@ -5,14 +5,10 @@
 
 #include "runtime/cp1252.h"
 #include "runtime/runtime_impl.h"
+#include "runtime/text.h"
 
 namespace tornavik::rt {
 namespace {
-
-std::string trimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 std::string trimBoth(std::string s) {
     s = trimRight(std::move(s));

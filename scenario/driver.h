@@ -5,6 +5,7 @@
 // The runner calls every method from one thread, and only after settle().
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     virtual bool settle() = 0;
     // The exit code once the program has ended.
     virtual std::optional<int> exitCode() = 0;
+    // How many of the program's threads are alive.
+    virtual std::size_t threadCount() = 0;
 
     virtual std::vector<ShownWindow> windows() = 0;
 

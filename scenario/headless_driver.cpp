@@ -33,6 +33,7 @@ public:
     bool settle() override { return program_->runtime().waitIdle(kWatchdog); }
 
     std::optional<int> exitCode() override { return program_->exitCode(); }
+    std::size_t threadCount() override { return program_->runtime().threadCount(); }
 
     std::vector<ShownWindow> windows() override {
         const headless::Screen s = screen_.screen();

@@ -15,12 +15,14 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "platform/qt/controls.h"
+#include "platform/qt/frame_hints.h"
 #include "platform/qt/key_codes.h"
 #include "platform/qt/picture_source.h"
 #include "platform/qt/qt_windowing_system.h"
@@ -61,21 +63,33 @@ constexpr Bevel kDefaultPanelBevel{1, 0, 0};
 constexpr int kButtonHeight = 14;
 constexpr int kEntryHeight = 12;
 
-// MDI children keep the size of their layout: no maximising by any road.
+// MDI children keep the size of their layout: no maximising by any road, and no
+// minimising either where the layout gives them no minimise box.
 class FixedSubWindow final : public QMdiSubWindow {
   public:
-    using QMdiSubWindow::QMdiSubWindow;
+    explicit FixedSubWindow(bool canMinimise) : canMinimise_(canMinimise) {}
 
   protected:
     void changeEvent(QEvent* event) override {
         QMdiSubWindow::changeEvent(event);
-        if (event->type() == QEvent::WindowStateChange && isMaximized()) {
+        if (event->type() == QEvent::WindowStateChange && forbidden()) {
             QTimer::singleShot(0, this, [this] {
-                if (isMaximized()) showNormal();
+                if (forbidden()) showNormal();
             });
         }
     }
+
+  private:
+    bool forbidden() const { return isMaximized() || (isMinimized() && !canMinimise_); }
+    bool canMinimise_;
 };
+
+FrameHints frameHintsOf(const rt::Layout& layout) {
+    return FrameHints{.systemMenu = layout.systemMenu,
+                      .minimiseBox = layout.minimiseBox,
+                      .maximiseBox = layout.maximiseBox,
+                      .resizable = layout.border == rt::Border::Resizable};
+}
 
 }  // namespace
 
@@ -187,7 +201,7 @@ void QtWindow::buildFrame() {
 }
 
 void QtWindow::buildSubWindow(QtWindow* frame) {
-    auto* sub = new FixedSubWindow(nullptr);
+    auto* sub = new FixedSubWindow(layout_->minimiseBox);
     outer_ = sub;
     Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (layout_->systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -389,6 +403,12 @@ QWidget* QtWindow::makeControl(int index) {
             widget->setAttribute(Qt::WA_TransparentForMouseEvents);
             break;
     }
+    if (!spec.tooltip.empty()) {
+        // A tooltip needs the mouse to rest on the control itself; a click still passes on
+        // to the window, since labels ignore it.
+        widget->setToolTip(qs(spec.tooltip));
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    }
     const bool ownFont =
         !spec.font.family.empty() || spec.font.points != 0 || spec.font.weight != 0;
     if (ownFont) widget->setFont(substituteFont(spec.font, font_));
@@ -422,7 +442,10 @@ QRect QtWindow::geometryFor(int index, QWidget* widget) const {
     const int chars = picture ? picture->width : 0;
     switch (spec.kind) {
         case ControlKind::Text:
-            if (spec.w == 0) width = chars * own.charWidth() + 2;
+            // As wide as its picture, but a long picture ("s100") ends where the region,
+            // panel or group it stands in ends, or the window: beyond, nothing shows.
+            if (spec.w == 0)
+                width = std::min(chars * own.charWidth() + 2, rightEdgeFor(index) - r.left());
             if (spec.h == 0) height = static_cast<int>(std::ceil(metrics.height()));
             break;
         case ControlKind::Fixed:
@@ -453,6 +476,25 @@ QRect QtWindow::geometryFor(int index, QWidget* widget) const {
     r.setWidth(width);
     r.setHeight(height);
     return r;
+}
+
+// The right edge of the innermost region, panel or group that holds control `index`'s
+// top left corner, else the window's.
+int QtWindow::rightEdgeFor(int index) const {
+    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
+    const QPoint corner(units_.x(spec.x), units_.y(spec.y));
+    QRect holder = surface_->rect();
+    for (int i = 0; i < controlCount(); ++i) {
+        const rt::ControlSpec& other = layout_->controls[static_cast<std::size_t>(i)];
+        const bool container =
+            other.kind == ControlKind::Region || other.kind == ControlKind::Panel ||
+            other.kind == ControlKind::Group || other.kind == ControlKind::Option;
+        if (i == index || !container || other.w <= 0 || other.h <= 0) continue;
+        const QRect r = units_.rect(other.x, other.y, other.w, other.h);
+        if (r.contains(corner) && r.width() * r.height() < holder.width() * holder.height())
+            holder = r;
+    }
+    return holder.left() + holder.width();
 }
 
 // The fixed text or text field on a control's left in its row, which labels it.
@@ -628,6 +670,7 @@ void QtWindow::show(QtWindow* over) {
             break;
         }
         case rt::WindowKind::MdiChild:
+            cascade();
             outer_->show();
             break;
         case rt::WindowKind::Plain:
@@ -635,7 +678,11 @@ void QtWindow::show(QtWindow* over) {
                 centredOver_ = over->outer_;
                 centredOver_->installEventFilter(this);
                 centre();
+            } else if (!layout_->centred && layout_->border != rt::Border::None) {
+                cascade();
             }
+            if (layout_->border != rt::Border::None)
+                applyFrameHints(*outer_, frameHintsOf(*layout_));
             outer_->show();
             if (centredOver_) {
                 centre();
@@ -644,6 +691,39 @@ void QtWindow::show(QtWindow* over) {
             }
             break;
     }
+}
+
+// Puts a window that its layout does not place on the cascade. The step is a caption's
+// height: what the window manager (or the MDI area) puts above a window's contents, or the
+// style's caption where nothing has shown one yet.
+void QtWindow::cascade() {
+    const int styleCaption = outer_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    if (kind_ == rt::WindowKind::MdiChild) {
+        QtWindow* frame = system_.frame();
+        if (frame == nullptr || frame->mdi_ == nullptr) return;
+        // The child's own frame: its caption and top border above the contents, its border
+        // on either side.
+        const int border = (outer_->width() - surface_->width()) / 2;
+        const int caption = outer_->height() - surface_->height() - border;
+        outer_->move(frame->childCascade_.next(frame->mdi_->viewport()->rect(), outer_->size(),
+                                               caption > 0 ? caption : styleCaption));
+        return;
+    }
+    QMargins decoration;
+    if (QtWindow* frame = system_.frame(); frame != nullptr && frame->outer_) {
+        const QRect outside = frame->outer_->frameGeometry();
+        const QRect inside = frame->outer_->geometry();
+        decoration = QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+                              outside.right() - inside.right(), outside.bottom() - inside.bottom());
+    }
+    QScreen* screen = outer_->screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QSize size = outer_->size().grownBy(decoration);
+    // A caption is what stands above the contents beyond the border all round.
+    const bool caption = decoration.top() > decoration.bottom();
+    outer_->move(system_.windowCascade().next(screen->availableGeometry(), size,
+                                              caption ? decoration.top() : styleCaption));
 }
 
 void QtWindow::centre() {
@@ -656,7 +736,47 @@ void QtWindow::centre() {
     }
     QRect mine = outer_->frameGeometry();
     mine.moveCenter(target.center());
+    // A window larger than the one it is centred over stays on the screen, its title bar
+    // first: a window near the screen's edge would push it half off otherwise.
+    if (const QScreen* screen = centredOver_->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (mine.right() > room.right()) mine.moveRight(room.right());
+        if (mine.bottom() > room.bottom()) mine.moveBottom(room.bottom());
+        if (mine.left() < room.left()) mine.moveLeft(room.left());
+        if (mine.top() < room.top()) mine.moveTop(room.top());
+    }
     outer_->move(mine.topLeft());
+}
+
+// A window without a minimise or maximise box cannot be minimised or maximised by any
+// other road either (the window manager's keys or menu, another program): it comes back
+// as it was. A window manager that minimises a window's owner along with it gets the
+// owner back too; a window that only went down with its owner stays with it.
+void QtWindow::keepAllowedState() {
+    if (!outer_) return;
+    const Qt::WindowStates state = outer_->windowState();
+    const bool minimised = (state & Qt::WindowMinimized) && !layout_->minimiseBox;
+    const bool maximised =
+        (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !layout_->maximiseBox;
+    if (!minimised && !maximised) return;
+    const bool byItself = !minimised || isActiveOnScreen_;
+    QTimer::singleShot(0, this, [this, byItself] {
+        if (!outer_ || closing_) return;
+        QWidget* owner = outer_->parentWidget();
+        if (owner != nullptr && owner->isMinimized()) {
+            if (!byItself) return;
+            owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
+        }
+        Qt::WindowStates state = outer_->windowState();
+        if (!layout_->minimiseBox) state &= ~Qt::WindowMinimized;
+        if (!layout_->maximiseBox) state &= ~(Qt::WindowMaximized | Qt::WindowFullScreen);
+        outer_->setWindowState(state);
+        if (state & Qt::WindowMinimized) return;
+        // Asking to be activated is what makes every window manager give it back.
+        outer_->show();
+        outer_->raise();
+        outer_->activateWindow();
+    });
 }
 
 void QtWindow::dispose() {
@@ -670,6 +790,58 @@ void QtWindow::dispose() {
     }
     outer->hide();
     outer->deleteLater();
+}
+
+// --- the MDI keys of the classic desktop
+
+namespace {
+constexpr int kF6 = rt::key::F1 + 5;
+constexpr int kNextChild = rt::key::Ctrl | kF6;
+constexpr int kPreviousChild = rt::key::Ctrl | rt::key::Shift | kF6;
+constexpr int kCloseChild = rt::key::Ctrl | rt::key::F4;
+}  // namespace
+
+bool QtWindow::isMdiKey(int code) const {
+    if (kind_ == rt::WindowKind::Plain) return false;
+    return code == kNextChild || code == kPreviousChild || code == kCloseChild;
+}
+
+// Ctrl+F6 activates the child directly behind the active one and sends that one to the
+// back; Ctrl+Shift+F6 brings the rearmost forward; so each steps through every child in
+// turn, one the other way round. Ctrl+F4 acts as the active child's close box. Children
+// and frames that take no input are passed over.
+void QtWindow::mdiKey(int code) {
+    QtWindow* frame = kind_ == rt::WindowKind::Frame ? this : system_.frame();
+    if (frame == nullptr || frame->mdi_ == nullptr || !frame->inputEnabled_) return;
+    const auto childOf = [this](const QMdiSubWindow* sub) -> QtWindow* {
+        for (QtWindow* w : system_.windows()) {
+            if (w->kind_ == rt::WindowKind::MdiChild && w->outer_ == sub) return w;
+        }
+        return nullptr;
+    };
+    QMdiSubWindow* active = frame->mdi_->activeSubWindow();
+    if (code == kCloseChild) {
+        if (QtWindow* child = childOf(active); child != nullptr && child->inputEnabled_)
+            child->report(rt::Input::Kind::CloseBox);
+        return;
+    }
+    // Front to back, the children that can be activated.
+    std::vector<QMdiSubWindow*> order;
+    const auto stacking = frame->mdi_->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
+        QtWindow* child = childOf(*it);
+        if (child != nullptr && child->inputEnabled_ && (*it)->isVisible()) order.push_back(*it);
+    }
+    if (order.empty() || (order.size() == 1 && order.front() == active)) return;
+    if (code == kNextChild) {
+        auto at = std::find(order.begin(), order.end(), active);
+        QMdiSubWindow* next =
+            at == order.end() || at + 1 == order.end() ? order.front() : *(at + 1);
+        frame->mdi_->setActiveSubWindow(next);
+        if (active != nullptr && at != order.end()) active->lower();
+    } else {
+        frame->mdi_->setActiveSubWindow(order.back());
+    }
 }
 
 void QtWindow::report(rt::Input::Kind kind, int index, int code, std::string text) {
@@ -697,6 +869,14 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             }
             if (event->type() == QEvent::KeyPress && code == (rt::key::Alt | rt::key::F4)) {
                 report(rt::Input::Kind::CloseBox);
+                return true;
+            }
+            if (isMdiKey(code)) {
+                if (event->type() == QEvent::ShortcutOverride) {
+                    event->accept();
+                } else if (event->type() == QEvent::KeyPress) {
+                    mdiKey(code);
+                }
                 return true;
             }
             // The Tab order is the runtime's: it moves the focus, not Qt.
@@ -750,11 +930,24 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:
-            if (watched == outer_) system_.scheduleActivationCheck();
+            if (watched == outer_) {
+                isActiveOnScreen_ = event->type() == QEvent::WindowActivate;
+                system_.scheduleActivationCheck();
+            }
             return false;
         case QEvent::Move:
         case QEvent::Resize:
             if (watched == centredOver_) centre();
+            return false;
+        case QEvent::WinIdChange:
+            // A new native window: the window manager must hear the hints again.
+            if (watched == outer_ && kind_ == rt::WindowKind::Plain &&
+                layout_->border != rt::Border::None) {
+                applyFrameHints(*outer_, frameHintsOf(*layout_));
+            }
+            return false;
+        case QEvent::WindowStateChange:
+            if (watched == outer_ && kind_ == rt::WindowKind::Plain) keepAllowedState();
             return false;
         default:
             return false;

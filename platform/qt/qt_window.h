@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "platform/qt/cascade.h"
 #include "platform/qt/dialog_units.h"
 #include "runtime/windowing_system.h"
 
@@ -81,10 +82,15 @@ class QtWindow final : public QObject {
     void buildControls();
     QWidget* makeControl(int index);
     QRect geometryFor(int index, QWidget* widget) const;
+    int rightEdgeFor(int index) const;
     int labelOf(int index) const;
     QString accessibleNameFor(int index) const;
     void applyView(int index);
     void centre();
+    void cascade();
+    void keepAllowedState();
+    bool isMdiKey(int code) const;
+    void mdiKey(int code);
     void report(rt::Input::Kind kind, int index = -1, int code = 0, std::string text = {});
 
     QtWindowingSystem& system_;
@@ -103,6 +109,8 @@ class QtWindow final : public QObject {
     int runtimeFocus_ = -1;  // the control the runtime last knew to have the focus
     bool inputEnabled_ = true;
     bool closing_ = false;
+    bool isActiveOnScreen_ = false;  // Qt's view, which may lag behind the window manager's
+    Cascade childCascade_;           // the frame's: where its MDI children go
     QPointer<QWidget> centredOver_;  // kept centred over it while it moves or resizes
 };
 

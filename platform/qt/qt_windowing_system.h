@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/cascade.h"
 #include "runtime/windowing_system.h"
 
 namespace tornavik::qt {
@@ -70,6 +71,8 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
     void scheduleActivationCheck();
     // Makes Qt activate `window` (or take it as a click on it would, for `asLearner`).
     void requestActivation(QtWindow& window);
+    // Where top-level windows go that the layout does not place.
+    Cascade& windowCascade() { return windowCascade_; }
 
   private:
     template <class F>
@@ -79,6 +82,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
     void closeNow(rt::WindowId id, rt::WindowId nextActive);
 
     Mode mode_;
+    Cascade windowCascade_;
     rt::InputSink* sink_ = nullptr;
     std::map<rt::WindowId, std::unique_ptr<QtWindow>> windows_;
     std::atomic<int> pending_{0};  // posted work not yet done

@@ -27,7 +27,9 @@
 #include "platform/qt/qt_windowing_system.h"
 #include "runtime/cp1252.h"
 #include "runtime/events.h"
+#include "runtime/layout.h"
 #include "runtime/runtime.h"
+#include "runtime/text.h"
 #include "shell/program.h"
 
 namespace tornavik::qt {
@@ -36,27 +38,6 @@ namespace {
 using rt::ControlKind;
 
 constexpr int kWatchdogMs = 10000;
-
-std::string trimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
-std::string stripAmpersand(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        if (c != '&') out += c;
-    }
-    return out;
-}
-
-int indexOfField(const rt::Layout& layout, int field) {
-    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
-        if (field != 0 && layout.controls[i].field == field) return static_cast<int>(i);
-    }
-    return -1;
-}
 
 QAction* findAction(const QList<QAction*>& actions, const QString& text) {
     for (QAction* a : actions) {
@@ -143,6 +124,10 @@ std::optional<int> QtDriver::exitCode() {
     return program_->exitCode();
 }
 
+std::size_t QtDriver::threadCount() {
+    return program_ ? program_->runtime().threadCount() : 0;
+}
+
 QtWindow* QtDriver::active() const {
     return windowing_->window(windowing_->activeWindow());
 }
@@ -191,7 +176,7 @@ std::vector<scenario::ShownWindow> QtDriver::windows() {
                     if (static_cast<QRadioButton*>(w->control(r))->isChecked()) c.choice = n;
                 }
             }
-            c.text = trimRight(text.toStdString());
+            c.text = rt::trimRight(text.toStdString());
             s.controls.push_back(std::move(c));
         }
         std::sort(s.controls.begin(), s.controls.end(),
@@ -205,7 +190,7 @@ std::string QtDriver::menu(const std::string& text) {
     QtWindow* f = windowing_->frame();
     if (f == nullptr) return "no frame is open";
     for (const auto& m : f->layout().menu) {
-        if (m.text != text && stripAmpersand(m.text) != text) continue;
+        if (!rt::menuTextMatches(m.text, text)) continue;
         if (m.dropDown) return {};
         QAction* action =
             findAction(f->menuBar()->actions(),
@@ -220,7 +205,7 @@ std::string QtDriver::menu(const std::string& text) {
 std::string QtDriver::click(int field) {
     QtWindow* w = active();
     if (w == nullptr) return "no active window";
-    const int i = indexOfField(w->layout(), field);
+    const int i = rt::indexOfField(w->layout(), field);
     if (i < 0) return "the window has no field " + std::to_string(field);
     QWidget* widget = w->control(i);
     if (widget == nullptr || widget->isHidden()) return {};  // a click on nothing

@@ -32,6 +32,7 @@ class QtDriver final : public scenario::Driver {
     void start(unsigned seed) override;
     bool settle() override;
     std::optional<int> exitCode() override;
+    std::size_t threadCount() override;
     std::vector<scenario::ShownWindow> windows() override;
 
     std::string menu(const std::string& text) override;

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     for (const auto& [command, count] : result.commands)
         std::cout << " " << command << " " << count;
     std::cout << "; at most " << result.mostWindows << " windows open; a trainer counted up to "
-              << result.mostCounted << " right answers\n";
+              << result.mostCounted << " right answers; " << result.answersAfterWorking
+              << " right answers after the working was shown counted nowhere\n";
     return 0;
 }

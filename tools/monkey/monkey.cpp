@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "calculator/layouts.h"
 #include "decode/codewindow.h"
@@ -32,6 +33,8 @@ constexpr std::string_view kEncodeTitle = "Codieren";
 constexpr std::string_view kDecodeTitle = "Decodieren";
 constexpr std::string_view kCalculatorTitle = "Der Mevo - Rechner";
 constexpr std::string_view kHelpTitle = "Erläuterungen zum Taschenrechner";
+constexpr std::string_view kWorkingTitle = "Lösungsweg";
+constexpr std::string_view kExampleIntro = "Es ist keine Aufgabe gestellt; ein Beispiel:";
 
 // More windows than this and the monkey stops opening new ones, so that it closes some.
 constexpr std::size_t kMostWindows = 14;
@@ -108,6 +111,8 @@ std::string checkCalculator(const ShownWindow& w) {
 struct Input {
     std::string line;  // the scenario command
     std::function<std::string(Driver&)> act;
+    // What must hold once the program has settled after it: an error text, or empty.
+    std::function<std::string(const std::vector<ShownWindow>&)> check{};
 };
 
 Input menu(const std::string& text) {
@@ -141,15 +146,39 @@ std::vector<int> boundKeys() {
     return keys;
 }
 
+const ShownWindow* windowNumber(const std::vector<ShownWindow>& windows, int number) {
+    for (const auto& w : windows) {
+        if (w.number == number) return &w;
+    }
+    return nullptr;
+}
+
+// The trainer's Insgesamt field and its verdict field, or 0 for a window that is none.
+int totalField(const ShownWindow& w) {
+    return isTool(w, kEncodeTitle) ? 18 : isTool(w, kDecodeTitle) ? 17 : 0;
+}
+int verdictField(const ShownWindow& w) {
+    return isTool(w, kEncodeTitle) ? 14 : 15;
+}
+
 class Monkey {
   public:
     explicit Monkey(unsigned seed) : rng_(seed), keys_(boundKeys()) {}
+
+    // Right answers given to a task after its working was shown; each was checked to count
+    // nowhere.
+    long answersAfterWorking() const { return answersAfterWorking_; }
 
     // The next inputs on the program as it shows itself now (a few at once for an answer).
     std::vector<Input> next(const std::vector<ShownWindow>& windows) {
         const ShownWindow* active = nullptr;
         for (const auto& w : windows) {
             if (w.active) active = &w;
+        }
+        if (peek_.trainer != 0) {
+            const ShownWindow* trainer = windowNumber(windows, peek_.trainer);
+            if (trainer != nullptr) return answerAfterWorking(*trainer);
+            peek_ = {};
         }
         // Of every hundred choices: 10 menu items, 30 clicks, 18 texts typed, 6 answers or
         // typed tasks, 14 keys, 3 mouse clicks, 4 close boxes, 10 activations, 5 waits.
@@ -163,7 +192,10 @@ class Monkey {
                 return {type(chooseText(active))};
             } else if (r < 64) {
                 if (active != nullptr) {
-                    auto inputs = roll(2) == 0 ? rightAnswer(*active) : typedTask(*active);
+                    const int kind = roll(3);
+                    auto inputs = kind == 0   ? rightAnswer(*active)
+                                  : kind == 1 ? typedTask(*active)
+                                              : showWorking(*active);
                     if (!inputs.empty()) return inputs;
                 }
             } else if (r < 78) {
@@ -346,6 +378,77 @@ class Monkey {
         return inputs;
     }
 
+    // F1 in the active trainer, after a click into its answer entry (which completes an
+    // edited entry, so the task is settled first): the working must open over it. The
+    // monkey then closes it and answers the task right (answerAfterWorking).
+    std::vector<Input> showWorking(const ShownWindow& w) {
+        if (totalField(w) == 0) return {};
+        const int entry = isTool(w, kEncodeTitle) ? encode::field::Antwort : 9;
+        auto f1 = key("F1");
+        if (!f1) return {};
+        const int trainer = w.number;
+        f1->check = [this, trainer](const std::vector<ShownWindow>& windows) -> std::string {
+            const ShownWindow* shown = nullptr;
+            for (const auto& x : windows) {
+                if (x.active && x.title == kWorkingTitle) shown = &x;
+            }
+            const ShownWindow* t = windowNumber(windows, trainer);
+            if (shown == nullptr || t == nullptr || !t->disabled) {
+                return "F1 in window " + std::to_string(trainer) +
+                       " showed no \"Lösungsweg\" over a disabled trainer";
+            }
+            const ShownControl* first = control(*shown, 1);
+            peek_.trainer = trainer;
+            peek_.working = shown->number;
+            peek_.pending = first != nullptr && first->text != kExampleIntro;
+            peek_.counted = shownNumber(*t, totalField(*t));
+            return {};
+        };
+        return {click(entry), *f1};
+    }
+
+    // After showWorking: Enter closes the working ("Ok" has the focus), then the task is
+    // answered right. A task whose working was shown counts nowhere.
+    std::vector<Input> answerAfterWorking(const ShownWindow& trainer) {
+        const Peek peek = std::exchange(peek_, {});
+        auto enter = key("Enter");
+        if (!enter) return {};
+        const int number = trainer.number;
+        enter->check = [number, peek](const std::vector<ShownWindow>& windows) -> std::string {
+            if (windowNumber(windows, peek.working) != nullptr) {
+                return "Enter left \"Lösungsweg\" (window " + std::to_string(peek.working) +
+                       ") open";
+            }
+            const ShownWindow* t = windowNumber(windows, number);
+            if (t == nullptr || !t->active) {
+                return "window " + std::to_string(number) + " is not active after \"Lösungsweg\"";
+            }
+            return {};
+        };
+        std::vector<Input> inputs = rightAnswer(trainer);
+        if (!inputs.empty() && peek.pending) {
+            inputs.back().check = [this, number,
+                                   peek](const std::vector<ShownWindow>& windows) -> std::string {
+                const ShownWindow* t = windowNumber(windows, number);
+                if (t == nullptr) return {};
+                const auto counted = shownNumber(*t, totalField(*t));
+                const ShownControl* verdict = control(*t, verdictField(*t));
+                if (verdict != nullptr && trimmed(verdict->text) == "Richtig")
+                    ++answersAfterWorking_;
+                if (counted && peek.counted && *counted != *peek.counted) {
+                    return describe(*t) +
+                           " counted a right answer to a task whose working was "
+                           "shown (Insgesamt " +
+                           std::to_string(*peek.counted) + ", then " + std::to_string(*counted) +
+                           ")";
+                }
+                return {};
+            };
+        }
+        inputs.insert(inputs.begin(), *enter);
+        return inputs;
+    }
+
     // In a trainer's typed mode: a task typed into its number entry, which is then left.
     // Mostly a number in the base, now and then one that is not.
     std::vector<Input> typedTask(const ShownWindow& w) {
@@ -375,8 +478,18 @@ class Monkey {
         return inputs;
     }
 
+    // A working shown over a trainer, to be answered next.
+    struct Peek {
+        int trainer = 0;                   // its window number; 0: none
+        int working = 0;                   // the working's window number
+        bool pending = false;              // the working was the trainer's task's
+        std::optional<long long> counted;  // its Insgesamt then
+    };
+
     std::mt19937 rng_;
     std::vector<int> keys_;
+    Peek peek_;
+    long answersAfterWorking_ = 0;
 };
 
 // The headless program for a replay, checked as the monkey checks it each time the runner
@@ -396,6 +509,7 @@ class CheckingDriver final : public Driver {
         return settled;
     }
     std::optional<int> exitCode() override { return inner_->exitCode(); }
+    std::size_t threadCount() override { return inner_->threadCount(); }
     std::vector<ShownWindow> windows() override { return inner_->windows(); }
     std::string menu(const std::string& text) override { return inner_->menu(text); }
     std::string click(int field) override { return inner_->click(field); }
@@ -416,7 +530,9 @@ class CheckingDriver final : public Driver {
 void tally(const std::vector<ShownWindow>& windows, Result& result) {
     result.mostWindows = std::max(result.mostWindows, windows.size());
     for (const auto& w : windows) {
-        const int total = isTool(w, kEncodeTitle) ? 18 : isTool(w, kDecodeTitle) ? 17 : 0;
+        const int total = isTool(w, kEncodeTitle)   ? encode::field::Insgesamt
+                          : isTool(w, kDecodeTitle) ? decode::field::Insgesamt
+                                                    : 0;
         if (const auto counted = total != 0 ? shownNumber(w, total) : std::nullopt) {
             result.mostCounted = std::max(result.mostCounted, static_cast<long>(*counted));
         }
@@ -439,14 +555,20 @@ std::string checkProgram(Driver& driver, const std::string& programOutput) {
     std::size_t expectedThreads = 0;
     for (const auto& w : windows) {
         std::string failure;
-        if (isTool(w, kEncodeTitle)) failure = checkCounters(w, 18, 21, 23, 25);
-        if (isTool(w, kDecodeTitle)) failure = checkCounters(w, 17, 20, 22, 24);
+        if (isTool(w, kEncodeTitle)) {
+            namespace f = encode::field;
+            failure = checkCounters(w, f::Insgesamt, f::Richtig1, f::Richtig2, f::Richtig3);
+        }
+        if (isTool(w, kDecodeTitle)) {
+            namespace f = decode::field;
+            failure = checkCounters(w, f::Insgesamt, f::Richtig1, f::Richtig2, f::Richtig3);
+        }
         if (isTool(w, kCalculatorTitle)) failure = checkCalculator(w);
         if (!failure.empty()) return failure;
-        if (w.title != kHelpTitle) ++expectedThreads;
+        // The calculator's help and the working share the thread of the window below.
+        if (w.title != kHelpTitle && w.title != kWorkingTitle) ++expectedThreads;
     }
-    if (const std::size_t threads = rt::Runtime::current().threadCount();
-        threads != expectedThreads) {
+    if (const std::size_t threads = driver.threadCount(); threads != expectedThreads) {
         return std::to_string(threads) + " program threads for " + std::to_string(windows.size()) +
                " open windows, where " + std::to_string(expectedThreads) + " belong";
     }
@@ -486,11 +608,14 @@ Result run(const Options& options) {
                 ++result.inputs;
                 ++result.commands[in.line.substr(0, in.line.find(' '))];
                 result.failure = check();
+                if (result.failure.empty() && in.check)
+                    result.failure = in.check(driver->windows());
                 tally(driver->windows(), result);
                 if (!result.failure.empty() || driver->exitCode()) break;
             }
         }
     }
+    result.answersAfterWorking = monkey.answersAfterWorking();
     if (result.failure.empty()) return result;
 
     result.script = "# " + result.failure + "\n";

@@ -2,7 +2,8 @@
 // system. It chooses menu items, clicks every field of every window, types any
 // characters (also ones Windows-1252 cannot hold), presses every bound key and mouse
 // button and raw key codes, presses close boxes, activates windows and lets time pass;
-// now and then it answers a trainer's task right, so that the counters grow.
+// now and then it answers a trainer's task right, so that the counters grow, and now and
+// then it does so after F1 has shown the task's working, which must count nowhere.
 //
 // After every input it lets the program settle and checks it (checkProgram). It records
 // every input as a scenario command; on a failure the result holds the failure and the
@@ -36,6 +37,7 @@ struct Result {
     std::map<std::string, long> commands;  // inputs made, by command
     std::size_t mostWindows = 0;           // the most windows open at once
     long mostCounted = 0;                  // the highest Insgesamt any trainer showed
+    long answersAfterWorking = 0;          // right answers after F1, each checked to count nowhere
     std::string failure;                   // empty when every check held
     std::string script;                    // on a failure: the failing run's inputs, then dump
     bool reproduced = false;               // replaying the script met the same failure

@@ -19,14 +19,16 @@ namespace {
 using scenario::ShownControl;
 using scenario::ShownWindow;
 
-// Shows the windows a case gives; nothing else is asked of it.
+// Shows the windows a case gives, and counts the threads of a real program beside it;
+// nothing else is asked of it.
 class Showing final : public scenario::Driver {
   public:
-    Showing(std::vector<ShownWindow> windows, std::optional<int> exit)
-        : windows_(std::move(windows)), exit_(exit) {}
+    Showing(std::vector<ShownWindow> windows, std::optional<int> exit, scenario::Driver& real)
+        : windows_(std::move(windows)), exit_(exit), real_(real) {}
     void start(unsigned) override {}
     bool settle() override { return true; }
     std::optional<int> exitCode() override { return exit_; }
+    std::size_t threadCount() override { return real_.threadCount(); }
     std::vector<ShownWindow> windows() override { return windows_; }
     std::string menu(const std::string&) override { return {}; }
     std::string click(int) override { return {}; }
@@ -40,6 +42,7 @@ class Showing final : public scenario::Driver {
   private:
     std::vector<ShownWindow> windows_;
     std::optional<int> exit_;
+    scenario::Driver& real_;
 };
 
 ShownWindow window(int number, const std::string& title, rt::WindowKind kind,
@@ -68,6 +71,7 @@ ShownWindow calculator(const std::string& display, const std::string& message) {
     return window(5, "Der Mevo - Rechner", rt::WindowKind::MdiChild, {{6, display}, {4, message}});
 }
 const ShownWindow kHelp = window(6, "Erläuterungen zum Taschenrechner", rt::WindowKind::Plain);
+const ShownWindow kWorking = window(7, "Lösungsweg", rt::WindowKind::Plain);
 
 class MonkeyChecks : public ::testing::Test {
   protected:
@@ -81,9 +85,9 @@ class MonkeyChecks : public ::testing::Test {
     }
     void TearDown() override { Zahlenbasis = 2; }
 
-    static std::string check(std::vector<ShownWindow> windows, std::optional<int> exit = {},
-                             const std::string& output = "") {
-        Showing shown(std::move(windows), exit);
+    std::string check(std::vector<ShownWindow> windows, std::optional<int> exit = {},
+                      const std::string& output = "") {
+        Showing shown(std::move(windows), exit, *real_);
         return checkProgram(shown, output);
     }
 
@@ -108,6 +112,7 @@ TEST_F(MonkeyChecks, EachCheckFindsWhatBreaksIt) {
         {"an error message", {kFrame, calculator("ERROR", "Bereichsüberschreitung !")}, ""},
         {"some other message", {kFrame, calculator("0", "Hallo")}, "the message \"Hallo\""},
         {"the help window shares a thread", {kFrame, calculator("0", ""), kHelp}, ""},
+        {"the working shares a thread", {kFrame, encoding("0", "0", "0", "0"), kWorking}, ""},
         {"a window without its thread", {kFrame, splash, calculator("0", "")}, "2 program threads"},
     };
     for (const auto& c : cases) {
@@ -163,6 +168,17 @@ TEST(Monkey, AFailureComesWithTheScriptThatReproducesIt) {
     std::ostringstream report;
     printFailure(result, report);
     EXPECT_NE(report.str().find("meets the same failure"), std::string::npos) << report.str();
+}
+
+// The monkey shows the working of trainers' tasks and then answers them right; each such
+// answer is checked to count nowhere.
+TEST(Monkey, AnswersAfterTheWorkingCountNowhere) {
+    Options options;
+    options.inputs = 3000;
+    options.seed = 3;
+    const Result result = run(options);
+    EXPECT_EQ(result.failure, "") << result.script;
+    EXPECT_GT(result.answersAfterWorking, 5);
 }
 
 }  // namespace

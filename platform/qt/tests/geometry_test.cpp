@@ -3,6 +3,7 @@
 // says, centred windows.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -296,12 +297,47 @@ TEST_F(QtLayer, CentredWindowsSitOverTheWindowTheyBelongTo) {
     // A centred window that belongs to a child window sits over that child, even when
     // another window is active.
     QtWindow& child = open(kChild, 3, 1);
-    child.subWindow()->move(20, 30);
+    child.subWindow()->move(220, 230);  // room around it: a centred window stays on the screen
     testing::showPosted(ws);
     open(kChild, 4, 1);
     QtWindow& help = open(kSplashLike, 5, 3);
     const QRect over(child.subWindow()->mapToGlobal(QPoint(0, 0)), child.subWindow()->size());
     EXPECT_LE((help.outer()->frameGeometry().center() - over.center()).manhattanLength(), 2);
+}
+
+TEST(MissingFonts, TheNoteNamesTheFontAndItsPackage) {
+    EXPECT_EQ(missingFontNote({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}),
+              "");
+    const std::string note = missingFontNote({QStringLiteral("DejaVu Sans")});
+    EXPECT_NE(note.find("Liberation Sans"), std::string::npos) << note;
+    EXPECT_NE(note.find("fonts-liberation2"), std::string::npos) << note;
+}
+
+// Run by ctest with a font configuration that knows only DejaVu (qt_tests.without_liberation).
+TEST(MissingFonts, SaidOnceOnStandardErrorAndTheNearestFontDraws) {
+    if (QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
+        GTEST_SKIP() << "Liberation Sans is installed here";
+    ::testing::internal::CaptureStderr();
+    QtWindowingSystem ws{QtWindowingSystem::Mode::Scripted};
+    testing::RecordingSink sink;
+    ws.attach(sink);
+    for (rt::WindowId id : {1, 2}) {
+        ws.openWindow(viewOf(kPlain<8>, id));
+        testing::showPosted(ws);
+    }
+    windowFont(rt::Layout{});
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string note = missingFontNote(QFontDatabase::families());
+    ASSERT_FALSE(note.empty());
+    std::size_t times = 0;
+    for (auto at = said.find(note); at != std::string::npos; at = said.find(note, at + 1))
+        ++times;
+    EXPECT_EQ(times, 1u) << said;
+    EXPECT_EQ(QFontInfo(windowFont(rt::Layout{})).family(), QStringLiteral("DejaVu Sans"));
+    // The windows still open, laid out in the units of the font that stands in.
+    const QtWindow* w = ws.window(2);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->units().base(), measureBaseUnits(w->surface()->font()));
 }
 
 }  // namespace

@@ -1,0 +1,300 @@
+// The classic desktop's rules that only the Qt layer keeps: what the window manager is
+// asked to draw and allow, where windows go that the layout does not place, and the MDI
+// keys that step through and close the tool windows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTest>
+#include <array>
+#include <vector>
+
+#include "platform/qt/cascade.h"
+#include "platform/qt/frame_hints.h"
+#include "platform/qt/qt_window.h"
+#include "platform/qt/qt_windowing_system.h"
+#include "platform/qt/tests/qt_test_support.h"
+
+namespace tornavik::qt {
+namespace {
+
+using rt::ControlKind;
+using rt::ControlSpec;
+
+// --- the window manager's hints
+
+TEST(FrameHints, TheMotifHintsAskForNoBoxTheLayoutLeavesOut) {
+    // Values as the Motif hints define them: flags, functions, decorations.
+    constexpr std::uint32_t both = 3, move = 4, resize = 2, minimise = 8, maximise = 16, close = 32;
+    constexpr std::uint32_t border = 2, handle = 4, title = 8, menu = 16, minBox = 32, maxBox = 64;
+    struct Case {
+        FrameHints hints;
+        std::uint32_t functions, decorations;
+    };
+    const std::array cases = {
+        // A caption and a border, nothing to press: the hints and help windows.
+        Case{{}, move, border | title},
+        Case{{.systemMenu = true}, move | close, border | title | menu},
+        Case{{.systemMenu = true, .minimiseBox = true},
+             move | close | minimise,
+             border | title | menu | minBox},
+        Case{{.systemMenu = true, .minimiseBox = true, .maximiseBox = true, .resizable = true},
+             move | close | minimise | maximise | resize,
+             border | title | menu | minBox | maxBox | handle},
+    };
+    for (const auto& c : cases) {
+        const auto values = motifHints(c.hints);
+        EXPECT_EQ(values[0], both);  // decorations as well as functions
+        EXPECT_EQ(values[1], c.functions);
+        EXPECT_EQ(values[2], c.decorations);
+    }
+}
+
+constexpr std::array kControls = {
+    ControlSpec{.kind = ControlKind::Entry,
+                .field = 1,
+                .x = 10,
+                .y = 10,
+                .w = 40,
+                .h = 12,
+                .picture = "s5",
+                .bound = true},
+};
+
+constexpr std::array kMenu = {rt::MenuEntry{.field = -1, .text = "&Hinweise"}};
+
+constexpr rt::Layout kFrame{.name = "TEST$FRAME",
+                            .kind = rt::WindowKind::Frame,
+                            .title = "Rahmen",
+                            .w = 400,
+                            .h = 300,
+                            .border = rt::Border::Resizable,
+                            .systemMenu = true,
+                            .minimiseBox = true,
+                            .maximiseBox = true,
+                            .menu = kMenu};
+
+constexpr rt::Layout kCaptionOnly{.name = "TEST$HINTS",
+                                  .kind = rt::WindowKind::Plain,
+                                  .title = "Hinweise",
+                                  .w = 120,
+                                  .h = 40,
+                                  .border = rt::Border::Single,
+                                  .controls = kControls};
+
+constexpr rt::Layout kChild{.name = "TEST$CHILD",
+                            .kind = rt::WindowKind::MdiChild,
+                            .title = "Kind",
+                            .w = 90,
+                            .h = 50,
+                            .systemMenu = true,
+                            .controls = kControls};
+
+constexpr rt::Layout kCentred{.name = "TEST$CENTRED",
+                              .kind = rt::WindowKind::Plain,
+                              .title = "Mitte",
+                              .w = 100,
+                              .h = 40,
+                              .centred = true,
+                              .controls = kControls};
+
+rt::WindowView viewOf(const rt::Layout& layout, rt::WindowId id, rt::WindowId parent = 0) {
+    rt::WindowView view;
+    view.id = id;
+    view.layout = &layout;
+    view.parent = parent;
+    view.controls.resize(layout.controls.size());
+    return view;
+}
+
+class Desktop : public ::testing::Test {
+  protected:
+    Desktop() { ws.attach(sink); }
+    QtWindow& open(const rt::Layout& layout, rt::WindowId id, rt::WindowId parent = 0) {
+        ws.openWindow(viewOf(layout, id, parent));
+        testing::showPosted(ws);
+        return *ws.window(id);
+    }
+    // Lets single-shot timers and posted work run.
+    void settle() {
+        for (int i = 0; i < 5; ++i) {
+            QTest::qWait(5);
+            testing::showPosted(ws);
+        }
+    }
+    testing::RecordingSink sink;
+    QtWindowingSystem ws{QtWindowingSystem::Mode::Scripted};
+};
+
+TEST_F(Desktop, AWindowWithoutBoxesCannotBeMinimisedOrMaximisedByOtherRoads) {
+    open(kFrame, 1);
+    QtWindow& hints = open(kCaptionOnly, 2, 1);
+    QWidget* w = hints.outer();
+    ASSERT_TRUE(w->isActiveWindow());
+    w->showMinimized();  // as a window manager's key would
+    settle();
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_TRUE(w->isVisible());
+    w->showMaximized();
+    settle();
+    EXPECT_FALSE(w->isMaximized());
+    w->setWindowState(Qt::WindowFullScreen);
+    settle();
+    EXPECT_FALSE(w->isFullScreen());
+
+    // An MDI child without a minimise box stays up as well.
+    QtWindow& child = open(kChild, 3, 1);
+    child.subWindow()->showMinimized();
+    settle();
+    EXPECT_FALSE(child.subWindow()->isMinimized());
+}
+
+// --- the cascade
+
+TEST(CascadeRule, EachNextOneACaptionFurtherBackToTheTopLeftAtTheEdge) {
+    struct Step {
+        QSize size;
+        QPoint expected;
+    };
+    const QRect area(10, 20, 200, 150);
+    const std::array steps = {
+        Step{{100, 50}, {10, 20}},  // the first at the top left
+        Step{{100, 50}, {30, 40}},  // a caption (20) down and right
+        Step{{100, 50}, {50, 60}},
+        Step{{100, 100}, {10, 20}},  // 70 + 100 would reach below the area
+        Step{{100, 50}, {30, 40}},   // and on from there
+        Step{{181, 50}, {10, 20}},   // 50 + 181 would reach beyond the right edge
+        Step{{200, 150}, {10, 20}},  // exactly the area
+    };
+    Cascade cascade;
+    for (const auto& s : steps) {
+        EXPECT_EQ(cascade.next(area, s.size, 20), s.expected) << s.size.width();
+    }
+    // An area that moved on: its own top left, never outside it.
+    EXPECT_EQ(cascade.next(QRect(300, 300, 100, 100), {50, 50}, 20), QPoint(300, 300));
+}
+
+TEST_F(Desktop, WindowsTheLayoutDoesNotPlaceCascade) {
+    QtWindow& frame = open(kFrame, 1);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    std::vector<QPoint> plain;
+    for (rt::WindowId id : {2, 3, 4})
+        plain.push_back(open(kCaptionOnly, id, 1).outer()->pos());
+    EXPECT_EQ(plain[0], screen.topLeft());
+    const int step = plain[1].x() - plain[0].x();
+    EXPECT_GT(step, 10);  // a caption's height
+    EXPECT_EQ(plain[1], plain[0] + QPoint(step, step));
+    EXPECT_EQ(plain[2], plain[1] + QPoint(step, step));
+
+    // MDI children the same way inside the frame's area; a centred window is not part of it.
+    std::vector<QPoint> children;
+    for (rt::WindowId id : {5, 6})
+        children.push_back(open(kChild, id, 1).subWindow()->pos());
+    open(kCentred, 7, 1);
+    children.push_back(open(kChild, 8, 1).subWindow()->pos());
+    EXPECT_EQ(children[0], QPoint(0, 0));
+    const int caption = ws.window(5)->subWindow()->height() - ws.window(5)->surface()->height() -
+                        (ws.window(5)->subWindow()->width() - ws.window(5)->surface()->width()) / 2;
+    EXPECT_GT(caption, 10);
+    EXPECT_EQ(children[1], QPoint(caption, caption));
+    EXPECT_EQ(children[2], QPoint(2 * caption, 2 * caption));
+    EXPECT_EQ(open(kCaptionOnly, 9, 1).outer()->pos(), plain[2] + QPoint(step, step));
+
+    // Back to the top left where the next child would reach beyond the area.
+    frame.outer()->showNormal();
+    frame.outer()->resize(ws.window(5)->subWindow()->width() + caption,
+                          ws.window(5)->subWindow()->height() + 8 * caption);
+    settle();
+    ASSERT_LT(frame.mdiArea()->viewport()->width(),
+              ws.window(5)->subWindow()->width() + 3 * caption);
+    EXPECT_EQ(open(kChild, 10, 1).subWindow()->pos(), QPoint(0, 0));
+}
+
+// --- the MDI keys
+
+class MdiKeys : public Desktop {
+  protected:
+    void SetUp() override {
+        frame = &open(kFrame, 1);
+        for (rt::WindowId id : {2, 3, 4})
+            open(kChild, id, 1);
+        sink.take();
+    }
+    rt::WindowId active() const {
+        QMdiSubWindow* sub = frame->mdiArea()->activeSubWindow();
+        for (QtWindow* w : ws.windows()) {
+            if (w->outer() == sub) return w->id();
+        }
+        return 0;
+    }
+    void press(int key, Qt::KeyboardModifiers modifiers) {
+        QWidget* target = QApplication::focusWidget();
+        if (target == nullptr) target = frame->outer();
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+        settle();
+    }
+    std::vector<rt::WindowId> activatedReports() {
+        std::vector<rt::WindowId> ids;
+        for (const auto& [id, in] : sink.take()) {
+            if (in.kind == rt::Input::Kind::Activated) ids.push_back(id);
+        }
+        return ids;
+    }
+    QtWindow* frame = nullptr;
+};
+
+TEST_F(MdiKeys, CtrlF6StepsThroughTheChildrenAndCtrlShiftF6TheOtherWay) {
+    ASSERT_EQ(active(), 4);
+    std::vector<rt::WindowId> forward;
+    for (int i = 0; i < 3; ++i) {
+        press(Qt::Key_F6, Qt::ControlModifier);
+        forward.push_back(active());
+    }
+    EXPECT_EQ(forward, (std::vector<rt::WindowId>{3, 2, 4}));
+    EXPECT_EQ(activatedReports(), forward);  // each the learner's choice, for the runtime
+    std::vector<rt::WindowId> back;
+    for (int i = 0; i < 3; ++i) {
+        press(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+        back.push_back(active());
+    }
+    EXPECT_EQ(back, (std::vector<rt::WindowId>{2, 3, 4}));
+
+    // A child that takes no input is passed over; a disabled frame takes no step at all.
+    ws.setWindowEnabled(3, false);
+    testing::showPosted(ws);
+    press(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(active(), 2);
+    ws.setWindowEnabled(1, false);
+    testing::showPosted(ws);
+    press(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(active(), 2);
+}
+
+TEST_F(MdiKeys, CtrlF4ActsAsTheActiveChildsCloseBox) {
+    press(Qt::Key_F4, Qt::ControlModifier);
+    const auto inputs = sink.take();
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0].first, 4);
+    EXPECT_EQ(inputs[0].second.kind, rt::Input::Kind::CloseBox);
+    EXPECT_TRUE(ws.window(4)->outer()->isVisible());  // closing is the runtime's to do
+
+    ws.setWindowEnabled(1, false);  // a disabled frame: its children close by no key
+    testing::showPosted(ws);
+    press(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(sink.take().empty());
+}
+
+TEST_F(MdiKeys, CtrlTabIsLeftAsItWas) {
+    // The MDI keys take Ctrl+Tab for nothing: it reports no close box and moves no child
+    // to the back.
+    const auto before = frame->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    for (const auto& [id, in] : sink.take())
+        EXPECT_NE(in.kind, rt::Input::Kind::CloseBox);
+    EXPECT_EQ(frame->mdiArea()->subWindowList(QMdiArea::StackingOrder).size(), before.size());
+}
+
+}  // namespace
+}  // namespace tornavik::qt

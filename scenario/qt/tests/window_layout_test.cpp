@@ -1,0 +1,296 @@
+// Every window of the program as its layout was designed, at the desktop scale the test
+// runs under (ctest runs it with QT_SCALE_FACTOR 1, 1.5 and 2):
+//   - the client area is the layout's size in its font's base units, in logical pixels,
+//     whatever the scale, and drawn at the scale's own pixel ratio, unrounded;
+//   - each control that shows a text has room for it in its own rectangle: the text's
+//     advance in its font, plus the indicator of a radio or check box and the frame of an
+//     entry or button, as the style lays them out;
+//   - no text-bearing control overlaps a sibling that neither contains it nor lies in it;
+//   - every control lies inside its window, but for those the layout itself puts past
+//     the edge (kKnownExceptions).
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
+#include <array>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "platform/qt/qt_window.h"
+#include "platform/qt/qt_windowing_system.h"
+#include "runtime/picture.h"
+#include "scenario/qt/qt_driver.h"
+
+namespace tornavik::qt {
+namespace {
+
+using rt::ControlKind;
+
+// Where the layout is at fault at its designed base units; kept as designed.
+struct KnownException {
+    std::string_view window;  // layout name
+    int control;              // index in the layout
+    std::string_view reason;
+};
+constexpr std::array kKnownExceptions = {
+    KnownException{"CODIERENTODEZ$CODEWINDOW", 4,
+                   "group 5 (x 90, width 201) reaches 5 units past the window's width of 286"},
+    KnownException{"CODIEREN$CODEWINDOW", 10,
+                   "the message line 11 (x 153, width 145) reaches 1 unit past the window's "
+                   "width of 297"},
+    KnownException{"SPLASHPROC$WINDOW", 0,
+                   "the outer bevelled panel is 95 units high in a window 94 high"},
+};
+
+bool knownException(const QtWindow& w, int index) {
+    for (const auto& e : kKnownExceptions) {
+        if (e.window == w.layout().name && e.control == index) return true;
+    }
+    return false;
+}
+
+// A QLineEdit keeps this margin between its frame and its text on either side.
+constexpr int kLineEditTextMargin = 2;
+
+std::string describe(const QtWindow& w, int index) {
+    const auto& spec = w.layout().controls[static_cast<std::size_t>(index)];
+    std::ostringstream s;
+    s << w.layout().name << " control " << index << " (field " << spec.field << ")";
+    return s.str();
+}
+
+QString withoutMnemonic(QString text) {
+    // "&&" is a literal ampersand; a single one marks the access key.
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text;
+}
+
+// The text a control shows and the rectangle its style draws that text in; an empty
+// rectangle for controls that show no text.
+struct TextRoom {
+    QString text;
+    QRect room;
+};
+
+TextRoom textRoomOf(QWidget* widget) {
+    QStyle* style = widget->style();
+    if (auto* label = qobject_cast<QLabel*>(widget)) return {label->text(), label->contentsRect()};
+    if (auto* entry = qobject_cast<QLineEdit*>(widget)) {
+        QStyleOptionFrame option;
+        option.initFrom(entry);
+        option.rect = entry->rect();
+        option.lineWidth = entry->hasFrame()
+                               ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, entry)
+                               : 0;
+        option.midLineWidth = 0;
+        option.state |= QStyle::State_Sunken;
+        QRect r = style->subElementRect(QStyle::SE_LineEditContents, &option, entry);
+        r = r.marginsRemoved(entry->textMargins());
+        r.adjust(kLineEditTextMargin, 0, -kLineEditTextMargin, 0);
+        return {entry->text(), r};
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        QStyle::SubElement element = QStyle::SE_PushButtonContents;
+        if (qobject_cast<QRadioButton*>(button) != nullptr) {
+            element = QStyle::SE_RadioButtonContents;
+        } else if (qobject_cast<QCheckBox*>(button) != nullptr) {
+            element = QStyle::SE_CheckBoxContents;
+        } else if (auto* push = qobject_cast<QPushButton*>(button); push && push->autoDefault()) {
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        }
+        return {withoutMnemonic(button->text()), style->subElementRect(element, &option, button)};
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(widget); box && !box->title().isEmpty()) {
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.lineWidth = 1;
+        option.textAlignment = box->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect label =
+            style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        // The style makes the label as wide as its text; it must stay on the box.
+        return {withoutMnemonic(box->title()), label.intersected(box->rect())};
+    }
+    return {};
+}
+
+bool bearsText(const QtWindow& w, int index) {
+    switch (w.layout().controls[static_cast<std::size_t>(index)].kind) {
+        case ControlKind::Fixed:
+        case ControlKind::Text:
+        case ControlKind::Entry:
+        case ControlKind::Radio:
+        case ControlKind::Check:
+            return true;
+        case ControlKind::Button:
+        case ControlKind::Option:
+        case ControlKind::Group:
+            return !textRoomOf(w.control(index)).text.isEmpty();
+        default:
+            return false;
+    }
+}
+
+void expectRoomForText(const QtWindow& w, int index, const QString& text, const QRect& room) {
+    const QFontMetricsF metrics(w.control(index)->font());
+    EXPECT_LE(metrics.horizontalAdvance(text), room.width())
+        << describe(w, index) << ": \"" << text.toStdString() << "\" in " << room.width() << " px";
+    EXPECT_LE(metrics.height(), room.height())
+        << describe(w, index) << ": a line is " << metrics.height() << " px high";
+}
+
+void expectTextsFit(const QtWindow& w) {
+    for (int i = 0; i < w.controlCount(); ++i) {
+        QWidget* widget = w.control(i);
+        if (!widget->isVisibleTo(w.surface()) || !bearsText(w, i)) continue;
+        const auto [text, room] = textRoomOf(widget);
+        expectRoomForText(w, i, text, room);
+        // An entry the learner types into has room for as many digits as its picture holds.
+        const auto& spec = w.layout().controls[static_cast<std::size_t>(i)];
+        if (spec.kind == ControlKind::Entry && !spec.readOnly) {
+            if (const auto picture = rt::Picture::parse(spec.picture)) {
+                expectRoomForText(w, i, QString(picture->width, QLatin1Char('0')), room);
+            }
+        }
+    }
+}
+
+void expectNoOverlaps(const QtWindow& w) {
+    for (int i = 0; i < w.controlCount(); ++i) {
+        if (!w.control(i)->isVisibleTo(w.surface()) || !bearsText(w, i)) continue;
+        const QRect mine = w.control(i)->geometry();
+        for (int j = 0; j < w.controlCount(); ++j) {
+            if (j == i || !w.control(j)->isVisibleTo(w.surface())) continue;
+            const QRect other = w.control(j)->geometry();
+            if (!mine.intersects(other) || mine.contains(other) || other.contains(mine)) continue;
+            ADD_FAILURE() << describe(w, i) << " at " << mine.x() << "," << mine.y() << " "
+                          << mine.width() << "x" << mine.height() << " overlaps " << describe(w, j)
+                          << " at " << other.x() << "," << other.y() << " " << other.width() << "x"
+                          << other.height();
+        }
+    }
+}
+
+void expectInsideTheWindow(const QtWindow& w) {
+    const QRect client = w.surface()->rect();
+    for (int i = 0; i < w.controlCount(); ++i) {
+        if (knownException(w, i)) {
+            EXPECT_FALSE(client.contains(w.control(i)->geometry()))
+                << describe(w, i) << " is listed as lying past its window, but fits";
+            continue;
+        }
+        EXPECT_TRUE(client.contains(w.control(i)->geometry()))
+            << describe(w, i) << " reaches past its window";
+    }
+}
+
+double scaleFactor() {
+    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
+    return factor.isEmpty() ? 1.0 : factor.toDouble();
+}
+
+void expectDesignedSize(const QtWindow& w, QSize logical) {
+    SCOPED_TRACE(std::string(w.layout().name));
+    const DialogUnits& units = w.units();
+    EXPECT_EQ(w.surface()->size(), QSize(units.x(w.layout().w), units.y(w.layout().h)));
+    EXPECT_EQ(w.surface()->size(), logical);
+    // Sharper, not larger: the window is drawn at the scale's own pixel ratio.
+    EXPECT_DOUBLE_EQ(w.surface()->devicePixelRatioF(), scaleFactor());
+    const QPixmap picture = w.surface()->grab();
+    EXPECT_EQ(picture.deviceIndependentSize().toSize(), logical);
+    EXPECT_NEAR(picture.width(), logical.width() * scaleFactor(), 1.0);
+    expectTextsFit(w);
+    expectNoOverlaps(w);
+    expectInsideTheWindow(w);
+}
+
+class EveryWindow : public ::testing::Test {
+  protected:
+    EveryWindow() {
+        driver.start(1);
+        settle();
+    }
+    void settle() { ASSERT_TRUE(driver.settle()); }
+    QtWindow& active() {
+        QtWindow* w = driver.windowing().window(driver.windowing().activeWindow());
+        if (w == nullptr) throw std::runtime_error("no active window");
+        return *w;
+    }
+    QtWindow& open(const char* menu) {
+        EXPECT_EQ(driver.menu(menu), "");
+        settle();
+        return active();
+    }
+    int indexOf(const QtWindow& w, int field) {
+        for (int i = 0; i < w.controlCount(); ++i) {
+            if (w.layout().controls[static_cast<std::size_t>(i)].field == field) return i;
+        }
+        return -1;
+    }
+
+    std::ostringstream out;
+    QtDriver driver{out};
+};
+
+TEST_F(EveryWindow, TheSplash) {
+    QtWindow& splash = active();
+    ASSERT_EQ(splash.layout().name, "SPLASHPROC$WINDOW");
+    // MS Sans Serif 8's 6 × 13: 204 × 94 units.
+    expectDesignedSize(splash, QSize(306, 153));
+}
+
+TEST_F(EveryWindow, TheEncodingTrainerInBothModes) {
+    QtWindow& w = open("&Codieren");
+    expectDesignedSize(w, QSize(594, 338));
+    // The task stands right-aligned in the five positions of its picture.
+    const QString task = static_cast<QLineEdit*>(w.control(indexOf(w, 10)))->text();
+    EXPECT_EQ(task.size(), 5) << task.toStdString();
+    EXPECT_TRUE(task.startsWith(QStringLiteral("    ")) && task.back().isDigit())
+        << '"' << task.toStdString() << '"';
+    EXPECT_EQ(driver.click(6), "");  // typed mode: the number entry instead of the task
+    settle();
+    expectDesignedSize(w, QSize(594, 338));
+}
+
+TEST_F(EveryWindow, TheDecodingTrainerInBothModes) {
+    QtWindow& w = open("&Decodieren");
+    expectDesignedSize(w, QSize(572, 338));
+    EXPECT_EQ(driver.click(6), "");
+    settle();
+    expectDesignedSize(w, QSize(572, 338));
+}
+
+TEST_F(EveryWindow, TheCalculatorAndItsHelp) {
+    QtWindow& calculator = open("&Taschenrechner");
+    expectDesignedSize(calculator, QSize(354, 434));
+    EXPECT_EQ(driver.click(20), "");  // "F1"
+    settle();
+    QtWindow& help = active();
+    ASSERT_EQ(help.layout().name, "OEFFNEHILFEWINDOW$HILFEWINDOW");
+    // Arial 8 bold's 7 × 12: 396 × 146 units.
+    expectDesignedSize(help, QSize(693, 219));
+}
+
+TEST_F(EveryWindow, TheHints) {
+    QtWindow& w = open("&Hinweise");
+    expectDesignedSize(w, QSize(726, 192));
+}
+
+}  // namespace
+}  // namespace tornavik::qt
