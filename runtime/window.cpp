@@ -1,5 +1,7 @@
-// The rules of windows, events and focus. Everything here runs on the thread that owns
-// the window, holding the program lock.
+// A window's model: what its controls show, which of them can take the focus, opening,
+// which window is active and which takes input, closing. How input becomes events is in
+// event_rules.cpp. Everything here runs on the thread that owns the window, holding the
+// program lock.
 #include <algorithm>
 #include <limits>
 
@@ -99,6 +101,8 @@ std::vector<int> keyBindings(const WindowModel& w) {
 }
 
 }  // namespace
+
+// --- the model's rules
 
 bool isFocusable(ControlKind k) {
     return k == ControlKind::Entry || k == ControlKind::Check || k == ControlKind::Radio ||
