@@ -55,6 +55,7 @@ struct ControlSpec {
     std::optional<std::array<int, 3>> bevel{};  // panel or region: bevel values
     int lineWidth = 1;
     std::string_view resource{};  // image: the picture's resource name
+    std::string_view name{};      // what a screen reader calls it where no caption or label does
     std::string_view tooltip{};   // shown while the mouse rests on the control
 };
 

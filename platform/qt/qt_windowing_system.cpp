@@ -9,12 +9,15 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_window.h"
 
 namespace tornavik::qt {
 
-QtWindowingSystem::QtWindowingSystem(Mode mode) : mode_(mode) {}
+QtWindowingSystem::QtWindowingSystem(Mode mode) : mode_(mode) {
+    installAccessibility();
+}
 
 void QtWindowingSystem::useClassicLook() {
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {

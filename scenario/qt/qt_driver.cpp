@@ -152,7 +152,7 @@ std::vector<scenario::ShownWindow> QtDriver::windows() {
             c.field = spec.field;
             c.kind = spec.kind;
             c.hidden = widget->isHidden();
-            c.disabled = !widget->isEnabled();
+            c.disabled = !w->controlEnabled(i);
             QString text;
             if (auto* entry = qobject_cast<QLineEdit*>(widget)) {
                 text = entry->text();
