@@ -252,8 +252,11 @@ void QtWindow::buildPlain(QtWindow* frame) {
     Qt::WindowFlags flags;
     if (layout_->border == rt::Border::None) {
         // Borderless windows (the splash) are no business of the window manager: mapped
-        // at once, in the same moment as the frame.
-        flags = Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
+        // at once, in the same moment as the frame. Only X11 has a window manager to bypass.
+        flags = Qt::Window | Qt::FramelessWindowHint;
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            flags |= Qt::X11BypassWindowManagerHint;
+        }
     } else {
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (layout_->systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
