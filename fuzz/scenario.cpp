@@ -54,6 +54,7 @@ class FakeProgram final : public scenario::Driver {
         return true;
     }
     std::optional<int> exitCode() override { return ended_ ? std::optional<int>(0) : std::nullopt; }
+    std::size_t threadCount() override { return 0; }  // a fake runs no program threads
     std::vector<ShownWindow> windows() override {
         std::vector<ShownWindow> out;
         for (const auto& w : windows_) {

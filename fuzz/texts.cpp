@@ -132,6 +132,17 @@ void checkEntryRules(const rt::EntryRules& rules, std::string_view typed) {
         fail("an entry's rules change what they let through");
 }
 
+// A paste of `pasted` into an entry that holds what `typed` left in it.
+void checkPaste(const rt::EntryRules& rules, std::string_view held, std::string_view pasted) {
+    const auto pastedInto = rt::insertIntoEntry(rules, held, pasted, "");
+    if (!pastedInto) return;
+    checkEntryRules(rules, pastedInto->text);
+    if (rt::applyEntryRules(rules, pastedInto->text) != pastedInto->text)
+        fail("a paste leaves a text the entry's rules refuse");
+    if (pastedInto->text.substr(0, held.size()) != rt::applyEntryRules(rules, held))
+        fail("a paste changes the text before it");
+}
+
 // The largest value a variable holds; 0 for a text.
 long long largest(const rt::Var& var) {
     switch (var.kind()) {
@@ -249,6 +260,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     if (rules.maxLength != pic->width || rules.digitsOnly != pic->numeric())
         fail("entry rules not the picture's");
     checkEntryRules(rules, text);
+    // The same input split in two: what the entry holds, and a paste into it.
+    const std::string_view held = text.substr(0, text.size() / 2);
+    if (const auto heldKept = rt::applyEntryRules(rules, held))
+        checkPaste(rules, *heldKept, text.substr(held.size()));
 
     // The runtime stores an entry's text from the string it keeps it in, never from a view
     // without storage.

@@ -55,6 +55,7 @@ struct ControlSpec {
     std::optional<std::array<int, 3>> bevel{};  // panel or region: bevel values
     int lineWidth = 1;
     std::string_view resource{};  // image: the picture's resource name
+    std::string_view name{};      // what a screen reader calls it where no caption or label does
     std::string_view tooltip{};   // shown while the mouse rests on the control
 };
 
@@ -86,6 +87,27 @@ struct Layout {
     std::span<const ControlSpec> controls{};
     std::span<const MenuEntry> menu{};
 };
+
+// The index of the control with field number `field`, or -1 (also for field 0, which
+// numbers nothing).
+constexpr int indexOfField(const Layout& layout, int field) {
+    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+        if (field != 0 && layout.controls[i].field == field) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Whether `text` names the menu caption `caption`, written with its "&" or without.
+constexpr bool menuTextMatches(std::string_view caption, std::string_view text) {
+    if (caption == text) return true;
+    std::size_t k = 0;
+    for (const char c : caption) {
+        if (c == '&') continue;
+        if (k == text.size() || text[k] != c) return false;
+        ++k;
+    }
+    return k == text.size();
+}
 
 // The check every layout makes at compile time: the controls that have a field number
 // are numbered 1, 2, ... `fields` in creation order. Procedures bind their variables in

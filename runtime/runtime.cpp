@@ -12,7 +12,6 @@ namespace {
 
 thread_local Runtime::Impl* tCurrentImpl = nullptr;
 thread_local ThreadRec* tCurrentThread = nullptr;
-Runtime* gCurrentRun = nullptr;
 
 // Tiny stacks crash C++ and sanitizer runtimes; the requested size is only a minimum.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -219,18 +218,10 @@ void Runtime::Impl::threadMain(ThreadRec& thread) {
 // --- Runtime
 
 Runtime::Runtime(WindowingSystem& windowing, RuntimeOptions options)
-    : impl_(std::make_unique<Impl>(*this, windowing, options)) {
-    gCurrentRun = this;
-}
+    : impl_(std::make_unique<Impl>(*this, windowing, options)) {}
 
 Runtime::~Runtime() {
     waitForEnd();
-    if (gCurrentRun == this) gCurrentRun = nullptr;
-}
-
-Runtime& Runtime::current() {
-    if (tCurrentImpl != nullptr) return tCurrentImpl->self;
-    return *gCurrentRun;
 }
 
 void Runtime::startMain(Procedure main) {

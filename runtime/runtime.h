@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "runtime/window.h"
 #include "runtime/windowing_system.h"
@@ -32,9 +33,6 @@ public:
     ~Runtime() override;  // joins every thread that is left
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
-
-    // The runtime of the calling program thread (or of the run, for drivers).
-    static Runtime& current();
 
     // Runs `main` as thread 1 and returns at once. When it returns, the windows still open
     // on it are closed and the run ends once every other thread has ended.
@@ -63,6 +61,15 @@ public:
 
     // How many program threads are alive (the thread table's use).
     std::size_t threadCount() const;
+
+    // Every open window as the runtime holds it to be shown now (its controls, focus and
+    // enabled state), in opening order, and the window it holds active: for a driver that
+    // checks a screen against it, while the program is idle.
+    struct Snapshot {
+        std::vector<WindowView> windows;
+        WindowId active = 0;
+    };
+    Snapshot snapshot() const;
 
     struct Impl;
 

@@ -15,6 +15,13 @@
 
 namespace tornavik::rt {
 
+// `s` without its trailing blanks: what a text field shows of a padded text.
+inline std::string trimRight(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
 template <std::size_t N>
 class Text {
     static_assert(N > 0);

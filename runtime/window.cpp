@@ -1,18 +1,16 @@
-// The rules of windows, events and focus. Everything here runs on the thread that owns
-// the window, holding the program lock.
+// A window's model: what its controls show, which of them can take the focus, opening,
+// which window is active and which takes input, closing. How input becomes events is in
+// event_rules.cpp. Everything here runs on the thread that owns the window, holding the
+// program lock.
 #include <algorithm>
 #include <limits>
 
 #include "runtime/cp1252.h"
 #include "runtime/runtime_impl.h"
+#include "runtime/text.h"
 
 namespace tornavik::rt {
 namespace {
-
-std::string trimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 std::string trimBoth(std::string s) {
     s = trimRight(std::move(s));
@@ -103,6 +101,8 @@ std::vector<int> keyBindings(const WindowModel& w) {
 }
 
 }  // namespace
+
+// --- the model's rules
 
 bool isFocusable(ControlKind k) {
     return k == ControlKind::Entry || k == ControlKind::Check || k == ControlKind::Radio ||
@@ -490,6 +490,26 @@ void Runtime::Impl::closeDown() {
             (void)item;  // the frame takes no input while it closes
         }
     }
+}
+
+Runtime::Snapshot Runtime::snapshot() const {
+    std::lock_guard lock(impl_->programLock);
+    Snapshot s;
+    for (const auto& w : impl_->openWindows) {
+        WindowView view;
+        view.id = w->id;
+        view.layout = w->layout;
+        // What the runtime holds each control to show: a disabled window's text fields
+        // catch up with their variables only after a later event.
+        for (const auto& c : w->controls)
+            view.controls.push_back(c.shown);
+        view.focus = w->focus;
+        view.enabled = impl_->takesInput(*w);  // a child of a disabled frame takes none either
+        view.keys = keyBindings(*w);
+        s.windows.push_back(std::move(view));
+    }
+    if (!impl_->activations.empty()) s.active = impl_->activations.back().window;
+    return s;
 }
 
 }  // namespace tornavik::rt

@@ -5,11 +5,16 @@
 // The runner calls every method from one thread, and only after settle().
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/layout.h"
+
+namespace tornavik::rt {
+class Runtime;
+}
 
 namespace tornavik::scenario {
 
@@ -44,6 +49,8 @@ public:
     virtual bool settle() = 0;
     // The exit code once the program has ended.
     virtual std::optional<int> exitCode() = 0;
+    // How many of the program's threads are alive.
+    virtual std::size_t threadCount() = 0;
 
     virtual std::vector<ShownWindow> windows() = 0;
 
@@ -65,6 +72,17 @@ public:
     virtual std::string activate(int number) = 0;
     // Lets `hundredths` pass on the program's clock, settling after every tick.
     virtual std::string wait(long long hundredths) = 0;
+
+    // Only where there is a real screen: a click with mouse code `code` at pixel `x`, `y` of
+    // window `number`'s inside (0: the active window), on whatever lies there.
+    virtual std::string mouseAt(int code, int x, int y, int number) {
+        (void)code, (void)x, (void)y, (void)number;
+        return "a click at a point needs real widgets (--qt)";
+    }
+
+    // The runtime of the program's current run (null before start), for checks against its
+    // model.
+    virtual rt::Runtime* runtime() { return nullptr; }
 };
 
 }  // namespace tornavik::scenario

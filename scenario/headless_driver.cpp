@@ -33,6 +33,9 @@ public:
     bool settle() override { return program_->runtime().waitIdle(kWatchdog); }
 
     std::optional<int> exitCode() override { return program_->exitCode(); }
+    std::size_t threadCount() override { return program_->runtime().threadCount(); }
+
+    rt::Runtime* runtime() override { return program_ ? &program_->runtime() : nullptr; }
 
     std::vector<ShownWindow> windows() override {
         const headless::Screen s = screen_.screen();

@@ -6,6 +6,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "runtime/events.h"
+#include "runtime/text.h"
+
 namespace tornavik::scenario {
 namespace {
 
@@ -93,7 +96,15 @@ std::string checkShape(const Command& c) {
         return words(1) && isText(a[0]) ? "" : "needs one TEXT";
     if (v == "click" || v == "activate") return words(1) && toNumber(a[0]) ? "" : "needs a number";
     if (v == "key") return words(1) && !isText(a[0]) && parseKey(a[0]) ? "" : "needs a known key";
-    if (v == "mouse") return words(1) && parseMouse(a[0]) ? "" : "needs Left, Right, Double or Middle";
+    if (v == "mouse") {
+        if (a.empty() || !parseMouse(a[0])) return "needs Left, Right, Double or Middle";
+        // Optionally a point of a window: X Y, and the window's number (else the active one).
+        if (words(1)) return "";
+        return (words(3) || words(4)) && toNumber(a[1]) && toNumber(a[2]) &&
+                       (words(3) || toNumber(a[3]))
+                   ? ""
+                   : "needs X Y [N] after the button";
+    }
     if (v == "wait") return words(1) && toHundredths(a[0]) ? "" : "needs seconds";
     if (v == "expect") {
         if (a.empty()) return "needs what to expect";
@@ -217,7 +228,12 @@ private:
             const auto k = parseKey(a[0]);
             return acted(driver_->key(k->code, k->text));
         }
-        if (v == "mouse") return acted(driver_->mouse(*parseMouse(a[0])));
+        if (v == "mouse") {
+            if (a.size() == 1) return acted(driver_->mouse(*parseMouse(a[0])));
+            return acted(driver_->mouseAt(*parseMouse(a[0]), static_cast<int>(*toNumber(a[1])),
+                                          static_cast<int>(*toNumber(a[2])),
+                                          a.size() == 4 ? static_cast<int>(*toNumber(a[3])) : 0));
+        }
         if (v == "close") return acted(driver_->close());
         if (v == "activate") return acted(driver_->activate(static_cast<int>(*toNumber(a[0]))));
         if (v == "wait") return acted(driver_->wait(*toHundredths(a[0])));
@@ -299,7 +315,7 @@ private:
 // "Shift+Ctrl+A" as the modifiers' key-code bits and the rest, "A".
 std::pair<int, std::string> splitModifiers(std::string rest) {
     static const std::pair<const char*, int> kModifiers[] = {
-        {"Shift+", 0x100}, {"Ctrl+", 0x200}, {"Alt+", 0x400}};
+        {"Shift+", rt::key::Shift}, {"Ctrl+", rt::key::Ctrl}, {"Alt+", rt::key::Alt}};
     int mods = 0;
     for (bool found = true; found;) {
         found = false;
@@ -336,9 +352,10 @@ std::optional<KeyStroke> parseKey(const std::string& name) {
         return k;
     }
     static const std::pair<const char*, int> kNamed[] = {
-        {"Enter", 0x0D}, {"Esc", 0x1B}, {"Tab", 0x09}, {"Backspace", 0x08},
-        {"Delete", 0x2E}, {"F1", 0x70}, {"KP/", 0x6F}, {"KP*", 0x6A},
-        {"KP-", 0x6D}, {"KP+", 0x6B},
+        {"Enter", rt::key::Enter},   {"Esc", rt::key::Esc},     {"Tab", rt::key::Tab},
+        {"Backspace", rt::key::Backspace}, {"Delete", rt::key::Delete}, {"F1", rt::key::F1},
+        {"KP/", rt::key::Divide},    {"KP*", rt::key::Multiply}, {"KP-", rt::key::Subtract},
+        {"KP+", rt::key::Add},
     };
     bool found = false;
     for (const auto& [n, code] : kNamed) {
@@ -349,32 +366,33 @@ std::optional<KeyStroke> parseKey(const std::string& name) {
         }
     }
     if (!found && rest.size() == 3 && rest.rfind("KP", 0) == 0 && rest[2] >= '0' && rest[2] <= '9') {
-        k.code = 0x60 + (rest[2] - '0');
+        k.code = rt::key::Numpad0 + (rest[2] - '0');
         k.text = rest.substr(2);
         found = true;
     }
     if (!found && rest.size() == 1 && rest[0] >= 'A' && rest[0] <= 'Z') {
-        k.code = rest[0];
-        k.text = std::string(1, (mods & 0x100) ? rest[0] : static_cast<char>(rest[0] + 32));
+        k.code = rt::key::LetterA + (rest[0] - 'A');
+        const bool shifted = (mods & rt::key::Shift) != 0;
+        k.text = std::string(1, shifted ? rest[0] : static_cast<char>(rest[0] + 32));
         found = true;
     }
     if (!found && rest.size() == 1 && rest[0] >= '0' && rest[0] <= '9') {
-        k.code = rest[0];
-        if ((mods & 0x100) == 0) k.text = rest;
+        k.code = rt::key::Digit0 + (rest[0] - '0');
+        if ((mods & rt::key::Shift) == 0) k.text = rest;
         found = true;
     }
     if (!found) return std::nullopt;
-    if (mods & (0x200 | 0x400)) k.text.clear();  // Ctrl and Alt type nothing
+    if (mods & (rt::key::Ctrl | rt::key::Alt)) k.text.clear();  // Ctrl and Alt type nothing
     k.code |= mods;
     return k;
 }
 
 std::optional<int> parseMouse(const std::string& name) {
     const auto [mods, rest] = splitModifiers(name);
-    if (rest == "Left") return 1 | mods;
-    if (rest == "Right") return 2 | mods;
-    if (rest == "Middle") return 4 | mods;
-    if (rest == "Double") return 5 | mods;
+    if (rest == "Left") return rt::key::LeftButton | mods;
+    if (rest == "Right") return rt::key::RightButton | mods;
+    if (rest == "Middle") return rt::key::MiddleButton | mods;
+    if (rest == "Double") return rt::key::LeftDouble | mods;
     return std::nullopt;
 }
 
@@ -386,9 +404,8 @@ void printDump(const std::vector<ShownWindow>& windows, std::ostream& out) {
         if (w.focus != 0) out << " focus=" << w.focus;
         out << "\n";
         for (const auto& c : w.controls) {
-            std::string shown = c.text;
-            while (!shown.empty() && shown.back() == ' ') shown.pop_back();
-            out << "  " << c.field << " " << kindName(c.kind) << " " << quote(shown);
+            out << "  " << c.field << " " << kindName(c.kind) << " "
+                << quote(rt::trimRight(c.text));
             if (c.hidden) out << " hidden";
             if (c.disabled) out << " disabled";
             if (c.checked) out << " checked";

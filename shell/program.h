@@ -9,7 +9,6 @@
 
 namespace tornavik::rt {
 class Runtime;
-class Clock;
 }  // namespace tornavik::rt
 
 namespace tornavik::shell {

@@ -40,6 +40,7 @@ constexpr std::array<rt::ControlSpec, sizeof...(K) + 1> controls(std::index_sequ
 }
 
 inline constexpr auto kControls = controls(std::make_index_sequence<kLines>());
+static_assert(rt::fieldsInCreationOrder(kControls, kOk));
 
 }  // namespace loesungswindow
 

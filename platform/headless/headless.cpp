@@ -17,13 +17,6 @@ const ShownWindow* Screen::find(rt::WindowId id) const {
     return nullptr;
 }
 
-int indexOfField(const rt::Layout& layout, int field) {
-    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
-        if (layout.controls[i].field == field && field != 0) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 // --- the mirror
 
 Screen HeadlessWindowingSystem::screen() const {
@@ -147,14 +140,6 @@ bool usable(const rt::ControlView& view) {
     return view.visible && view.enabled;
 }
 
-std::string stripAmpersand(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        if (c != '&') out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string Learner::menu(const std::string& text) {
@@ -162,7 +147,7 @@ std::string Learner::menu(const std::string& text) {
     for (const auto& w : s.windows) {
         if (w.layout->kind != rt::WindowKind::Frame) continue;
         for (const auto& m : w.layout->menu) {
-            if (m.text != text && stripAmpersand(m.text) != text) continue;
+            if (!rt::menuTextMatches(m.text, text)) continue;
             if (!w.enabled) return {};  // a disabled frame's menu does nothing
             if (!m.dropDown) input_.input(w.id, {rt::Input::Kind::MenuChosen, -1, m.field, {}});
             return {};

@@ -92,7 +92,7 @@ private:
     rt::InputSink& input_;
 };
 
-// The index of the control with field number `field`, or -1.
-int indexOfField(const rt::Layout& layout, int field);
+// The index of the control with field number `field`, or -1: the layout's own lookup.
+using rt::indexOfField;
 
 }  // namespace tornavik::headless

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/frame_hints.h"
 #include "platform/qt/key_codes.h"
@@ -58,6 +60,10 @@ Qt::Alignment horizontal(rt::Align align, Qt::Alignment fallback) {
 
 // A panel whose layout gives no bevel values: a slightly raised 3-D panel.
 constexpr Bevel kDefaultPanelBevel{1, 0, 0};
+
+// An entry's palette as built, and whether it is shown as a disabled display.
+constexpr char kOwnPalette[] = "tornavikOwnPalette";
+constexpr char kShownDisabled[] = "tornavikShownDisabled";
 
 // Default sizes in dialogue units, where the layout leaves a size to the window system.
 constexpr int kButtonHeight = 14;
@@ -210,7 +216,7 @@ void QtWindow::buildSubWindow(QtWindow* frame) {
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setWindowTitle(qs(layout_->title));
 
-    surface_ = new QWidget;
+    surface_ = new Surface;
     surface_->setFont(font_);
     surface_->setFixedSize(units_.x(layout_->w), units_.y(layout_->h));
     sub->setWidget(surface_);
@@ -246,8 +252,11 @@ void QtWindow::buildPlain(QtWindow* frame) {
     Qt::WindowFlags flags;
     if (layout_->border == rt::Border::None) {
         // Borderless windows (the splash) are no business of the window manager: mapped
-        // at once, in the same moment as the frame.
-        flags = Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
+        // at once, in the same moment as the frame. Only X11 has a window manager to bypass.
+        flags = Qt::Window | Qt::FramelessWindowHint;
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            flags |= Qt::X11BypassWindowManagerHint;
+        }
     } else {
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (layout_->systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -256,7 +265,10 @@ void QtWindow::buildPlain(QtWindow* frame) {
     }
     // Owned by the frame: it stays above it and goes with it.
     QWidget* owner = frame != nullptr ? frame->outer_.data() : nullptr;
-    surface_ = new QWidget(owner, flags);
+    auto* surface = new Surface(owner, flags);
+    // The hints and help windows are dialogs to a screen reader; the borderless splash a window.
+    surface->role = layout_->border == rt::Border::None ? QAccessible::Window : QAccessible::Dialog;
+    surface_ = surface;
     outer_ = surface_;
     surface_->setWindowTitle(qs(layout_->title));
     surface_->setFont(font_);
@@ -287,6 +299,17 @@ void QtWindow::buildControls() {
     labels_.resize(controls_.size());
     for (int i = 0; i < controlCount(); ++i)
         labels_[static_cast<std::size_t>(i)] = labelOf(i);
+    for (int i = 0; i < controlCount(); ++i) {
+        // A caption beside a control is its label for a screen reader, too.
+        const int label = labels_[static_cast<std::size_t>(i)];
+        if (label < 0) continue;
+        if (auto* text = qobject_cast<QLabel*>(control(label));
+            text != nullptr &&
+            layout_->controls[static_cast<std::size_t>(label)].kind == ControlKind::Fixed) {
+            text->setBuddy(control(i));
+        }
+    }
+    static_cast<Surface*>(surface_)->readingOrder = [this] { return readingOrder(); };
     for (int i = 0; i < controlCount(); ++i)
         applyView(i);
 }
@@ -345,6 +368,7 @@ QWidget* QtWindow::makeControl(int index) {
                            p.color(QPalette::Active, QPalette::Text));
                 entry->setPalette(p);
             }
+            entry->setProperty(kOwnPalette, entry->palette());
             connect(entry, &QLineEdit::textEdited, this, [this, index](const QString& text) {
                 report(rt::Input::Kind::TextEdited, index, 0, text.toStdString());
             });
@@ -494,32 +518,54 @@ int QtWindow::rightEdgeFor(int index) const {
     return holder.left() + holder.width();
 }
 
-// The fixed text or text field on a control's left in its row, which labels it.
+// The text that labels a control: the fixed text or text field on its left in its row;
+// for a text field, only a fixed text, on its left or else just to its right (a count
+// with its caption after it).
 int QtWindow::labelOf(int index) const {
     const auto kind = layout_->controls[static_cast<std::size_t>(index)].kind;
-    if (kind != ControlKind::Entry && kind != ControlKind::Button && kind != ControlKind::Check)
+    if (kind != ControlKind::Entry && kind != ControlKind::Button && kind != ControlKind::Check &&
+        kind != ControlKind::Text)
         return -1;
     const QRect mine = controls_[static_cast<std::size_t>(index)]->geometry();
     int best = -1;
+    int right = -1;
     for (int i = 0; i < controlCount(); ++i) {
+        if (i == index) continue;
         const auto& other = layout_->controls[static_cast<std::size_t>(i)];
-        if (other.kind != ControlKind::Fixed && other.kind != ControlKind::Text) continue;
+        if (other.kind != ControlKind::Fixed &&
+            (other.kind != ControlKind::Text || kind == ControlKind::Text))
+            continue;
         const QRect r = controls_[static_cast<std::size_t>(i)]->geometry();
         const bool sameRow = r.top() <= mine.center().y() && r.bottom() >= mine.center().y();
-        // A text that reaches under the control still labels it, if it starts well left of it.
-        if (!sameRow || r.center().x() >= mine.left()) continue;
-        if (best < 0 || r.right() > controls_[static_cast<std::size_t>(best)]->geometry().right())
-            best = i;
+        if (!sameRow) continue;
+        // A text that reaches under the control still labels it, if it starts well left of
+        // it; a text field's label stands close by.
+        if (kind == ControlKind::Text &&
+            (other.kind != ControlKind::Fixed || std::abs(mine.left() - r.right()) > units_.x(8)) &&
+            r.center().x() < mine.left()) {
+            continue;
+        }
+        if (r.center().x() < mine.left()) {
+            if (best < 0 ||
+                r.right() > controls_[static_cast<std::size_t>(best)]->geometry().right())
+                best = i;
+        } else if (kind == ControlKind::Text && other.kind == ControlKind::Fixed &&
+                   r.left() >= mine.center().x() && r.left() - mine.right() <= units_.x(8)) {
+            if (right < 0 ||
+                r.left() < controls_[static_cast<std::size_t>(right)]->geometry().left())
+                right = i;
+        }
     }
-    return best;
+    return best >= 0 ? best : right;
 }
 
-// What a screen reader says for a control: its caption, the text beside it on its left
-// (its label), or what it shows.
+// What a screen reader says for a control: its caption, the name its layout gives it, the
+// text beside it that labels it, or what it shows.
 QString QtWindow::accessibleNameFor(int index) const {
     const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
     const QString caption = qs(spec.text).trimmed();
     if (!caption.isEmpty()) return caption;
+    if (!spec.name.empty()) return qs(spec.name);
     const rt::ControlView& own = views_[static_cast<std::size_t>(index)];
     if (const int label = labels_[static_cast<std::size_t>(index)]; label >= 0) {
         const QString text =
@@ -549,6 +595,65 @@ QString QtWindow::accessibleNameFor(int index) const {
     }
 }
 
+// What a screen reader reads of a control beside its name: a text field's text, where the
+// name is not that text itself. Entries give theirs as text of their own.
+QString QtWindow::accessibleValueFor(int index) const {
+    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
+    if (spec.kind != ControlKind::Text) return {};
+    const QString shown =
+        QString::fromStdString(views_[static_cast<std::size_t>(index)].text).trimmed();
+    return shown == accessibleNameFor(index) ? QString() : shown;
+}
+
+// Whether a screen reader is given the control at all: not what only decorates the window
+// (regions, panels, lines, a frame without a caption), nor a text field that shows
+// nothing and has no name of its own, nor what is hidden.
+bool QtWindow::announced(int index) const {
+    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
+    QWidget* widget = control(index);
+    if (widget == nullptr || !widget->isVisibleTo(surface_)) return false;
+    switch (spec.kind) {
+        case ControlKind::Region:
+        case ControlKind::Panel:
+        case ControlKind::Line:
+            return false;
+        case ControlKind::Group:
+        case ControlKind::Option:
+            return !qs(spec.text).trimmed().isEmpty();
+        case ControlKind::Text: {
+            const QWidget* label = control(labels_[static_cast<std::size_t>(index)]);
+            const bool named =
+                !spec.name.empty() || (label != nullptr && label->isVisibleTo(surface_));
+            return named || !QString::fromStdString(views_[static_cast<std::size_t>(index)].text)
+                                 .trimmed()
+                                 .isEmpty();
+        }
+        default:
+            return true;
+    }
+}
+
+// The announced controls as a person reads the window: by rows from the top, each row
+// from the left. Controls whose tops lie within half a line of the row's first share it.
+std::vector<QWidget*> QtWindow::readingOrder() const {
+    std::vector<QWidget*> shown;
+    for (int i = 0; i < controlCount(); ++i) {
+        if (announced(i)) shown.push_back(control(i));
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    const int halfLine = units_.y(4);
+    for (auto row = shown.begin(); row != shown.end();) {
+        const int top = (*row)->y();
+        auto end = std::find_if(row, shown.end(),
+                                [&](const QWidget* w) { return w->y() - top > halfLine; });
+        std::stable_sort(row, end,
+                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        row = end;
+    }
+    return shown;
+}
+
 // --- what the runtime tells
 
 void QtWindow::applyView(int index) {
@@ -561,6 +666,7 @@ void QtWindow::applyView(int index) {
         case ControlKind::Entry: {
             auto* entry = static_cast<QLineEdit*>(widget);
             if (entry->text() != text) entry->setText(text);
+            showAsDisplay(index, !view.enabled);
             break;
         }
         case ControlKind::Text:
@@ -583,9 +689,51 @@ void QtWindow::applyView(int index) {
         default:
             break;
     }
-    widget->setEnabled(view.enabled);
+    // Hiding or disabling the focused widget makes Qt move the focus on by itself, as if by
+    // Tab; that move is not the learner's.
+    applying_ = true;
+    // A disabled entry is a display (the calculator's): read-only and out of reach, so
+    // that a screen reader still reads it as one rather than as a dead control.
+    widget->setEnabled(view.enabled || spec.kind == ControlKind::Entry);
+    const bool wasAnnounced = widget->isVisibleTo(surface_) && announced(index);
     widget->setVisible(view.visible);
+    applying_ = false;
     widget->setAccessibleName(accessibleNameFor(index));
+    widget->setAccessibleDescription(accessibleValueFor(index));
+    if (announced(index) != wasAnnounced && widget->isVisibleTo(surface_)) {
+        // A text field that comes to show something (or nothing): the reader's list changes.
+        QAccessibleEvent changed(widget,
+                                 wasAnnounced ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+// An entry shown as a display keeps its text and the look of a disabled entry, but is
+// read-only, takes no focus, and lets clicks through to its window as a disabled one would.
+void QtWindow::showAsDisplay(int index, bool display) {
+    auto* entry = static_cast<QLineEdit*>(control(index));
+    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
+    if (entry->property(kShownDisabled).toBool() == display &&
+        entry->property(kShownDisabled).isValid())
+        return;
+    entry->setProperty(kShownDisabled, display);
+    entry->setReadOnly(spec.readOnly || display);
+    entry->setFocusPolicy(display ? Qt::NoFocus : Qt::StrongFocus);
+    entry->setAttribute(Qt::WA_TransparentForMouseEvents, display);
+    QPalette p = entry->property(kOwnPalette).value<QPalette>();
+    if (display) {
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            for (auto role : {QPalette::Text, QPalette::Base, QPalette::Window}) {
+                p.setColor(group, role, p.color(QPalette::Disabled, role));
+            }
+        }
+    }
+    entry->setPalette(p);
+}
+
+bool QtWindow::controlEnabled(int index) const {
+    const QWidget* widget = control(index);
+    return widget != nullptr && widget->isEnabled() && !widget->property(kShownDisabled).toBool();
 }
 
 void QtWindow::update(int index, const rt::ControlView& view) {
@@ -778,6 +926,9 @@ void QtWindow::keepAllowedState() {
 
 void QtWindow::dispose() {
     closing_ = true;
+    // The widgets outlive this window until Qt deletes them; a screen reader asking in
+    // between finds them empty.
+    if (auto* surface = qobject_cast<Surface*>(surface_)) surface->readingOrder = nullptr;
     if (!outer_) return;
     QWidget* outer = outer_.data();
     outer_.clear();
@@ -908,15 +1059,18 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             if (index < 0) return false;
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             const bool byLearner =
-                reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+                !applying_ && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason);
             if (index == runtimeFocus_) return false;
             if (byLearner && inputEnabled_) {
                 runtimeFocus_ = index;
                 report(rt::Input::Kind::FocusMoved, index);
-            } else if (byLearner) {
-                // A disabled window keeps its focus where the runtime put it.
-                QTimer::singleShot(0, this, [this] { focus(runtimeFocus_, false); });
+            } else {
+                // Back where the runtime has it: a disabled window keeps its focus, and an
+                // MDI child that Qt activates gets the runtime's focus, not the one Qt kept.
+                QTimer::singleShot(0, this, [this] {
+                    if (!closing_ && focusedControl() != runtimeFocus_) focus(runtimeFocus_, false);
+                });
             }
             return false;
         }

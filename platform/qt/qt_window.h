@@ -56,6 +56,9 @@ class QtWindow final : public QObject {
     int controlCount() const { return static_cast<int>(controls_.size()); }
     // The control index of `widget`, or -1.
     int indexOf(const QObject* widget) const;
+    // Whether the learner can use control `index` on the screen (a disabled entry is shown
+    // as a read-only display).
+    bool controlEnabled(int index) const;
     // The control that has the focus within this window, or -1.
     int focusedControl() const;
     // The fonts' units the layout is measured in.
@@ -85,6 +88,10 @@ class QtWindow final : public QObject {
     int rightEdgeFor(int index) const;
     int labelOf(int index) const;
     QString accessibleNameFor(int index) const;
+    QString accessibleValueFor(int index) const;
+    bool announced(int index) const;
+    std::vector<QWidget*> readingOrder() const;
+    void showAsDisplay(int index, bool display);
     void applyView(int index);
     void centre();
     void cascade();
@@ -109,6 +116,7 @@ class QtWindow final : public QObject {
     int runtimeFocus_ = -1;  // the control the runtime last knew to have the focus
     bool inputEnabled_ = true;
     bool closing_ = false;
+    bool applying_ = false;          // a view of the runtime's is being applied to a widget
     bool isActiveOnScreen_ = false;  // Qt's view, which may lag behind the window manager's
     Cascade childCascade_;           // the frame's: where its MDI children go
     QPointer<QWidget> centredOver_;  // kept centred over it while it moves or resizes

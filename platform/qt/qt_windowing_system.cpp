@@ -9,12 +9,15 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_window.h"
 
 namespace tornavik::qt {
 
-QtWindowingSystem::QtWindowingSystem(Mode mode) : mode_(mode) {}
+QtWindowingSystem::QtWindowingSystem(Mode mode) : mode_(mode) {
+    installAccessibility();
+}
 
 void QtWindowingSystem::useClassicLook() {
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
@@ -51,7 +54,7 @@ void QtWindowingSystem::openWindow(const rt::WindowView& view) {
         QtWindow& w = *owned;
         windows_[view.id] = std::move(owned);
         // A window that opens becomes the active one.
-        modelActive_ = view.id;
+        setModelActive(view.id);
         w.show(over);
         expect(view.id);
         requestActivation(w);
@@ -123,7 +126,7 @@ void QtWindowingSystem::closeNow(rt::WindowId id, rt::WindowId nextActive) {
     // The runtime names the window that takes over; Qt must not pick another in between,
     // or that would count as the learner's choice.
     if (QtWindow* next = window(nextActive)) {
-        modelActive_ = nextActive;
+        setModelActive(nextActive);
         expect(nextActive);
         requestActivation(*next);
     }
@@ -198,6 +201,28 @@ void QtWindowingSystem::requestActivation(QtWindow& w) {
     scheduleActivationCheck();
 }
 
+void QtWindowingSystem::restoreActiveChild() {
+    // A click into a child that takes no input still gives it Qt's focus, and with it the
+    // frame's active child; the frame goes on showing the runtime's.
+    QtWindow* f = frame();
+    if (f == nullptr || f->mdiArea() == nullptr) return;
+    QMdiSubWindow* sub = f->mdiArea()->activeSubWindow();
+    QtWindow* model = window(modelChild_);
+    if (sub == nullptr || model == nullptr || model->subWindow() == sub) return;
+    for (const auto& [id, w] : windows_) {
+        if (w->outer() == sub && !w->inputEnabled()) {
+            f->mdiArea()->setActiveSubWindow(model->subWindow());
+            return;
+        }
+    }
+}
+
+void QtWindowingSystem::setModelActive(rt::WindowId id) {
+    modelActive_ = id;
+    if (QtWindow* w = window(id); w != nullptr && w->kind() == rt::WindowKind::MdiChild)
+        modelChild_ = id;
+}
+
 void QtWindowingSystem::expect(rt::WindowId id) {
     std::erase(expected_, id);
     expected_.push_back(id);
@@ -219,6 +244,7 @@ void QtWindowingSystem::checkActivation() {
         frameAlone_ = false;
         f->mdiArea()->setActiveSubWindow(nullptr);
     }
+    restoreActiveChild();
     const rt::WindowId shown = activeWindow();
     if (shown == 0 || shown == lastSeenActive_) return;
     lastSeenActive_ = shown;
@@ -230,7 +256,7 @@ void QtWindowingSystem::checkActivation() {
     QtWindow* w = window(shown);
     if (w == nullptr) return;
     if (!w->inputEnabled()) {
-        // A disabled window cannot be activated: the active one stays so.
+        // A window that takes no input cannot be activated: the active one stays so.
         if (QtWindow* model = window(modelActive_)) {
             expect(model->id());
             requestActivation(*model);
@@ -238,7 +264,7 @@ void QtWindowingSystem::checkActivation() {
         return;
     }
     expected_.clear();
-    modelActive_ = shown;
+    setModelActive(shown);
     report(shown, rt::Input{rt::Input::Kind::Activated, -1, 0, {}});
 }
 

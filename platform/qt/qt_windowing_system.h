@@ -78,6 +78,8 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
     template <class F>
     void post(F&& work);
     void checkActivation();
+    void setModelActive(rt::WindowId id);
+    void restoreActiveChild();
     void expect(rt::WindowId id);
     void closeNow(rt::WindowId id, rt::WindowId nextActive);
 
@@ -89,6 +91,9 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
     bool activationCheckScheduled_ = false;
     // The window the runtime takes as active, as it last said or heard.
     rt::WindowId modelActive_ = 0;
+    // Of the MDI children, the one the runtime took as active last: the one the frame shows
+    // as its active child while a window outside it is active.
+    rt::WindowId modelChild_ = 0;
     // Activations asked of Qt that it has not shown yet, oldest first; they are not the
     // learner's doing and are not reported.
     std::vector<rt::WindowId> expected_;

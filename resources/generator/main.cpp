@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "emblem.h"
-#include "ico.h"
-#include "png.h"
+#include "image_files.h"
 #include "splash_picture.h"
 
 namespace {

@@ -27,7 +27,9 @@
 #include "platform/qt/qt_windowing_system.h"
 #include "runtime/cp1252.h"
 #include "runtime/events.h"
+#include "runtime/layout.h"
 #include "runtime/runtime.h"
+#include "runtime/text.h"
 #include "shell/program.h"
 
 namespace tornavik::qt {
@@ -36,27 +38,6 @@ namespace {
 using rt::ControlKind;
 
 constexpr int kWatchdogMs = 10000;
-
-std::string trimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
-std::string stripAmpersand(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        if (c != '&') out += c;
-    }
-    return out;
-}
-
-int indexOfField(const rt::Layout& layout, int field) {
-    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
-        if (field != 0 && layout.controls[i].field == field) return static_cast<int>(i);
-    }
-    return -1;
-}
 
 QAction* findAction(const QList<QAction*>& actions, const QString& text) {
     for (QAction* a : actions) {
@@ -92,6 +73,31 @@ QPoint freeSpot(QWidget* surface) {
 void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
     QTest::sendKeyEvent(QTest::Press, target, static_cast<Qt::Key>(key), text, modifiers);
     QTest::sendKeyEvent(QTest::Release, target, static_cast<Qt::Key>(key), text, modifiers);
+}
+
+// A mouse click with mouse code `code` (button and modifiers) at `at` of `target`.
+std::string clickWith(QWidget* target, int code, QPoint at) {
+    Qt::KeyboardModifiers modifiers;
+    if (code & rt::key::Shift) modifiers |= Qt::ShiftModifier;
+    if (code & rt::key::Ctrl) modifiers |= Qt::ControlModifier;
+    if (code & rt::key::Alt) modifiers |= Qt::AltModifier;
+    switch (code & 0xFF) {
+        case rt::key::LeftButton:
+            QTest::mouseClick(target, Qt::LeftButton, modifiers, at);
+            break;
+        case rt::key::RightButton:
+            QTest::mouseClick(target, Qt::RightButton, modifiers, at);
+            break;
+        case rt::key::MiddleButton:
+            QTest::mouseClick(target, Qt::MiddleButton, modifiers, at);
+            break;
+        case rt::key::LeftDouble:
+            QTest::mouseDClick(target, Qt::LeftButton, modifiers, at);
+            break;
+        default:
+            return "no mouse button has the code " + std::to_string(code);
+    }
+    return {};
 }
 
 }  // namespace
@@ -143,6 +149,10 @@ std::optional<int> QtDriver::exitCode() {
     return program_->exitCode();
 }
 
+std::size_t QtDriver::threadCount() {
+    return program_ ? program_->runtime().threadCount() : 0;
+}
+
 QtWindow* QtDriver::active() const {
     return windowing_->window(windowing_->activeWindow());
 }
@@ -167,7 +177,7 @@ std::vector<scenario::ShownWindow> QtDriver::windows() {
             c.field = spec.field;
             c.kind = spec.kind;
             c.hidden = widget->isHidden();
-            c.disabled = !widget->isEnabled();
+            c.disabled = !w->controlEnabled(i);
             QString text;
             if (auto* entry = qobject_cast<QLineEdit*>(widget)) {
                 text = entry->text();
@@ -191,7 +201,7 @@ std::vector<scenario::ShownWindow> QtDriver::windows() {
                     if (static_cast<QRadioButton*>(w->control(r))->isChecked()) c.choice = n;
                 }
             }
-            c.text = trimRight(text.toStdString());
+            c.text = rt::trimRight(text.toStdString());
             s.controls.push_back(std::move(c));
         }
         std::sort(s.controls.begin(), s.controls.end(),
@@ -205,7 +215,7 @@ std::string QtDriver::menu(const std::string& text) {
     QtWindow* f = windowing_->frame();
     if (f == nullptr) return "no frame is open";
     for (const auto& m : f->layout().menu) {
-        if (m.text != text && stripAmpersand(m.text) != text) continue;
+        if (!rt::menuTextMatches(m.text, text)) continue;
         if (m.dropDown) return {};
         QAction* action =
             findAction(f->menuBar()->actions(),
@@ -220,7 +230,7 @@ std::string QtDriver::menu(const std::string& text) {
 std::string QtDriver::click(int field) {
     QtWindow* w = active();
     if (w == nullptr) return "no active window";
-    const int i = indexOfField(w->layout(), field);
+    const int i = rt::indexOfField(w->layout(), field);
     if (i < 0) return "the window has no field " + std::to_string(field);
     QWidget* widget = w->control(i);
     if (widget == nullptr || widget->isHidden()) return {};  // a click on nothing
@@ -253,12 +263,16 @@ std::string QtDriver::type(const std::string& utf8) {
     QWidget* target = w->control(w->focusedControl());
     if (target == nullptr) return {};
     for (char32_t cp : rt::decodeUtf8(utf8)) {
-        // Characters only, as a keyboard's input method delivers them: no key code, so no
-        // key binding of the window takes them.
+        // Characters only, as a keyboard's input method delivers them: no key code that a
+        // key binding of the window could take. A Latin-1 letter beyond ASCII (ä, ß) comes
+        // with its own key, as from a German keyboard; no window binds those.
         const QString ch = QString::fromStdString(rt::encodeUtf8(cp));
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, ch);
+        const bool latinLetter = cp >= 0xC0 && cp <= 0xFF && cp != 0xD7 && cp != 0xF7;
+        const int qtKey = latinLetter ? static_cast<int>(QChar(cp).toUpper().unicode()) : 0;
+        const int k = keyCode(qtKey, Qt::NoModifier) == 0 ? qtKey : 0;
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, ch);
         QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, ch);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, ch);
         QApplication::sendEvent(target, &release);
     }
     return {};
@@ -298,28 +312,7 @@ std::string QtDriver::mouse(int code) {
     QWidget* surface = w->surface();
     if (surface == nullptr)
         surface = w->mdiArea() != nullptr ? w->mdiArea()->viewport() : w->outer();
-    Qt::KeyboardModifiers modifiers;
-    if (code & rt::key::Shift) modifiers |= Qt::ShiftModifier;
-    if (code & rt::key::Ctrl) modifiers |= Qt::ControlModifier;
-    if (code & rt::key::Alt) modifiers |= Qt::AltModifier;
-    const QPoint spot = freeSpot(surface);
-    switch (code & 0xFF) {
-        case rt::key::LeftButton:
-            QTest::mouseClick(surface, Qt::LeftButton, modifiers, spot);
-            break;
-        case rt::key::RightButton:
-            QTest::mouseClick(surface, Qt::RightButton, modifiers, spot);
-            break;
-        case rt::key::MiddleButton:
-            QTest::mouseClick(surface, Qt::MiddleButton, modifiers, spot);
-            break;
-        case rt::key::LeftDouble:
-            QTest::mouseDClick(surface, Qt::LeftButton, modifiers, spot);
-            break;
-        default:
-            return "no mouse button has the code " + std::to_string(code);
-    }
-    return {};
+    return clickWith(surface, code, freeSpot(surface));
 }
 
 std::string QtDriver::close() {
@@ -353,6 +346,33 @@ std::string QtDriver::wait(long long hundredths) {
     runtime.advanceClockTo(until);
     settle();
     return {};
+}
+
+QWidget* QtDriver::clickArea(int number) const {
+    QtWindow* w = windowing_->window(number == 0 ? windowing_->activeWindow() : number);
+    if (w == nullptr) return nullptr;
+    if (w->kind() == rt::WindowKind::Frame)
+        return w->mdiArea() != nullptr ? w->mdiArea()->viewport() : w->outer();
+    return w->outer();
+}
+
+std::string QtDriver::mouseAt(int code, int x, int y, int number) {
+    QWidget* area = clickArea(number);
+    if (area == nullptr) return "window " + std::to_string(number) + " is not open";
+    if (x < 0 || y < 0 || x >= area->width() || y >= area->height()) {
+        return "the point " + std::to_string(x) + " " + std::to_string(y) +
+               " lies outside the window (" + std::to_string(area->width()) + " x " +
+               std::to_string(area->height()) + ")";
+    }
+    // The click goes where the mouse is: to the innermost widget there.
+    const QPoint at(x, y);
+    QWidget* target = area->childAt(at);
+    if (target == nullptr) target = area;
+    return clickWith(target, code, target->mapFrom(area, at));
+}
+
+rt::Runtime* QtDriver::runtime() {
+    return program_ ? &program_->runtime() : nullptr;
 }
 
 }  // namespace tornavik::qt

@@ -2,6 +2,7 @@
 
 #include "runtime/cp1252.h"
 #include "runtime/picture.h"
+#include "runtime/text.h"
 
 namespace tornavik::sessions {
 
@@ -45,8 +46,7 @@ namespace {
 // As the runtime shows a variable: a number without the blanks around it, a text
 // without its trailing blanks.
 std::string trimmed(std::string s, bool numeric) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
+    s = rt::trimRight(std::move(s));
     if (numeric) {
         const auto first = s.find_first_not_of(' ');
         s.erase(0, first == std::string::npos ? s.size() : first);
