@@ -27,7 +27,9 @@ void drawPicture(QPainter& painter, const QRectF& target, std::string_view name)
 #endif
 }
 
-QIcon programIcon() {
+namespace {
+
+QIcon decodedIcon() {
 #ifdef TORNAVIK_HAVE_RESOURCES
     QIcon icon;
     const auto addImage = [&](std::span<const std::byte> bytes) {
@@ -49,6 +51,16 @@ QIcon programIcon() {
 #else
     return {};
 #endif
+}
+
+}  // namespace
+
+QIcon programIcon() {
+    // Decoded once: every window shows it, and a hundred windows would otherwise decode
+    // every size of it a hundred times and keep a hundred copies. Never destroyed, as
+    // its pixmaps must not outlive the application.
+    static const QIcon* const icon = new QIcon(decodedIcon());
+    return *icon;
 }
 
 }  // namespace tornavik::qt
