@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "runtime/window.h"
 #include "runtime/windowing_system.h"
@@ -60,6 +61,15 @@ public:
 
     // How many program threads are alive (the thread table's use).
     std::size_t threadCount() const;
+
+    // Every open window as the runtime holds it to be shown now (its controls, focus and
+    // enabled state), in opening order, and the window it holds active: for a driver that
+    // checks a screen against it, while the program is idle.
+    struct Snapshot {
+        std::vector<WindowView> windows;
+        WindowId active = 0;
+    };
+    Snapshot snapshot() const;
 
     struct Impl;
 

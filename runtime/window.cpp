@@ -492,4 +492,24 @@ void Runtime::Impl::closeDown() {
     }
 }
 
+Runtime::Snapshot Runtime::snapshot() const {
+    std::lock_guard lock(impl_->programLock);
+    Snapshot s;
+    for (const auto& w : impl_->openWindows) {
+        WindowView view;
+        view.id = w->id;
+        view.layout = w->layout;
+        // What the runtime holds each control to show: a disabled window's text fields
+        // catch up with their variables only after a later event.
+        for (const auto& c : w->controls)
+            view.controls.push_back(c.shown);
+        view.focus = w->focus;
+        view.enabled = impl_->takesInput(*w);  // a child of a disabled frame takes none either
+        view.keys = keyBindings(*w);
+        s.windows.push_back(std::move(view));
+    }
+    if (!impl_->activations.empty()) s.active = impl_->activations.back().window;
+    return s;
+}
+
 }  // namespace tornavik::rt

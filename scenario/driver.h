@@ -12,6 +12,10 @@
 
 #include "runtime/layout.h"
 
+namespace tornavik::rt {
+class Runtime;
+}
+
 namespace tornavik::scenario {
 
 struct ShownControl {
@@ -68,6 +72,17 @@ public:
     virtual std::string activate(int number) = 0;
     // Lets `hundredths` pass on the program's clock, settling after every tick.
     virtual std::string wait(long long hundredths) = 0;
+
+    // Only where there is a real screen: a click with mouse code `code` at pixel `x`, `y` of
+    // window `number`'s inside (0: the active window), on whatever lies there.
+    virtual std::string mouseAt(int code, int x, int y, int number) {
+        (void)code, (void)x, (void)y, (void)number;
+        return "a click at a point needs real widgets (--qt)";
+    }
+
+    // The runtime of the program's current run (null before start), for checks against its
+    // model.
+    virtual rt::Runtime* runtime() { return nullptr; }
 };
 
 }  // namespace tornavik::scenario

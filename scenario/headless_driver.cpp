@@ -35,6 +35,8 @@ public:
     std::optional<int> exitCode() override { return program_->exitCode(); }
     std::size_t threadCount() override { return program_->runtime().threadCount(); }
 
+    rt::Runtime* runtime() override { return program_ ? &program_->runtime() : nullptr; }
+
     std::vector<ShownWindow> windows() override {
         const headless::Screen s = screen_.screen();
         std::vector<ShownWindow> out;

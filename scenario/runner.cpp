@@ -96,7 +96,15 @@ std::string checkShape(const Command& c) {
         return words(1) && isText(a[0]) ? "" : "needs one TEXT";
     if (v == "click" || v == "activate") return words(1) && toNumber(a[0]) ? "" : "needs a number";
     if (v == "key") return words(1) && !isText(a[0]) && parseKey(a[0]) ? "" : "needs a known key";
-    if (v == "mouse") return words(1) && parseMouse(a[0]) ? "" : "needs Left, Right, Double or Middle";
+    if (v == "mouse") {
+        if (a.empty() || !parseMouse(a[0])) return "needs Left, Right, Double or Middle";
+        // Optionally a point of a window: X Y, and the window's number (else the active one).
+        if (words(1)) return "";
+        return (words(3) || words(4)) && toNumber(a[1]) && toNumber(a[2]) &&
+                       (words(3) || toNumber(a[3]))
+                   ? ""
+                   : "needs X Y [N] after the button";
+    }
     if (v == "wait") return words(1) && toHundredths(a[0]) ? "" : "needs seconds";
     if (v == "expect") {
         if (a.empty()) return "needs what to expect";
@@ -220,7 +228,12 @@ private:
             const auto k = parseKey(a[0]);
             return acted(driver_->key(k->code, k->text));
         }
-        if (v == "mouse") return acted(driver_->mouse(*parseMouse(a[0])));
+        if (v == "mouse") {
+            if (a.size() == 1) return acted(driver_->mouse(*parseMouse(a[0])));
+            return acted(driver_->mouseAt(*parseMouse(a[0]), static_cast<int>(*toNumber(a[1])),
+                                          static_cast<int>(*toNumber(a[2])),
+                                          a.size() == 4 ? static_cast<int>(*toNumber(a[3])) : 0));
+        }
         if (v == "close") return acted(driver_->close());
         if (v == "activate") return acted(driver_->activate(static_cast<int>(*toNumber(a[0]))));
         if (v == "wait") return acted(driver_->wait(*toHundredths(a[0])));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 #include "runtime/layout.h"
 #include "working/loesungsweg.h"

@@ -252,8 +252,11 @@ void QtWindow::buildPlain(QtWindow* frame) {
     Qt::WindowFlags flags;
     if (layout_->border == rt::Border::None) {
         // Borderless windows (the splash) are no business of the window manager: mapped
-        // at once, in the same moment as the frame.
-        flags = Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
+        // at once, in the same moment as the frame. Only X11 has a window manager to bypass.
+        flags = Qt::Window | Qt::FramelessWindowHint;
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            flags |= Qt::X11BypassWindowManagerHint;
+        }
     } else {
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (layout_->systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -686,11 +689,15 @@ void QtWindow::applyView(int index) {
         default:
             break;
     }
+    // Hiding or disabling the focused widget makes Qt move the focus on by itself, as if by
+    // Tab; that move is not the learner's.
+    applying_ = true;
     // A disabled entry is a display (the calculator's): read-only and out of reach, so
     // that a screen reader still reads it as one rather than as a dead control.
     widget->setEnabled(view.enabled || spec.kind == ControlKind::Entry);
     const bool wasAnnounced = widget->isVisibleTo(surface_) && announced(index);
     widget->setVisible(view.visible);
+    applying_ = false;
     widget->setAccessibleName(accessibleNameFor(index));
     widget->setAccessibleDescription(accessibleValueFor(index));
     if (announced(index) != wasAnnounced && widget->isVisibleTo(surface_)) {
@@ -1052,15 +1059,18 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             if (index < 0) return false;
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             const bool byLearner =
-                reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+                !applying_ && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason);
             if (index == runtimeFocus_) return false;
             if (byLearner && inputEnabled_) {
                 runtimeFocus_ = index;
                 report(rt::Input::Kind::FocusMoved, index);
-            } else if (byLearner) {
-                // A disabled window keeps its focus where the runtime put it.
-                QTimer::singleShot(0, this, [this] { focus(runtimeFocus_, false); });
+            } else {
+                // Back where the runtime has it: a disabled window keeps its focus, and an
+                // MDI child that Qt activates gets the runtime's focus, not the one Qt kept.
+                QTimer::singleShot(0, this, [this] {
+                    if (!closing_ && focusedControl() != runtimeFocus_) focus(runtimeFocus_, false);
+                });
             }
             return false;
         }

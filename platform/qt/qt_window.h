@@ -116,6 +116,7 @@ class QtWindow final : public QObject {
     int runtimeFocus_ = -1;  // the control the runtime last knew to have the focus
     bool inputEnabled_ = true;
     bool closing_ = false;
+    bool applying_ = false;          // a view of the runtime's is being applied to a widget
     bool isActiveOnScreen_ = false;  // Qt's view, which may lag behind the window manager's
     Cascade childCascade_;           // the frame's: where its MDI children go
     QPointer<QWidget> centredOver_;  // kept centred over it while it moves or resizes

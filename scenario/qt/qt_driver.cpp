@@ -75,6 +75,31 @@ void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QS
     QTest::sendKeyEvent(QTest::Release, target, static_cast<Qt::Key>(key), text, modifiers);
 }
 
+// A mouse click with mouse code `code` (button and modifiers) at `at` of `target`.
+std::string clickWith(QWidget* target, int code, QPoint at) {
+    Qt::KeyboardModifiers modifiers;
+    if (code & rt::key::Shift) modifiers |= Qt::ShiftModifier;
+    if (code & rt::key::Ctrl) modifiers |= Qt::ControlModifier;
+    if (code & rt::key::Alt) modifiers |= Qt::AltModifier;
+    switch (code & 0xFF) {
+        case rt::key::LeftButton:
+            QTest::mouseClick(target, Qt::LeftButton, modifiers, at);
+            break;
+        case rt::key::RightButton:
+            QTest::mouseClick(target, Qt::RightButton, modifiers, at);
+            break;
+        case rt::key::MiddleButton:
+            QTest::mouseClick(target, Qt::MiddleButton, modifiers, at);
+            break;
+        case rt::key::LeftDouble:
+            QTest::mouseDClick(target, Qt::LeftButton, modifiers, at);
+            break;
+        default:
+            return "no mouse button has the code " + std::to_string(code);
+    }
+    return {};
+}
+
 }  // namespace
 
 QtDriver::QtDriver(std::ostream& out)
@@ -238,12 +263,16 @@ std::string QtDriver::type(const std::string& utf8) {
     QWidget* target = w->control(w->focusedControl());
     if (target == nullptr) return {};
     for (char32_t cp : rt::decodeUtf8(utf8)) {
-        // Characters only, as a keyboard's input method delivers them: no key code, so no
-        // key binding of the window takes them.
+        // Characters only, as a keyboard's input method delivers them: no key code that a
+        // key binding of the window could take. A Latin-1 letter beyond ASCII (ä, ß) comes
+        // with its own key, as from a German keyboard; no window binds those.
         const QString ch = QString::fromStdString(rt::encodeUtf8(cp));
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, ch);
+        const bool latinLetter = cp >= 0xC0 && cp <= 0xFF && cp != 0xD7 && cp != 0xF7;
+        const int qtKey = latinLetter ? static_cast<int>(QChar(cp).toUpper().unicode()) : 0;
+        const int k = keyCode(qtKey, Qt::NoModifier) == 0 ? qtKey : 0;
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, ch);
         QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, ch);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, ch);
         QApplication::sendEvent(target, &release);
     }
     return {};
@@ -283,28 +312,7 @@ std::string QtDriver::mouse(int code) {
     QWidget* surface = w->surface();
     if (surface == nullptr)
         surface = w->mdiArea() != nullptr ? w->mdiArea()->viewport() : w->outer();
-    Qt::KeyboardModifiers modifiers;
-    if (code & rt::key::Shift) modifiers |= Qt::ShiftModifier;
-    if (code & rt::key::Ctrl) modifiers |= Qt::ControlModifier;
-    if (code & rt::key::Alt) modifiers |= Qt::AltModifier;
-    const QPoint spot = freeSpot(surface);
-    switch (code & 0xFF) {
-        case rt::key::LeftButton:
-            QTest::mouseClick(surface, Qt::LeftButton, modifiers, spot);
-            break;
-        case rt::key::RightButton:
-            QTest::mouseClick(surface, Qt::RightButton, modifiers, spot);
-            break;
-        case rt::key::MiddleButton:
-            QTest::mouseClick(surface, Qt::MiddleButton, modifiers, spot);
-            break;
-        case rt::key::LeftDouble:
-            QTest::mouseDClick(surface, Qt::LeftButton, modifiers, spot);
-            break;
-        default:
-            return "no mouse button has the code " + std::to_string(code);
-    }
-    return {};
+    return clickWith(surface, code, freeSpot(surface));
 }
 
 std::string QtDriver::close() {
@@ -338,6 +346,33 @@ std::string QtDriver::wait(long long hundredths) {
     runtime.advanceClockTo(until);
     settle();
     return {};
+}
+
+QWidget* QtDriver::clickArea(int number) const {
+    QtWindow* w = windowing_->window(number == 0 ? windowing_->activeWindow() : number);
+    if (w == nullptr) return nullptr;
+    if (w->kind() == rt::WindowKind::Frame)
+        return w->mdiArea() != nullptr ? w->mdiArea()->viewport() : w->outer();
+    return w->outer();
+}
+
+std::string QtDriver::mouseAt(int code, int x, int y, int number) {
+    QWidget* area = clickArea(number);
+    if (area == nullptr) return "window " + std::to_string(number) + " is not open";
+    if (x < 0 || y < 0 || x >= area->width() || y >= area->height()) {
+        return "the point " + std::to_string(x) + " " + std::to_string(y) +
+               " lies outside the window (" + std::to_string(area->width()) + " x " +
+               std::to_string(area->height()) + ")";
+    }
+    // The click goes where the mouse is: to the innermost widget there.
+    const QPoint at(x, y);
+    QWidget* target = area->childAt(at);
+    if (target == nullptr) target = area;
+    return clickWith(target, code, target->mapFrom(area, at));
+}
+
+rt::Runtime* QtDriver::runtime() {
+    return program_ ? &program_->runtime() : nullptr;
 }
 
 }  // namespace tornavik::qt

@@ -14,6 +14,8 @@
 
 #include "scenario/driver.h"
 
+class QWidget;
+
 namespace tornavik::shell {
 class Program;
 }
@@ -44,6 +46,13 @@ class QtDriver final : public scenario::Driver {
     std::string close() override;
     std::string activate(int number) override;
     std::string wait(long long hundredths) override;
+    // Window `number`'s inside is, for the frame, its MDI area's background, for any other
+    // window the whole widget the desktop sees (an MDI child's title bar included).
+    std::string mouseAt(int code, int x, int y, int number) override;
+    rt::Runtime* runtime() override;
+
+    // The widget mouseAt clicks into for window `number`, or null.
+    QWidget* clickArea(int number) const;
 
     QtWindowingSystem& windowing() { return *windowing_; }
 

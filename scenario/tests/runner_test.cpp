@@ -57,6 +57,12 @@ TEST(Runner, StatusAndMessagesFollowWhatTheScriptAsks) {
 
     EXPECT_EQ(run("menu \"&Hinweise\"\nclose\n", out), 1);
     EXPECT_EQ(out, "FAIL t.scn:2 the active window has no close box\n");
+
+    // A click at a point is well formed here, and says what it needs.
+    EXPECT_EQ(run("mouse Left 10\n", out), 2);
+    EXPECT_EQ(out, "ERROR t.scn:1 malformed line: mouse needs X Y [N] after the button\n");
+    EXPECT_EQ(run("mouse Shift+Left 10 20 1\n", out), 1);
+    EXPECT_EQ(out, "FAIL t.scn:1 a click at a point needs real widgets (--qt)\n");
 }
 
 }  // namespace

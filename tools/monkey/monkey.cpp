@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <initializer_list>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -108,13 +110,6 @@ std::string checkCalculator(const ShownWindow& w) {
 
 // --- the monkey's inputs
 
-struct Input {
-    std::string line;  // the scenario command
-    std::function<std::string(Driver&)> act;
-    // What must hold once the program has settled after it: an error text, or empty.
-    std::function<std::string(const std::vector<ShownWindow>&)> check{};
-};
-
 Input menu(const std::string& text) {
     return {"menu " + sessions::quoted(text), [text](Driver& d) { return d.menu(text); }};
 }
@@ -163,14 +158,18 @@ int verdictField(const ShownWindow& w) {
 
 class Monkey {
   public:
-    explicit Monkey(unsigned seed) : rng_(seed), keys_(boundKeys()) {}
+    explicit Monkey(const Options& options)
+        : rng_(options.seed),
+          keys_(boundKeys()),
+          more_(options.moreInputs),
+          moreShare_(options.moreInputs ? options.moreShare : 0) {}
 
     // Right answers given to a task after its working was shown; each was checked to count
     // nowhere.
     long answersAfterWorking() const { return answersAfterWorking_; }
 
     // The next inputs on the program as it shows itself now (a few at once for an answer).
-    std::vector<Input> next(const std::vector<ShownWindow>& windows) {
+    std::vector<Input> next(Driver& driver, const std::vector<ShownWindow>& windows) {
         const ShownWindow* active = nullptr;
         for (const auto& w : windows) {
             if (w.active) active = &w;
@@ -179,6 +178,10 @@ class Monkey {
             const ShownWindow* trainer = windowNumber(windows, peek_.trainer);
             if (trainer != nullptr) return answerAfterWorking(*trainer);
             peek_ = {};
+        }
+        if (moreShare_ > 0 && roll(100) < moreShare_) {
+            auto inputs = more_(driver, windows, rng_);
+            if (!inputs.empty()) return inputs;
         }
         // Of every hundred choices: 10 menu items, 30 clicks, 18 texts typed, 6 answers or
         // typed tasks, 14 keys, 3 mouse clicks, 4 close boxes, 10 activations, 5 waits.
@@ -488,23 +491,39 @@ class Monkey {
 
     std::mt19937 rng_;
     std::vector<int> keys_;
+    MoreInputs more_;
+    int moreShare_;
     Peek peek_;
     long answersAfterWorking_ = 0;
 };
 
-// The headless program for a replay, checked as the monkey checks it each time the runner
+std::string trimmedRight(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+// Every check of a program that has settled.
+std::string checkSettled(Driver& driver, const std::string& output, const ExtraCheck& extra) {
+    std::string failure = checkProgram(driver, output);
+    if (failure.empty() && !driver.exitCode()) failure = checkShownIsModel(driver);
+    if (failure.empty() && extra && !driver.exitCode()) failure = extra(driver.windows());
+    return failure;
+}
+
+// The program for a replay, checked as the monkey checks it each time the runner
 // lets it settle (before every command, so after every input).
 class CheckingDriver final : public Driver {
   public:
-    CheckingDriver(std::string& found, const ExtraCheck& extra)
-        : found_(found), extra_(extra), inner_(scenario::makeHeadlessDriver(output_)) {}
+    CheckingDriver(std::string& found, const ExtraCheck& extra, const DriverFactory& make)
+        : found_(found), extra_(extra), inner_(make(output_)) {}
 
     void start(unsigned seed) override { inner_->start(seed); }
     bool settle() override {
         const bool settled = inner_->settle();
         if (found_.empty()) {
-            found_ = settled ? checkProgram(*inner_, output_.str()) : "the program did not settle";
-            if (found_.empty() && extra_ && !inner_->exitCode()) found_ = extra_(inner_->windows());
+            found_ = settled ? checkSettled(*inner_, output_.str(), extra_)
+                             : "the program did not settle (deadlock, or a thread lost)";
         }
         return settled;
     }
@@ -519,6 +538,11 @@ class CheckingDriver final : public Driver {
     std::string close() override { return inner_->close(); }
     std::string activate(int number) override { return inner_->activate(number); }
     std::string wait(long long hundredths) override { return inner_->wait(hundredths); }
+    std::string paste(const std::string& utf8) override { return inner_->paste(utf8); }
+    std::string mouseAt(int code, int x, int y, int number) override {
+        return inner_->mouseAt(code, x, y, number);
+    }
+    rt::Runtime* runtime() override { return inner_->runtime(); }
 
   private:
     std::string& found_;
@@ -575,29 +599,164 @@ std::string checkProgram(Driver& driver, const std::string& programOutput) {
     return {};
 }
 
+namespace {
+
+// A failure with its numbers left out: the same failure in a shorter script may name
+// other windows.
+std::string withoutNumbers(const std::string& failure) {
+    std::string out;
+    for (char c : failure) {
+        if (c < '0' || c > '9')
+            out += c;
+        else if (out.empty() || out.back() != '#')
+            out += '#';
+    }
+    return out;
+}
+
+std::string scriptOf(const std::string& failure, const std::vector<std::string>& lines) {
+    std::string script = "# " + failure + "\n";
+    for (const auto& line : lines)
+        script += line + "\n";
+    return script + "dump\n";
+}
+
+// Drops runs of lines, halving their length, as long as the replay still meets the same
+// failure; the seed line stays. Bounded by two minutes, so that slow replays cannot keep it
+// forever.
+std::string shorten(std::vector<std::string> lines, const std::string& failure,
+                    const std::function<std::string(const std::string&)>& replay) {
+    const std::string wanted = withoutNumbers(failure);
+    std::string met = failure;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    const auto inTime = [&] { return std::chrono::steady_clock::now() < until; };
+    for (std::size_t chunk = lines.size() / 2; chunk >= 1 && inTime(); chunk /= 2) {
+        for (std::size_t start = 1; start < lines.size() && inTime();) {
+            std::vector<std::string> fewer(lines.begin(), lines.begin() + static_cast<long>(start));
+            fewer.insert(fewer.end(),
+                         lines.begin() + static_cast<long>(std::min(start + chunk, lines.size())),
+                         lines.end());
+            std::string found = replay(scriptOf(failure, fewer));
+            if (withoutNumbers(found) == wanted) {
+                lines = std::move(fewer);
+                met = std::move(found);
+            } else {
+                start += chunk;
+            }
+        }
+    }
+    return scriptOf(met, lines);
+}
+
+}  // namespace
+
+std::string checkShownIsModel(Driver& driver) {
+    rt::Runtime* runtime = driver.runtime();
+    if (runtime == nullptr) return {};
+    const rt::Runtime::Snapshot model = runtime->snapshot();
+    const std::vector<ShownWindow> shown = driver.windows();
+    const auto count = [](std::size_t n) { return std::to_string(n); };
+    if (shown.size() != model.windows.size()) {
+        return "the screen shows " + count(shown.size()) + " windows, the runtime holds " +
+               count(model.windows.size()) + " open";
+    }
+    int shownActive = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const ShownWindow& s = shown[i];
+        const rt::WindowView& m = model.windows[i];
+        if (s.active) shownActive = s.number;
+        const std::string where = describe(s);
+        if (s.number != m.id) {
+            return "the screen's window " + count(i + 1) + " is number " +
+                   std::to_string(s.number) + ", the runtime's " + std::to_string(m.id);
+        }
+        if (s.title != m.layout->title) {
+            return where + " has the title \"" + s.title + "\" on the screen, \"" +
+                   std::string(m.layout->title) + "\" in the runtime";
+        }
+        if (s.kind != m.layout->kind) return where + " is of another kind on the screen";
+        if (s.disabled == m.enabled) {
+            return where + " is " + (s.disabled ? "disabled" : "enabled") +
+                   " on the screen, not in the runtime";
+        }
+        const int focus =
+            m.focus >= 0 ? m.layout->controls[static_cast<std::size_t>(m.focus)].field : 0;
+        // Only the active window shows its focus: Qt's MDI takes it from an inactive child
+        // and gives it back on activation, when it is compared. Nor can a screen focus a
+        // control that is hidden or disabled, where a program may put it.
+        const bool focusable =
+            m.focus < 0 || (m.controls[static_cast<std::size_t>(m.focus)].visible &&
+                            m.controls[static_cast<std::size_t>(m.focus)].enabled);
+        if (m.id == model.active && focusable && s.focus != focus) {
+            return where + " has the focus on field " + std::to_string(s.focus) +
+                   " on the screen, on field " + std::to_string(focus) + " in the runtime";
+        }
+        std::size_t next = 0;  // both in field order
+        std::vector<std::pair<int, std::size_t>> fields;
+        for (std::size_t c = 0; c < m.layout->controls.size(); ++c) {
+            if (m.layout->controls[c].field > 0)
+                fields.emplace_back(m.layout->controls[c].field, c);
+        }
+        std::sort(fields.begin(), fields.end());
+        for (const auto& [field, index] : fields) {
+            const rt::ControlView& v = m.controls[index];
+            const std::string control = where + " field " + std::to_string(field);
+            if (next >= s.controls.size() || s.controls[next].field != field)
+                return control + " is not on the screen";
+            const ShownControl& c = s.controls[next++];
+            if (trimmedRight(c.text) != trimmedRight(v.text)) {
+                return control + " shows \"" + c.text + "\", the runtime holds \"" +
+                       trimmedRight(v.text) + "\"";
+            }
+            if (c.hidden == v.visible) {
+                return control + " is " + (c.hidden ? "hidden" : "shown") +
+                       " on the screen, not in the runtime";
+            }
+            if (c.disabled == v.enabled) {
+                return control + " is " + (c.disabled ? "disabled" : "enabled") +
+                       " on the screen, not in the runtime";
+            }
+            if (c.kind == rt::ControlKind::Check && c.checked != v.checked) {
+                return control + " is " + (c.checked ? "ticked" : "not ticked") +
+                       " on the screen, not in the runtime";
+            }
+            if (c.kind == rt::ControlKind::Option && c.choice != v.choice) {
+                return control + " shows choice " + std::to_string(c.choice) +
+                       ", the runtime holds " + std::to_string(v.choice);
+            }
+        }
+        if (next != s.controls.size()) return where + " shows a field the runtime does not hold";
+    }
+    if (shownActive != model.active) {
+        return "window " + std::to_string(shownActive) + " is active on the screen, window " +
+               std::to_string(model.active) + " in the runtime";
+    }
+    return {};
+}
+
 Result run(const Options& options) {
     Result result;
-    Monkey monkey(options.seed);
+    Monkey monkey(options);
+    const DriverFactory make = options.makeDriver ? options.makeDriver : [](std::ostream& out) {
+        return scenario::makeHeadlessDriver(out);
+    };
     std::vector<std::string> lines;
     long attempts = 0;
     while (result.inputs < options.inputs && result.failure.empty()) {
         // A new run of the program.
         std::ostringstream output;
-        auto driver = scenario::makeHeadlessDriver(output);
+        auto driver = make(output);
         const unsigned seed = monkey.draw();
         driver->start(seed);
         ++result.runs;
         lines = {"seed " + std::to_string(seed)};
         const auto check = [&]() -> std::string {
             if (!driver->settle()) return "the program did not settle (deadlock, or a thread lost)";
-            std::string failure = checkProgram(*driver, output.str());
-            if (failure.empty() && options.extraCheck && !driver->exitCode())
-                failure = options.extraCheck(driver->windows());
-            return failure;
+            return checkSettled(*driver, output.str(), options.extraCheck);
         };
         result.failure = check();
         while (result.failure.empty() && result.inputs < options.inputs && !driver->exitCode()) {
-            for (const Input& in : monkey.next(driver->windows())) {
+            for (const Input& in : monkey.next(*driver, driver->windows())) {
                 if (++attempts > options.inputs * 20) {
                     result.failure = "the monkey found nothing it could do";
                     break;
@@ -606,6 +765,9 @@ Result run(const Options& options) {
                 if (!in.act(*driver).empty()) break;
                 lines.push_back(in.line);
                 ++result.inputs;
+                if (options.report && options.reportEvery > 0 &&
+                    result.inputs % options.reportEvery == 0)
+                    options.report(result.inputs);
                 ++result.commands[in.line.substr(0, in.line.find(' '))];
                 result.failure = check();
                 if (result.failure.empty() && in.check)
@@ -623,17 +785,24 @@ Result run(const Options& options) {
         result.script += line + "\n";
     result.script += "dump\n";
     // The replay, on a fresh program.
-    std::ostringstream replayOutput;
-    std::string found;
-    scenario::runScript(
-        "monkey", result.script,
-        [&] { return std::make_unique<CheckingDriver>(found, options.extraCheck); }, replayOutput);
-    result.replayFailure = found;
-    result.reproduced = found == result.failure;
+    const auto replay = [&](const std::string& script) {
+        std::ostringstream replayOutput;
+        std::string found;
+        scenario::runScript(
+            "monkey", script,
+            [&] { return std::make_unique<CheckingDriver>(found, options.extraCheck, make); },
+            replayOutput);
+        return found;
+    };
+    result.replayFailure = replay(result.script);
+    result.reproduced = result.replayFailure == result.failure;
+    if (result.reproduced && options.shorten) {
+        result.shortScript = shorten(lines, result.failure, replay);
+    }
     return result;
 }
 
-void printFailure(const Result& result, std::ostream& out) {
+void printFailure(const Result& result, std::ostream& out, const std::string& replay) {
     out << "monkey: FAILED after " << result.inputs << " inputs, in run " << result.runs
         << " of the program: " << result.failure << "\n";
     if (result.reproduced) {
@@ -644,7 +813,49 @@ void printFailure(const Result& result, std::ostream& out) {
         out << "monkey: replaying the script below on a fresh program met instead: "
             << result.replayFailure << "\n";
     }
-    out << "monkey: the script (replay with ./dev scenario -):\n" << result.script;
+    if (!result.shortScript.empty()) {
+        out << "monkey: shortened to the inputs it needs (replay with " << replay << "):\n"
+            << result.shortScript;
+        return;
+    }
+    out << "monkey: the script (replay with " << replay << "):\n" << result.script;
+}
+
+void printSummary(const Result& result, unsigned seed, std::ostream& out) {
+    out << "monkey: " << result.inputs << " inputs over " << result.runs
+        << " runs of the program (seed " << seed << "): every check held\n";
+    out << "monkey: inputs by command:";
+    for (const auto& [command, count] : result.commands)
+        out << " " << command << " " << count;
+    out << "; at most " << result.mostWindows << " windows open; a trainer counted up to "
+        << result.mostCounted << " right answers; " << result.answersAfterWorking
+        << " right answers after the working was shown counted nowhere\n";
+}
+
+namespace {
+
+template <typename T>
+bool parse(std::string_view text, T& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv, Options options, const char* name, const std::string& replay) {
+    if (argc < 2 || argc > 3 || !parse(argv[1], options.inputs) || options.inputs < 1 ||
+        (argc == 3 && !parse(argv[2], options.seed))) {
+        std::cerr << "usage: " << name
+                  << " N [SEED]   (N inputs, SEED for the monkey's choices, default 1)\n";
+        return 2;
+    }
+    const auto result = run(options);
+    if (!result.failure.empty()) {
+        printFailure(result, std::cout, replay);
+        return 1;
+    }
+    printSummary(result, options.seed, std::cout);
+    return 0;
 }
 
 }  // namespace tornavik::monkey

@@ -14,7 +14,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,35 @@ namespace tornavik::monkey {
 // A check of the shown windows beyond checkProgram's: an error text, or empty. For tests.
 using ExtraCheck = std::function<std::string(const std::vector<scenario::ShownWindow>&)>;
 
+// One input: its scenario command, and the same acted out on a driver (an error text when
+// the program cannot take it, which then counts as no input).
+struct Input {
+    std::string line;
+    std::function<std::string(scenario::Driver&)> act;
+    // What must hold once the program has settled after it: an error text, or empty.
+    std::function<std::string(const std::vector<scenario::ShownWindow>&)> check{};
+};
+
+// The program to drive, printing its fatal errors to `out`; headless where not given.
+using DriverFactory = std::function<std::unique_ptr<scenario::Driver>(std::ostream& out)>;
+
+// Inputs only some windowing systems have (pastes, clicks at points), chosen from what the
+// driver shows now with the monkey's random numbers; none when it finds nothing to do.
+using MoreInputs = std::function<std::vector<Input>(
+    scenario::Driver&, const std::vector<scenario::ShownWindow>&, std::mt19937&)>;
+
 struct Options {
     long inputs = 1000;  // inputs in all, over as many runs of the program as it takes
     unsigned seed = 1;   // the monkey's own choices; each run's seed is drawn from it
     ExtraCheck extraCheck{};
+    DriverFactory makeDriver{};
+    MoreInputs moreInputs{};
+    int moreShare = 0;  // of every hundred choices, how many go to moreInputs
+    // On a failure that the replay meets, shorten its script to the lines it needs.
+    bool shorten = false;
+    // Called after every `reportEvery` inputs with the number made so far.
+    std::function<void(long)> report{};
+    long reportEvery = 0;
 };
 
 struct Result {
@@ -42,6 +69,8 @@ struct Result {
     std::string script;                    // on a failure: the failing run's inputs, then dump
     bool reproduced = false;               // replaying the script met the same failure
     std::string replayFailure;             // what the replay met (empty: nothing)
+    std::string shortScript;               // with Options::shorten: the fewest lines found
+                                           // that still meet it, headed by what they meet
 };
 
 Result run(const Options& options);
@@ -54,7 +83,21 @@ Result run(const Options& options);
 // calculator's help window, which shares its calculator's. An error text, or empty.
 std::string checkProgram(scenario::Driver& driver, const std::string& programOutput);
 
+// What the driver shows equals the runtime's model: the same windows, titles, kinds and
+// enabled states, the same active window and its focus, and every control with a field number
+// showing the model's text, visibility, enabled state, tick and choice. An error text
+// naming the first difference, or empty.
+std::string checkShownIsModel(scenario::Driver& driver);
+
 // The failure report as the tornavik-monkey command prints it.
-void printFailure(const Result& result, std::ostream& out);
+// `replay`: the command that replays the script from standard input.
+void printFailure(const Result& result, std::ostream& out,
+                  const std::string& replay = "./dev scenario -");
+// The summary of a run in which every check held.
+void printSummary(const Result& result, unsigned seed, std::ostream& out);
+
+// `tornavik-monkey N [SEED]` and its Qt sibling: parses the arguments into `options`, runs
+// and prints. Exit status 0 when every check held, 1 on a failure, 2 on a usage error.
+int main(int argc, char** argv, Options options, const char* name, const std::string& replay);
 
 }  // namespace tornavik::monkey

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,8 +20,8 @@ namespace {
 using scenario::ShownControl;
 using scenario::ShownWindow;
 
-// Shows the windows a case gives, and counts the threads of a real program beside it;
-// nothing else is asked of it.
+// Shows the windows a case gives, and counts the threads and gives the runtime of a real
+// program beside it; nothing else is asked of it.
 class Showing final : public scenario::Driver {
   public:
     Showing(std::vector<ShownWindow> windows, std::optional<int> exit, scenario::Driver& real)
@@ -38,6 +39,7 @@ class Showing final : public scenario::Driver {
     std::string close() override { return {}; }
     std::string activate(int) override { return {}; }
     std::string wait(long long) override { return {}; }
+    rt::Runtime* runtime() override { return real_.runtime(); }
 
   private:
     std::vector<ShownWindow> windows_;
@@ -75,8 +77,8 @@ const ShownWindow kWorking = window(7, "Lösungsweg", rt::WindowKind::Plain);
 
 class MonkeyChecks : public ::testing::Test {
   protected:
-    // A real program beside the shown one, so that there is a thread table to count: it
-    // shows the frame and the splash, two threads.
+    // A real program beside the shown one, so that there is a thread table to count and a
+    // model to compare with: it shows the frame and the splash, two threads.
     void SetUp() override {
         real_ = scenario::makeHeadlessDriver(output_);
         real_->start(1);
@@ -84,6 +86,11 @@ class MonkeyChecks : public ::testing::Test {
         ASSERT_EQ(checkProgram(*real_, output_.str()), "");
     }
     void TearDown() override { Zahlenbasis = 2; }
+
+    void menuAndSettle(const std::string& item) {
+        ASSERT_EQ(real_->menu(item), "");
+        ASSERT_TRUE(real_->settle());
+    }
 
     std::string check(std::vector<ShownWindow> windows, std::optional<int> exit = {},
                       const std::string& output = "") {
@@ -132,6 +139,46 @@ TEST_F(MonkeyChecks, TheEndAndTheSharedBase) {
               std::string::npos);
     Zahlenbasis = 17;
     EXPECT_NE(check({kFrame}).find("Zahlenbasis is 17"), std::string::npos);
+}
+
+// The screen against the runtime's model: the real program's own windows agree; each
+// difference a windowing system could make is named.
+TEST_F(MonkeyChecks, TheScreenMustShowTheModel) {
+    menuAndSettle("&Codieren");
+    const std::vector<ShownWindow> real = real_->windows();
+    ASSERT_EQ(real.size(), 2u);  // the frame and the encoding window; the splash has gone
+    const auto shows = [&](const std::function<void(std::vector<ShownWindow>&)>& change) {
+        std::vector<ShownWindow> windows = real;
+        change(windows);
+        Showing shown(std::move(windows), {}, *real_);
+        return checkShownIsModel(shown);
+    };
+    EXPECT_EQ(shows([](auto&) {}), "");
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<ShownWindow>&)> change;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"a window lost", [](auto& w) { w.pop_back(); }, "shows 1 windows"},
+        {"a title", [](auto& w) { w[1].title = "Codieren!"; }, "has the title"},
+        {"a disabled window", [](auto& w) { w[1].disabled = true; }, "is disabled on the screen"},
+        {"the focus", [](auto& w) { w[1].focus = 0; }, "has the focus on field 0"},
+        {"a text", [](auto& w) { w[1].controls.back().text += "1"; }, "the runtime holds"},
+        {"a hidden control", [](auto& w) { w[1].controls.front().hidden ^= true; },
+         "on the screen"},
+        {"a control missing", [](auto& w) { w[1].controls.pop_back(); }, "is not on the screen"},
+        {"the active window",
+         [](auto& w) {
+             w[1].active = false;
+             w[0].active = true;
+         },
+         "window 1 is active on the screen, window 3 in the runtime"},
+    };
+    for (const auto& c : cases) {
+        const std::string failure = shows(c.change);
+        EXPECT_NE(failure.find(c.failure), std::string::npos) << c.what << ": " << failure;
+    }
 }
 
 // A check that fails once a trainer has counted a right answer: the monkey must reach it,

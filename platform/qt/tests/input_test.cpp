@@ -123,6 +123,37 @@ TEST_F(QtInput, UnboundKeysGoToTheControl) {
     EXPECT_EQ(sink.codes(rt::Input::Kind::KeyPressed), std::vector<int>{0x67});
 }
 
+TEST_F(QtInput, TabIsReportedForTheRuntimeToMoveTheFocus) {
+    QtWindow& w = open({});
+    QWidget* entry = w.control(0);
+    ws.setFocus(1, 0, true);
+    testing::showPosted(ws);
+    QTest::keyClick(entry, Qt::Key_Tab);
+    QTest::keyClick(entry, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(sink.codes(rt::Input::Kind::FocusStep), (std::vector<int>{1, -1}));
+    EXPECT_EQ(w.focusedControl(), 0) << "Qt's own focus chain stays out of it";
+}
+
+TEST_F(QtInput, APasteByAnyRoadKeepsWhatTheEntryAdmits) {
+    QtWindow& w = open({});
+    auto* entry = static_cast<QLineEdit*>(w.control(0));
+    ws.setFocus(1, 0, true);
+    testing::showPosted(ws);
+    QTest::keyClicks(entry, "ab");
+    sink.take();
+    entry->insert(QStringLiteral("cΩdefgh"));  // what a middle click or Ctrl+V inserts
+    EXPECT_EQ(entry->text(), QStringLiteral("abcde"));
+    EXPECT_EQ(entry->cursorPosition(), 5);
+    entry->setCursorPosition(1);
+    entry->backspace();
+    entry->insert(QStringLiteral("xyz"));  // in the middle: room for one
+    EXPECT_EQ(entry->text(), QStringLiteral("xbcde"));
+    const auto inputs = sink.take();
+    ASSERT_FALSE(inputs.empty());
+    EXPECT_EQ(inputs.back().second.kind, rt::Input::Kind::TextEdited);
+    EXPECT_EQ(inputs.back().second.text, "xbcde");
+}
+
 TEST_F(QtInput, ClicksOnTheBackgroundGiveMouseCodes) {
     QtWindow& w = open({});
     QWidget* surface = w.surface();

@@ -116,6 +116,43 @@ TEST_F(ProgramOnScreen, EveryControlHasAnAccessibleName) {
     EXPECT_EQ(nameOf(4, 18), QStringLiteral("4"));  // the power button beside 2^2
 }
 
+// Pastes and clicks at points arrive as the clipboard and the mouse deliver them: into the
+// entry with the focus, by its rules, and on whatever lies under the point.
+TEST_F(ProgramOnScreen, PastesAndClicksAtPointsReachTheControls) {
+    ASSERT_EQ(driver.menu("&Codieren"), "");
+    settle();
+    const auto shown = [&](int field) {
+        for (const auto& w : driver.windows()) {
+            if (!w.active) continue;
+            for (const auto& c : w.controls) {
+                if (c.field == field) return c.text;
+            }
+        }
+        return std::string("(none)");
+    };
+    const int answer = 13;  // the encoding window's answer entry, focused on opening
+    ASSERT_EQ(driver.paste("101"), "");
+    settle();
+    EXPECT_EQ(shown(answer), "101");
+
+    // A click on the middle of the "Programm beenden" button closes the window.
+    QtWindow* w = driver.windowing().window(driver.windowing().activeWindow());
+    ASSERT_NE(w, nullptr);
+    QWidget* area = driver.clickArea(w->id());
+    QWidget* button = nullptr;
+    for (int i = 0; i < w->controlCount(); ++i) {
+        if (w->layout().controls[static_cast<std::size_t>(i)].text == "Programm beenden")
+            button = w->control(i);
+    }
+    ASSERT_NE(button, nullptr);
+    const QPoint at = button->mapTo(area, button->rect().center());
+    EXPECT_NE(driver.mouseAt(vk::LeftButton, area->width(), 0, w->id()), "");  // outside
+    ASSERT_EQ(driver.mouseAt(vk::LeftButton, at.x(), at.y(), w->id()), "");
+    settle();
+    EXPECT_EQ(openWindows(), 1u);
+    EXPECT_EQ(out.str(), "");
+}
+
 TEST(FatalError, ShowsARuntimeErrorBox) {
     QtWindowingSystem ws(QtWindowingSystem::Mode::Interactive);
     QString title;

@@ -1,5 +1,5 @@
 // Every window of the program as its layout was designed, at the desktop scale the test
-// runs under (ctest runs it with QT_SCALE_FACTOR 1, 1.5 and 2):
+// runs under (ctest runs it with QT_SCALE_FACTOR 1, 1.5 and 2, and on a 144-DPI screen):
 //   - the client area is the layout's size in its font's base units, in logical pixels,
 //     whatever the scale, and drawn at the scale's own pixel ratio, unrounded;
 //   - each control that shows a text has room for it in its own rectangle: the text's
@@ -28,6 +28,7 @@
 
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_windowing_system.h"
+#include "runtime/events.h"
 #include "runtime/picture.h"
 #include "scenario/qt/qt_driver.h"
 
@@ -200,9 +201,12 @@ void expectInsideTheWindow(const QtWindow& w) {
     }
 }
 
+// The desktop scale the test runs under: a scale factor, or a screen DPI above 96.
 double scaleFactor() {
     const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
-    return factor.isEmpty() ? 1.0 : factor.toDouble();
+    const QByteArray dpi = qgetenv("QT_FONT_DPI");
+    return (factor.isEmpty() ? 1.0 : factor.toDouble()) *
+           (dpi.isEmpty() ? 1.0 : dpi.toDouble() / 96);
 }
 
 void expectDesignedSize(const QtWindow& w, QSize logical) {
@@ -285,6 +289,21 @@ TEST_F(EveryWindow, TheCalculatorAndItsHelp) {
     ASSERT_EQ(help.layout().name, "OEFFNEHILFEWINDOW$HILFEWINDOW");
     // Arial 8 bold's 7 × 12: 396 × 146 units.
     expectDesignedSize(help, QSize(693, 219));
+}
+
+// F1 in either trainer shows the working of its task.
+TEST_F(EveryWindow, TheWorkedSolutionOfBothTrainers) {
+    for (const char* trainer : {"&Codieren", "&Decodieren"}) {
+        SCOPED_TRACE(trainer);
+        open(trainer);
+        EXPECT_EQ(driver.key(rt::key::F1, ""), "");
+        settle();
+        QtWindow& working = active();
+        ASSERT_EQ(working.layout().name, "OEFFNELOESUNGSWEG$LOESUNGSWINDOW");
+        expectDesignedSize(working, QSize(600, 428));
+        EXPECT_EQ(driver.click(working.layout().controls.back().field), "");  // "Ok"
+        settle();
+    }
 }
 
 TEST_F(EveryWindow, TheHints) {
