@@ -346,11 +346,15 @@ void printFigures() {
     std::printf("event_latency_us %.1f us\n", one);
     std::printf("event_scale_100 %.2f ratio\n", one > 0 ? hundred / one : 0.0);
     std::printf("closedown_ms_100 %.1f ms\n", median(s["closedown_100"]));
+    // The input over what the operating system alone takes to wake a waiting thread, both
+    // measured in this run, so that the machine's load cancels out.
+    const double wake = median(s["thread_wake"]);
+    std::printf("event_latency_ratio %.2f ratio\n", wake > 0 ? one / wake : 0.0);
     // What the figures are made of, for the reader rather than the table.
     std::fprintf(stderr,
                  "bench: input latency, median: %.1f us with one window, %.1f us with 100; "
                  "a bare thread wake-up %.1f us\n",
-                 one, hundred, median(s["thread_wake"]));
+                 one, hundred, wake);
     std::fprintf(stderr,
                  "bench: close-down with 100 tools: %.1f ms until every thread was joined\n",
                  median(s["closedown_joined_100"]));

@@ -14,8 +14,11 @@ build=$(cd "${1:?usage: bash bench/run.sh BUILD_DIR}" && pwd)
 bench=$build/bench
 tornavik=$build/platform/qt/tornavik
 minimal=$bench/tornavik-bench-minimal
+qtbench=$bench/tornavik-bench-qt
 xstart=$bench/tornavik-bench-xstart
 runs=${TORNAVIK_BENCH_RUNS:-9}
+tool_runs=5      # rounds of 100 tools each, Tornavik and the minimal program at once
+key_samples=2000
 idle_seconds=10
 idle_rounds=5
 
@@ -243,6 +246,60 @@ windowed() {
     end_program
     PROGRAM_PID=$mpid WATCHER_PID=$mwatch
     end_program
+
+    real_widgets
+}
+
+# value NAME FILE: the number after NAME in a NAME VALUE output.
+value() { awk -v n="$1" '$1 == n { print $2 }' "$2"; }
+
+# On real widgets under Xvfb with openbox: a keypad digit into the calculator until its
+# display shows it, over a bare Qt round trip (one process, samples interleaved); then 100
+# calculators opened from the menu, against the minimal program opening 100 MDI children
+# with the same widgets, both at once on displays of their own (swapped every round).
+real_widgets() {
+    [ -x "$qtbench" ] || { note "tornavik-bench-qt is not built"; return 1; }
+    DISPLAY=$DISPLAY_A "$qtbench" --input "$key_samples" >"$work/input" 2>>"$work/qt.err" || {
+        note "the keypad digits were not measured:"; tail -5 "$work/qt.err" >&2; return 1; }
+    local key_us trip_us
+    key_us=$(value key_us "$work/input") trip_us=$(value roundtrip_us "$work/input")
+    note "a keypad digit until the display shows it, median of $key_samples: $key_us us;" \
+        "a bare Qt round trip to a waiting thread and back: $trip_us us"
+    figure[qt_input_ratio]="$(calc %.2f "$key_us / $trip_us") ratio"
+
+    DISPLAY=$DISPLAY_A "$qtbench" --kinds >"$work/kinds" 2>>"$work/qt.err" || {
+        note "the calculator's widgets were not counted"; return 1; }
+    local size kinds
+    size=$(awk '$1 == "size" { print $2, $3 }' "$work/kinds")
+    kinds=$(awk '$1 == "kinds" { print $2, $3, $4, $5, $6, $7 }' "$work/kinds")
+    note "a calculator window: $size pixels; buttons, labels, entries, groups, checks," \
+        "others: $kinds"
+    : >"$work/tools"
+    local i first second tp mp
+    for i in $(seq "$tool_runs"); do
+        first=$DISPLAY_A second=$DISPLAY_B
+        [ $((i % 2)) -eq 1 ] && first=$DISPLAY_B second=$DISPLAY_A
+        # shellcheck disable=SC2086  # size and kinds are lists of numbers
+        DISPLAY=$first "$qtbench" --tools 100 >"$work/tools-t" 2>>"$work/qt.err" &
+        tp=$!
+        # shellcheck disable=SC2086
+        DISPLAY=$second "$minimal" -style Windows --children 100 $size $kinds >"$work/tools-m" 2>>"$work/qt.err" &
+        mp=$!
+        started+=("$tp" "$mp")
+        wait "$tp" || { note "Tornavik's 100 tools were not shown"; return 1; }
+        wait "$mp" || { note "the minimal program's 100 children were not shown"; return 1; }
+        forget "$tp"
+        forget "$mp"
+        echo "$(value shown_ms "$work/tools-t") $(value shown_ms "$work/tools-m")" \
+            "$(value rss_kib "$work/tools-t") $(value rss_kib "$work/tools-m")" >>"$work/tools"
+    done
+    note "100 tools until shown, median of $tool_runs: Tornavik" \
+        "$(awk '{ print $1 }' "$work/tools" | median) ms, minimal" \
+        "$(awk '{ print $2 }' "$work/tools" | median) ms; resident memory per tool: Tornavik" \
+        "$(awk '{ print $3 / 100 }' "$work/tools" | median) KiB, minimal" \
+        "$(awk '{ print $4 / 100 }' "$work/tools" | median) KiB"
+    figure[tools_100_ratio]="$(awk '{ print $1 / $2 }' "$work/tools" | median | xargs printf %.2f) ratio"
+    figure[rss_per_tool_ratio]="$(awk '{ print $3 / $4 }' "$work/tools" | median | xargs printf %.2f) ratio"
 }
 
 if [ ! -x "$tornavik" ]; then
@@ -255,7 +312,8 @@ elif ! windowed; then
     failed=1
 fi
 
-for name in startup_ratio rss_extra_mib event_latency_us event_scale_100 idle_wakeups closedown_ms_100; do
+for name in startup_ratio rss_extra_mib event_latency_us event_scale_100 idle_wakeups \
+    closedown_ms_100 event_latency_ratio qt_input_ratio tools_100_ratio rss_per_tool_ratio; do
     if [ -n "${figure[$name]:-}" ]; then
         echo "$name ${figure[$name]}"
     else

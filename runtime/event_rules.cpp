@@ -1,7 +1,7 @@
 // The rules of input and events: how one item of a thread's queue becomes the events its
-// window's procedure sees. One function per kind of input; every move of the focus goes
-// through moveFocusAndSelect. Everything here runs on the thread that owns the window,
-// holding the program lock.
+// window's procedure sees. One function per kind of input; the step a click on a button,
+// check box or radio begins with (move the focus, deliver Selected) is moveFocusAndSelect.
+// Everything here runs on the thread that owns the window, holding the program lock.
 #include <algorithm>
 
 #include "runtime/cp1252.h"
