@@ -15,7 +15,10 @@ defs='-DTORNAVIK_HAVE_RESOURCES=1 -DTORNAVIK_HAVE_METAFILE_PLAYER=1
       -DTORNAVIK_VERSION="0" -DTORNAVIK_TEST_VERSION="0"'
 flags="-std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -Wno-attributes -I.
        -isystem /usr/src/googletest/googletest/include $qt $defs"
-mapfile -t files < <(find platform/qt scenario/qt resources -name '*.cpp' | sort)
+# The Qt layer, and the tools' sources that use Qt (the monkey on real widgets). The
+# benchmarks and the Debian package's parts are Linux's own.
+mapfile -t files < <({ find platform/qt scenario/qt resources -name '*.cpp'
+                       grep -rl --include='*.cpp' '#include <Q' tools; } | sort -u)
 # shellcheck disable=SC2086
 printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -I{} $cxx $flags {}
 echo "qt-windows-check: ${#files[@]} Qt-layer sources compile for Windows"

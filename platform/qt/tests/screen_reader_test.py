@@ -17,8 +17,10 @@ Needs the Debian packages xvfb, dbus, at-spi2-core and python3-pyatspi.
 """
 
 import os
+import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 WATCHDOG_SECONDS = 120
@@ -62,8 +64,11 @@ def start_display():
 
 
 def start_accessibility_bus():
+    """The launcher in a process group of its own, with the bus daemon and registry it
+    starts, so that all of them go when the test ends."""
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           start_new_session=True)
     for _ in range(100):
         asked = subprocess.run(
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
@@ -71,8 +76,16 @@ def start_accessibility_bus():
         if asked.returncode == 0:
             return bus
         time.sleep(0.1)
-    bus.kill()
+    stop_group(bus)
     sys.exit("screen_reader_test: the accessibility bus did not start")
+
+
+def stop_group(process):
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait()
 
 
 def wait_for(what, probe, seconds=15):
@@ -266,9 +279,10 @@ def run(program):
                   children(help_window)[-1].name == "Ok",
                   f"{title!r} reads {[c.name for c in children(help_window)]}")
     finally:
-        for process in (app_process, bus, xvfb):
+        for process in (app_process, xvfb):
             process.kill()
-        for process in (app_process, bus, xvfb):
+        stop_group(bus)
+        for process in (app_process, xvfb):
             process.wait()
     if failures:
         for f in failures:
@@ -283,13 +297,16 @@ def main():
         sys.exit(__doc__)
     program = os.path.abspath(sys.argv[1])
     if os.environ.get(INSIDE) != "1":
-        # A private session bus of its own, so that parallel runs never meet.
-        env = dict(os.environ, **{INSIDE: "1"})
-        try:
-            done = subprocess.run(["dbus-run-session", "--", sys.executable, __file__, program],
-                                  env=env, timeout=WATCHDOG_SECONDS)
-        except subprocess.TimeoutExpired:
-            sys.exit(f"screen_reader_test: no result after {WATCHDOG_SECONDS} s")
+        # A private session bus, and a runtime directory of its own for the accessibility
+        # bus's socket, so that parallel runs never meet.
+        with tempfile.TemporaryDirectory(prefix="tornavik-a11y-") as runtime_dir:
+            env = dict(os.environ, **{INSIDE: "1", "XDG_RUNTIME_DIR": runtime_dir})
+            try:
+                done = subprocess.run(
+                    ["dbus-run-session", "--", sys.executable, __file__, program], env=env,
+                    timeout=WATCHDOG_SECONDS)
+            except subprocess.TimeoutExpired:
+                sys.exit(f"screen_reader_test: no result after {WATCHDOG_SECONDS} s")
         sys.exit(done.returncode)
     sys.exit(run(program))
 
