@@ -272,12 +272,18 @@ int kinds() {
     for (int i = 0; i < w.controlCount(); ++i) {
         QWidget* c = w.control(i);
         if (c == nullptr) continue;
-        if (qobject_cast<QPushButton*>(c)) ++buttons;
-        else if (qobject_cast<QLabel*>(c)) ++labels;
-        else if (qobject_cast<QLineEdit*>(c)) ++entries;
-        else if (qobject_cast<QGroupBox*>(c)) ++groups;
-        else if (qobject_cast<QAbstractButton*>(c)) ++checks;
-        else ++others;
+        if (qobject_cast<QPushButton*>(c))
+            ++buttons;
+        else if (qobject_cast<QLabel*>(c))
+            ++labels;
+        else if (qobject_cast<QLineEdit*>(c))
+            ++entries;
+        else if (qobject_cast<QGroupBox*>(c))
+            ++groups;
+        else if (qobject_cast<QAbstractButton*>(c))
+            ++checks;
+        else
+            ++others;
     }
     std::printf("kinds %d %d %d %d %d %d\n", buttons, labels, entries, groups, checks, others);
     std::printf("size %d %d\n", w.surface()->width(), w.surface()->height());
@@ -291,10 +297,8 @@ int main(int argc, char** argv) {
     QtWindowingSystem::useClassicLook();
     QApplication::setQuitOnLastWindowClosed(false);
     const auto number = [&](int i) { return i < argc ? std::atoi(argv[i]) : 0; };
-    if (argc >= 3 && std::strcmp(argv[1], "--input") == 0 && number(2) > 0)
-        return input(number(2));
-    if (argc >= 3 && std::strcmp(argv[1], "--tools") == 0 && number(2) > 0)
-        return tools(number(2));
+    if (argc >= 3 && std::strcmp(argv[1], "--input") == 0 && number(2) > 0) return input(number(2));
+    if (argc >= 3 && std::strcmp(argv[1], "--tools") == 0 && number(2) > 0) return tools(number(2));
     if (argc >= 2 && std::strcmp(argv[1], "--kinds") == 0) return kinds();
     std::fprintf(stderr, "usage: tornavik-bench-qt --input N | --tools N | --kinds\n");
     return 2;

@@ -4,6 +4,8 @@
 // headless monkey's inputs it pastes from the clipboard, clicks at random points of every
 // window and presses the keypad without Num Lock. Every 10 000 inputs, and at the end, it
 // prints its resident memory to standard error. Exit status as tornavik-monkey's.
+#include <malloc.h>
+
 #include <QApplication>
 #include <fstream>
 #include <iostream>
@@ -28,8 +30,13 @@ long residentKiB() {
     return 0;
 }
 
+// Beside the reading, the same once the allocator has given back what it holds free, so
+// that growth of live memory and memory merely kept by malloc can be told apart.
 void reportMemory(const std::string& when) {
-    std::cerr << "monkey: resident memory " << when << ": " << residentKiB() / 1024.0 << " MiB\n";
+    const long resident = residentKiB();
+    malloc_trim(0);
+    std::cerr << "monkey: resident memory " << when << ": " << resident / 1024.0 << " MiB ("
+              << residentKiB() / 1024.0 << " MiB once malloc has trimmed its free memory)\n";
 }
 
 QtMessageHandler qtDefault = nullptr;
