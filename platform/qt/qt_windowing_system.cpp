@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/qt/accessibility.h"
@@ -217,6 +218,20 @@ void QtWindowingSystem::restoreActiveChild() {
     }
 }
 
+void QtWindowingSystem::syncActiveWidget() {
+    // When the active window hides, Qt may give the focus to the window below it (the frame
+    // under the hints window) without its widgets hearing of it: no widget window is then
+    // active, and requests to activate the frame change nothing. Where that window is the
+    // runtime's, the widgets follow it.
+    QtWindow* model = window(modelActive_);
+    if (model == nullptr) return;
+    QtWindow* top = model->kind() == rt::WindowKind::MdiChild ? frame() : model;
+    if (top == nullptr || top->outer() == nullptr) return;
+    QWidget* outer = top->outer();
+    if (outer->windowHandle() != nullptr && outer->windowHandle() == QGuiApplication::focusWindow())
+        QApplication::setActiveWindow(outer);
+}
+
 void QtWindowingSystem::setModelActive(rt::WindowId id) {
     modelActive_ = id;
     if (QtWindow* w = window(id); w != nullptr && w->kind() == rt::WindowKind::MdiChild)
@@ -245,6 +260,7 @@ void QtWindowingSystem::checkActivation() {
         f->mdiArea()->setActiveSubWindow(nullptr);
     }
     restoreActiveChild();
+    if (QApplication::activeWindow() == nullptr) syncActiveWidget();
     const rt::WindowId shown = activeWindow();
     if (shown == 0 || shown == lastSeenActive_) return;
     lastSeenActive_ = shown;

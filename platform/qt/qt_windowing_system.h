@@ -78,6 +78,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
     template <class F>
     void post(F&& work);
     void checkActivation();
+    void syncActiveWidget();
     void setModelActive(rt::WindowId id);
     void restoreActiveChild();
     void expect(rt::WindowId id);

@@ -89,6 +89,32 @@ TEST_F(ProgramOnScreen, TrainerWindowsCannotBeMaximised) {
     EXPECT_EQ(sub->size(), size);
 }
 
+// Hiding the active hints window can leave Qt's focus on the frame while its widgets count
+// no window as active (seen after many inputs): the screen then follows the runtime, which
+// holds the tool window that was active before, instead of showing none.
+TEST_F(ProgramOnScreen, ClosingTheHintsGivesTheScreenBackToTheToolWindow) {
+    QtWindowingSystem& ws = driver.windowing();
+    EXPECT_EQ(driver.mouse(vk::LeftButton), "");  // closes the splash
+    settle();
+    EXPECT_EQ(driver.menu("&Decodieren"), "");
+    settle();
+    const rt::WindowId tool = ws.activeWindow();
+    ASSERT_NE(ws.window(tool), nullptr);
+    ASSERT_EQ(ws.window(tool)->kind(), rt::WindowKind::MdiChild);
+    EXPECT_EQ(driver.menu("&Hinweise"), "");
+    settle();
+    EXPECT_EQ(ws.window(ws.activeWindow())->title(), QStringLiteral("Hinweise"));
+    EXPECT_EQ(driver.click(5), "");
+    settle();
+    EXPECT_EQ(ws.activeWindow(), tool);
+    QWidget* frame = ws.window(1)->outer();
+    ASSERT_EQ(QGuiApplication::focusWindow(), frame->windowHandle());
+    QApplication::setActiveWindow(nullptr);
+    settle();
+    EXPECT_EQ(ws.activeWindow(), tool);
+    EXPECT_EQ(QApplication::activeWindow(), frame);
+}
+
 // A screen reader can read every window: each control is named by its caption, by the
 // text that labels it on its left, or by what it shows.
 TEST_F(ProgramOnScreen, EveryControlHasAnAccessibleName) {
