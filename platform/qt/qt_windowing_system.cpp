@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -20,9 +21,34 @@ QtWindowingSystem::QtWindowingSystem(Mode mode) : mode_(mode) {
     installAccessibility();
 }
 
+namespace {
+
+// The classic style makes a new icon, decoded anew, each time it paints a title-bar button.
+// Each new icon has a key of its own in Qt's pixmap cache, so every repaint of a title bar
+// added entries until the cache was full: a program left open grew all day. The same icon
+// each time lets the cache find what it has.
+class ClassicStyle : public QProxyStyle {
+  public:
+    explicit ClassicStyle(QStyle* base) : QProxyStyle(base) {}
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which < SP_TitleBarMenuButton || which > SP_TitleBarContextHelpButton)
+            return QProxyStyle::standardIcon(which, option, widget);
+        QIcon& icon = titleBarIcons_[which - SP_TitleBarMenuButton];
+        if (icon.isNull()) icon = QProxyStyle::standardIcon(which, option, widget);
+        return icon;
+    }
+
+  private:
+    mutable QIcon titleBarIcons_[SP_TitleBarContextHelpButton - SP_TitleBarMenuButton + 1];
+};
+
+}  // namespace
+
 void QtWindowingSystem::useClassicLook() {
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
-        QApplication::setStyle(classic);
+        QApplication::setStyle(new ClassicStyle(classic));
     }
     QApplication::setFont(desktopFont());
 }

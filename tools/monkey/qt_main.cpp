@@ -4,14 +4,16 @@
 // headless monkey's inputs it pastes from the clipboard, clicks at random points of every
 // window and presses the keypad without Num Lock. Every 10 000 inputs, and at the end, it
 // prints its resident memory to standard error. Exit status as tornavik-monkey's.
-#include <malloc.h>
-
 #include <QApplication>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/qt/qt_windowing_system.h"
 #include "scenario/qt/qt_driver.h"
@@ -34,7 +36,9 @@ long residentKiB() {
 // that growth of live memory and memory merely kept by malloc can be told apart.
 void reportMemory(const std::string& when) {
     const long resident = residentKiB();
-    malloc_trim(0);
+#if defined(__GLIBC__)
+    malloc_trim(0);  // glibc's own; elsewhere the second reading equals the first
+#endif
     std::cerr << "monkey: resident memory " << when << ": " << resident / 1024.0 << " MiB ("
               << residentKiB() / 1024.0 << " MiB once malloc has trimmed its free memory)\n";
 }

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <array>
 #include <vector>
@@ -294,6 +295,19 @@ TEST_F(MdiKeys, CtrlTabIsLeftAsItWas) {
     for (const auto& [id, in] : sink.take())
         EXPECT_NE(in.kind, rt::Input::Kind::CloseBox);
     EXPECT_EQ(frame->mdiArea()->subWindowList(QMdiArea::StackingOrder).size(), before.size());
+}
+
+// Qt's pixmap cache keys a scaled icon by the icon's own key: a title-bar button drawn
+// from a new icon at each repaint would add an entry each time, and a program left open
+// would grow until the cache is full.
+TEST(ClassicLook, TitleBarButtonsAreTheSameIconAtEachRepaint) {
+    QStyle* style = QApplication::style();
+    for (const auto which : {QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarMinButton,
+                             QStyle::SP_TitleBarMaxButton, QStyle::SP_TitleBarNormalButton}) {
+        const QIcon first = style->standardIcon(which);
+        EXPECT_FALSE(first.isNull()) << which;
+        EXPECT_EQ(style->standardIcon(which).cacheKey(), first.cacheKey()) << which;
+    }
 }
 
 }  // namespace
