@@ -12,7 +12,7 @@ set -euo pipefail
 
 build=$(cd "${1:?usage: bash bench/run.sh BUILD_DIR}" && pwd)
 bench=$build/bench
-tornavik=$build/platform/qt/tornavik
+tornavik=$build/programs/qt/tornavik
 minimal=$bench/tornavik-bench-minimal
 qtbench=$bench/tornavik-bench-qt
 xstart=$bench/tornavik-bench-xstart

@@ -11,7 +11,7 @@
 #include "decode/fields.h"
 #include "runtime/events.h"
 #include "runtime/layout.h"
-#include "working/loesungsweg.h"
+#include "loesungsweg/loesungsweg.h"
 
 namespace tornavik::decode {
 

@@ -8,7 +8,7 @@
 #include "runtime/events.h"
 #include "runtime/text.h"
 #include "runtime/window.h"
-#include "working/loesungsweg.h"
+#include "loesungsweg/loesungsweg.h"
 
 namespace tornavik::decode {
 namespace {

@@ -9,7 +9,7 @@
 #include "encode/fields.h"
 #include "runtime/events.h"
 #include "runtime/layout.h"
-#include "working/loesungsweg.h"
+#include "loesungsweg/loesungsweg.h"
 
 namespace tornavik::encode {
 

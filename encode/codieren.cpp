@@ -6,7 +6,7 @@
 #include "encode/working.h"
 #include "numberbase/zahlenbasis.h"
 #include "runtime/window.h"
-#include "working/loesungsweg.h"
+#include "loesungsweg/loesungsweg.h"
 
 namespace tornavik::encode {
 

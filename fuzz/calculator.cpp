@@ -12,7 +12,7 @@
 #include "calculator/layouts.h"
 #include "fuzz/support.h"
 #include "numberbase/zahlenbasis.h"
-#include "tools/sessions/calculator_session.h"
+#include "testing/sessions/calculator_session.h"
 
 namespace {
 

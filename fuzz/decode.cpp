@@ -15,7 +15,7 @@
 #include "decode/exercise.h"
 #include "fuzz/support.h"
 #include "numberbase/zahlenbasis.h"
-#include "tools/sessions/decode_session.h"
+#include "testing/sessions/decode_session.h"
 
 namespace {
 

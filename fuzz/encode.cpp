@@ -16,7 +16,7 @@
 #include "encode/exercise.h"
 #include "fuzz/support.h"
 #include "numberbase/zahlenbasis.h"
-#include "tools/sessions/encode_session.h"
+#include "testing/sessions/encode_session.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // A failure prints what broke and, where the input was a learner's, the scenario script
 // that makes the same inputs on the real program (replay with `./dev scenario -`), then
 // aborts, so that libFuzzer keeps the input. With TORNAVIK_FUZZ_SCRIPT set, the sessions
-// echo their script line by line as they go: tools/fuzz.sh sets it to replay an input that
+// echo their script line by line as they go: testing/fuzz.sh sets it to replay an input that
 // crashed, so that the script up to the crash is printed even then.
 #pragma once
 
@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "numberbase/zahlenbasis.h"
-#include "tools/sessions/script.h"
+#include "testing/sessions/script.h"
 
 namespace tornavik::fuzz {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "runtime/platform/thread.h"
+#include "runtime/os/thread.h"
 #include "runtime/runtime_impl.h"
 
 namespace tornavik::rt {

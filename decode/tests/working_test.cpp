@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "numberbase/zahlenbasis.h"
-#include "working/loesungsweg.h"
+#include "loesungsweg/loesungsweg.h"
 
 namespace tornavik::decode {
 namespace {

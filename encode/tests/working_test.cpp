@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "numberbase/zahlenbasis.h"
-#include "working/loesungsweg.h"
+#include "loesungsweg/loesungsweg.h"
 
 namespace tornavik::encode {
 namespace {

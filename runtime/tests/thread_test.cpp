@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "runtime/platform/thread.h"
+#include "runtime/os/thread.h"
 
 namespace tornavik::rt::os {
 namespace {

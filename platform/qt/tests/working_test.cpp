@@ -22,7 +22,7 @@
 #include "platform/qt/qt_windowing_system.h"
 #include "platform/qt/tests/qt_test_support.h"
 #include "runtime/cp1252.h"
-#include "working/layout.h"
+#include "loesungsweg/layout.h"
 
 namespace tornavik::qt {
 namespace {

@@ -1,0 +1,861 @@
+#include "testing/monkey/monkey.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <initializer_list>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string_view>
+#include <utility>
+
+#include "calculator/layouts.h"
+#include "decode/codewindow.h"
+#include "decode/exercise.h"
+#include "encode/codewindow.h"
+#include "numberbase/zahlenbasis.h"
+#include "runtime/cp1252.h"
+#include "runtime/runtime.h"
+#include "scenario/headless_driver.h"
+#include "scenario/runner.h"
+#include "testing/sessions/script.h"
+
+namespace tornavik::monkey {
+namespace {
+
+using scenario::Driver;
+using scenario::ShownControl;
+using scenario::ShownWindow;
+
+constexpr std::string_view kEncodeTitle = "Codieren";
+constexpr std::string_view kDecodeTitle = "Decodieren";
+constexpr std::string_view kCalculatorTitle = "Der Mevo - Rechner";
+constexpr std::string_view kHelpTitle = "Erläuterungen zum Taschenrechner";
+constexpr std::string_view kWorkingTitle = "Lösungsweg";
+constexpr std::string_view kExampleIntro = "Es ist keine Aufgabe gestellt; ein Beispiel:";
+
+// More windows than this and the monkey stops opening new ones, so that it closes some.
+constexpr std::size_t kMostWindows = 14;
+
+bool isTool(const ShownWindow& w, std::string_view title) {
+    return w.kind == rt::WindowKind::MdiChild && w.title == title;
+}
+
+const ShownControl* control(const ShownWindow& w, int field) {
+    for (const auto& c : w.controls) {
+        if (c.field == field) return &c;
+    }
+    return nullptr;
+}
+
+std::optional<long long> shownNumber(const ShownWindow& w, int field) {
+    const ShownControl* c = control(w, field);
+    if (c == nullptr) return std::nullopt;
+    std::string digits;
+    for (char ch : c->text) {
+        if (ch != ' ') digits += ch;
+    }
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc{} || end != digits.data() + digits.size() || digits.empty())
+        return std::nullopt;
+    return value;
+}
+
+std::string describe(const ShownWindow& w) {
+    return "window " + std::to_string(w.number) + " \"" + w.title + "\"";
+}
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// Insgesamt and the three counters; counters too wide for their field ("###") are not read.
+std::string checkCounters(const ShownWindow& w, int total, int r1, int r2, int r3) {
+    const auto t = shownNumber(w, total);
+    const auto a = shownNumber(w, r1);
+    const auto b = shownNumber(w, r2);
+    const auto c = shownNumber(w, r3);
+    if (!t || !a || !b || !c) return {};
+    if (*t != *a + *b + *c) {
+        return describe(w) + " shows Insgesamt " + std::to_string(*t) + ", but the counters " +
+               std::to_string(*a) + " + " + std::to_string(*b) + " + " + std::to_string(*c);
+    }
+    return {};
+}
+
+std::string checkCalculator(const ShownWindow& w) {
+    static const std::string kMessages[] = {"", "Division durch Null !", "Bereichsüberschreitung !",
+                                            "Negatives Ergebnis !", "Fehlerhafte Eingabe !"};
+    if (const ShownControl* display = control(w, calculator::trwindow::field::Anzeige)) {
+        if (rt::decodeUtf8(display->text).size() > 16) {
+            return describe(w) + " shows " + std::to_string(rt::decodeUtf8(display->text).size()) +
+                   " characters in its display: \"" + display->text + "\"";
+        }
+    }
+    if (const ShownControl* message = control(w, 4)) {
+        if (std::find(std::begin(kMessages), std::end(kMessages), trimmed(message->text)) ==
+            std::end(kMessages)) {
+            return describe(w) + " shows the message \"" + message->text + "\"";
+        }
+    }
+    return {};
+}
+
+// --- the monkey's inputs
+
+Input menu(const std::string& text) {
+    return {"menu " + sessions::quoted(text), [text](Driver& d) { return d.menu(text); }};
+}
+Input click(int field) {
+    return {"click " + std::to_string(field), [field](Driver& d) { return d.click(field); }};
+}
+Input type(const std::string& text) {
+    return {"type " + sessions::quoted(text), [text](Driver& d) { return d.type(text); }};
+}
+std::optional<Input> key(const std::string& name) {
+    const auto k = scenario::parseKey(name);
+    if (!k) return std::nullopt;
+    return Input{"key " + name, [k = *k](Driver& d) { return d.key(k.code, k.text); }};
+}
+
+// The key codes the windows bind: their buttons' keys.
+std::vector<int> boundKeys() {
+    std::vector<int> keys;
+    for (const rt::Layout* layout : {&encode::kCodeWindow, &decode::kCodeWindow,
+                                     &calculator::kTrWindow, &calculator::kHilfeWindow}) {
+        for (const auto& c : layout->controls) {
+            if (c.kind == rt::ControlKind::Button && c.key != 0) keys.push_back(c.key);
+        }
+    }
+    // The mouse buttons as key codes, as the splash binds them.
+    keys.insert(keys.end(), {rt::key::LeftButton, rt::key::RightButton, rt::key::LeftDouble});
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+const ShownWindow* windowNumber(const std::vector<ShownWindow>& windows, int number) {
+    for (const auto& w : windows) {
+        if (w.number == number) return &w;
+    }
+    return nullptr;
+}
+
+// The trainer's Insgesamt field and its verdict field, or 0 for a window that is none.
+int totalField(const ShownWindow& w) {
+    return isTool(w, kEncodeTitle) ? 18 : isTool(w, kDecodeTitle) ? 17 : 0;
+}
+int verdictField(const ShownWindow& w) {
+    return isTool(w, kEncodeTitle) ? 14 : 15;
+}
+
+class Monkey {
+  public:
+    explicit Monkey(const Options& options)
+        : rng_(options.seed),
+          keys_(boundKeys()),
+          more_(options.moreInputs),
+          moreShare_(options.moreInputs ? options.moreShare : 0) {}
+
+    // Right answers given to a task after its working was shown; each was checked to count
+    // nowhere.
+    long answersAfterWorking() const { return answersAfterWorking_; }
+
+    // The next inputs on the program as it shows itself now (a few at once for an answer).
+    std::vector<Input> next(Driver& driver, const std::vector<ShownWindow>& windows) {
+        const ShownWindow* active = nullptr;
+        for (const auto& w : windows) {
+            if (w.active) active = &w;
+        }
+        if (peek_.trainer != 0) {
+            const ShownWindow* trainer = windowNumber(windows, peek_.trainer);
+            if (trainer != nullptr) return answerAfterWorking(*trainer);
+            peek_ = {};
+        }
+        if (moreShare_ > 0 && roll(100) < moreShare_) {
+            auto inputs = more_(driver, windows, rng_);
+            if (!inputs.empty()) return inputs;
+        }
+        // Of every hundred choices: 10 menu items, 30 clicks, 18 texts typed, 6 answers or
+        // typed tasks, 14 keys, 3 mouse clicks, 4 close boxes, 10 activations, 5 waits.
+        for (;;) {
+            const int r = roll(100);
+            if (r < 10) {
+                if (auto m = chooseMenu(windows.size())) return {*m};
+            } else if (r < 40) {
+                if (active != nullptr) return {click(chooseField(*active))};
+            } else if (r < 58) {
+                return {type(chooseText(active))};
+            } else if (r < 64) {
+                if (active != nullptr) {
+                    const int kind = roll(3);
+                    auto inputs = kind == 0   ? rightAnswer(*active)
+                                  : kind == 1 ? typedTask(*active)
+                                              : showWorking(*active);
+                    if (!inputs.empty()) return inputs;
+                }
+            } else if (r < 78) {
+                if (auto k = key(chooseKey())) return {*k};
+            } else if (r < 81) {
+                const std::string name = modifiers() + pick({"Left", "Right", "Double", "Middle"});
+                const int code = *scenario::parseMouse(name);
+                return {{"mouse " + name, [code](Driver& d) { return d.mouse(code); }}};
+            } else if (r < 85) {
+                // Closing the frame ends the run; now and then is enough.
+                if (active != nullptr && (active->kind != rt::WindowKind::Frame || roll(10) == 0)) {
+                    return {{"close", [](Driver& d) { return d.close(); }}};
+                }
+            } else if (r < 95) {
+                if (!windows.empty()) {
+                    int number =
+                        windows[static_cast<std::size_t>(roll(static_cast<int>(windows.size())))]
+                            .number;
+                    // Now and then one that has closed or never opened.
+                    if (roll(10) == 0) number = 1 + roll(windows.back().number + 2);
+                    return {{"activate " + std::to_string(number),
+                             [number](Driver& d) { return d.activate(number); }}};
+                }
+            } else {
+                const long long hundredths = roll(4) == 0 ? 1 + roll(2000) : 1 + roll(150);
+                char seconds[32];
+                std::snprintf(seconds, sizeof seconds, "%lld.%02lld", hundredths / 100,
+                              hundredths % 100);
+                return {{"wait " + std::string(seconds),
+                         [hundredths](Driver& d) { return d.wait(hundredths); }}};
+            }
+        }
+    }
+
+    unsigned draw() { return std::uniform_int_distribution<unsigned>(1, 999999)(rng_); }
+
+  private:
+    int roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+    std::string pick(std::initializer_list<const char*> items) {
+        return *(items.begin() + roll(static_cast<int>(items.size())));
+    }
+
+    std::string modifiers() {
+        std::string m;
+        if (roll(7) == 0) m += "Shift+";
+        if (roll(10) == 0) m += "Ctrl+";
+        if (roll(7) == 0) m += "Alt+";
+        return m;
+    }
+
+    std::optional<Input> chooseMenu(std::size_t open) {
+        const int r = roll(100);
+        if (r < 2) return menu("&Schließen");
+        if (r < 5) return menu(pick({"&Datei", "&Zahlensysteme", "Codieren", "&Unbekannt"}));
+        if (open >= kMostWindows) return std::nullopt;
+        return menu(pick({"&Codieren", "&Codieren", "&Decodieren", "&Decodieren", "&Taschenrechner",
+                          "&Taschenrechner", "&Hinweise"}));
+    }
+
+    int chooseField(const ShownWindow& w) {
+        if (w.controls.empty() || roll(20) == 0) return roll(70);
+        // Entries and buttons are where things happen; every field gets its turn.
+        for (int tries = 0; tries < 3; ++tries) {
+            const auto& c =
+                w.controls[static_cast<std::size_t>(roll(static_cast<int>(w.controls.size())))];
+            if (c.kind == rt::ControlKind::Entry || c.kind == rt::ControlKind::Button ||
+                c.kind == rt::ControlKind::Radio || c.kind == rt::ControlKind::Check ||
+                tries == 2) {
+                return c.field;
+            }
+        }
+        return w.controls.front().field;
+    }
+
+    std::string chooseText(const ShownWindow* active) {
+        static const char* const kPool[] = {
+            "0", "1",  "2", "7",      "9",      "A",      "F",  "a",  "f",    "z",    "ä",
+            "ö", "ü",  "Ä", "Ö",      "Ü",      "ß",      "€",  "‰",  "Š",    "œ",    "ÿ",
+            " ", "-",  "+", ".",      "#",      "\"",     "\\", "\t", "\x7f", "\x01", "ł",
+            "Ω", "中", "😀", "\u00a0", "\ufffd", "\u0081", ":",  "@",  "[",
+        };
+        const auto fromPool = [&](int n) {
+            std::string s;
+            for (int i = 0; i < n; ++i)
+                s += kPool[roll(static_cast<int>(std::size(kPool)))];
+            return s;
+        };
+        const int r = roll(10);
+        if (r < 3) return std::to_string(roll(r == 0 ? 17 : 70000));
+        if (r < 5) {
+            std::string s;
+            for (int i = 0, n = 1 + roll(16); i < n; ++i)
+                s += "0123456789ABCDEFabcdef"[roll(22)];
+            return s;
+        }
+        if (r < 8) return fromPool(1 + roll(8));
+        if (r < 9) return fromPool(17 + roll(44));
+        // What the active window shows, typed back.
+        if (active != nullptr && !active->controls.empty()) {
+            const auto& c = active->controls[static_cast<std::size_t>(
+                roll(static_cast<int>(active->controls.size())))];
+            return c.text;
+        }
+        return fromPool(3);
+    }
+
+    std::string chooseKey() {
+        const int r = roll(10);
+        if (r < 2) {
+            char hex[16];
+            const int code =
+                r == 0 ? roll(0x10000)
+                       : keys_[static_cast<std::size_t>(roll(static_cast<int>(keys_.size())))];
+            std::snprintf(hex, sizeof hex, "0x%X", static_cast<unsigned>(code));
+            return hex;
+        }
+        if (r < 6) {
+            return modifiers() +
+                   pick({"Enter", "Enter", "Tab", "Tab", "Shift+Tab", "Backspace", "Delete", "Esc",
+                         "F1", "KP0", "KP1", "KP7", "KP/", "KP*", "KP-", "KP+", "M", "R"});
+        }
+        static const char* const kNames[] = {
+            "Enter", "Esc", "Tab", "Backspace", "Delete", "F1",  "KP0", "KP1", "KP2", "KP3",
+            "KP4",   "KP5", "KP6", "KP7",       "KP8",    "KP9", "KP/", "KP*", "KP-", "KP+"};
+        const int k = roll(static_cast<int>(std::size(kNames)) + 36);
+        std::string name;
+        if (k < static_cast<int>(std::size(kNames))) {
+            name = kNames[k];
+        } else if (k < static_cast<int>(std::size(kNames)) + 26) {
+            name = std::string(1, static_cast<char>('A' + k - static_cast<int>(std::size(kNames))));
+        } else {
+            name = std::string(
+                1, static_cast<char>('0' + k - static_cast<int>(std::size(kNames)) - 26));
+        }
+        return modifiers() + name;
+    }
+
+    // The inputs that answer the active trainer's task right, read from what it shows, in
+    // the base as it is now.
+    std::vector<Input> rightAnswer(const ShownWindow& w) {
+        const int base = Zahlenbasis;
+        if (base < 2 || base > 16) return {};
+        std::string answer;
+        int entry = 0;
+        if (isTool(w, kEncodeTitle)) {
+            const ShownControl* drawn = control(w, encode::field::Zufallszahl);
+            const auto task =
+                shownNumber(w, drawn != nullptr && !drawn->hidden ? encode::field::Zufallszahl
+                                                                  : encode::field::Dezimalzahl);
+            if (!task || *task < 0) return {};
+            char digits[40];
+            const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, *task, base);
+            if (ec != std::errc{}) return {};
+            answer.assign(digits, end);
+            for (char& c : answer)
+                c = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+            entry = encode::field::Antwort;
+        } else if (isTool(w, kDecodeTitle)) {
+            const ShownControl* shown = control(w, decode::field::Aufgabe);
+            if (shown == nullptr || shown->hidden) shown = control(w, decode::field::Eingabezahl);
+            if (shown == nullptr) return {};
+            std::string digits;
+            for (char c : shown->text) {
+                if (c != ' ') digits += c;
+            }
+            long long task = 0;
+            const auto [end, ec] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), task, base);
+            if (ec != std::errc{} || end != digits.data() + digits.size()) return {};
+            answer = std::to_string(task);
+            entry = 9;
+        } else {
+            return {};
+        }
+        std::vector<Input> inputs = {click(7), click(entry)};
+        if (auto backspace = key("Backspace")) inputs.push_back(*backspace);
+        inputs.push_back(type(answer));
+        if (auto enter = key("Enter")) inputs.push_back(*enter);
+        return inputs;
+    }
+
+    // F1 in the active trainer, after a click into its answer entry (which completes an
+    // edited entry, so the task is settled first): the working must open over it. The
+    // monkey then closes it and answers the task right (answerAfterWorking).
+    std::vector<Input> showWorking(const ShownWindow& w) {
+        if (totalField(w) == 0) return {};
+        const int entry = isTool(w, kEncodeTitle) ? encode::field::Antwort : 9;
+        auto f1 = key("F1");
+        if (!f1) return {};
+        const int trainer = w.number;
+        f1->check = [this, trainer](const std::vector<ShownWindow>& windows) -> std::string {
+            const ShownWindow* shown = nullptr;
+            for (const auto& x : windows) {
+                if (x.active && x.title == kWorkingTitle) shown = &x;
+            }
+            const ShownWindow* t = windowNumber(windows, trainer);
+            if (shown == nullptr || t == nullptr || !t->disabled) {
+                return "F1 in window " + std::to_string(trainer) +
+                       " showed no \"Lösungsweg\" over a disabled trainer";
+            }
+            const ShownControl* first = control(*shown, 1);
+            peek_.trainer = trainer;
+            peek_.working = shown->number;
+            peek_.pending = first != nullptr && first->text != kExampleIntro;
+            peek_.counted = shownNumber(*t, totalField(*t));
+            return {};
+        };
+        return {click(entry), *f1};
+    }
+
+    // After showWorking: Enter closes the working ("Ok" has the focus), then the task is
+    // answered right. A task whose working was shown counts nowhere.
+    std::vector<Input> answerAfterWorking(const ShownWindow& trainer) {
+        const Peek peek = std::exchange(peek_, {});
+        auto enter = key("Enter");
+        if (!enter) return {};
+        const int number = trainer.number;
+        enter->check = [number, peek](const std::vector<ShownWindow>& windows) -> std::string {
+            if (windowNumber(windows, peek.working) != nullptr) {
+                return "Enter left \"Lösungsweg\" (window " + std::to_string(peek.working) +
+                       ") open";
+            }
+            const ShownWindow* t = windowNumber(windows, number);
+            if (t == nullptr || !t->active) {
+                return "window " + std::to_string(number) + " is not active after \"Lösungsweg\"";
+            }
+            return {};
+        };
+        std::vector<Input> inputs = rightAnswer(trainer);
+        if (!inputs.empty() && peek.pending) {
+            inputs.back().check = [this, number,
+                                   peek](const std::vector<ShownWindow>& windows) -> std::string {
+                const ShownWindow* t = windowNumber(windows, number);
+                if (t == nullptr) return {};
+                const auto counted = shownNumber(*t, totalField(*t));
+                const ShownControl* verdict = control(*t, verdictField(*t));
+                if (verdict != nullptr && trimmed(verdict->text) == "Richtig")
+                    ++answersAfterWorking_;
+                if (counted && peek.counted && *counted != *peek.counted) {
+                    return describe(*t) +
+                           " counted a right answer to a task whose working was "
+                           "shown (Insgesamt " +
+                           std::to_string(*peek.counted) + ", then " + std::to_string(*counted) +
+                           ")";
+                }
+                return {};
+            };
+        }
+        inputs.insert(inputs.begin(), *enter);
+        return inputs;
+    }
+
+    // In a trainer's typed mode: a task typed into its number entry, which is then left.
+    // Mostly a number in the base, now and then one that is not.
+    std::vector<Input> typedTask(const ShownWindow& w) {
+        const int base = Zahlenbasis >= 2 && Zahlenbasis <= 16 ? Zahlenbasis : 10;
+        int entry = 0;
+        if (isTool(w, kEncodeTitle)) entry = encode::field::Dezimalzahl;
+        if (isTool(w, kDecodeTitle)) entry = decode::field::Eingabezahl;
+        const ShownControl* shown = entry != 0 ? control(w, entry) : nullptr;
+        if (shown == nullptr || shown->hidden) return {};
+        std::string text;
+        if (roll(5) == 0) {
+            text =
+                pick({"", " ", "F-", "1 2", "4a", "0", "000", "65536", "99999", "FG", "1.", "+"});
+        } else {
+            char digits[40];
+            const int task = roll(3) == 0   ? 1 + roll(15)
+                             : roll(2) == 0 ? 16 + roll(240)
+                                            : 256 + roll(65280);
+            const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, task,
+                                                 entry == encode::field::Dezimalzahl ? 10 : base);
+            text.assign(digits, ec == std::errc{} ? end : digits);
+        }
+        std::vector<Input> inputs = {click(7), click(entry)};
+        if (auto backspace = key("Backspace")) inputs.push_back(*backspace);
+        if (!text.empty()) inputs.push_back(type(text));
+        if (auto tab = key("Tab")) inputs.push_back(*tab);
+        return inputs;
+    }
+
+    // A working shown over a trainer, to be answered next.
+    struct Peek {
+        int trainer = 0;                   // its window number; 0: none
+        int working = 0;                   // the working's window number
+        bool pending = false;              // the working was the trainer's task's
+        std::optional<long long> counted;  // its Insgesamt then
+    };
+
+    std::mt19937 rng_;
+    std::vector<int> keys_;
+    MoreInputs more_;
+    int moreShare_;
+    Peek peek_;
+    long answersAfterWorking_ = 0;
+};
+
+std::string trimmedRight(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+// Every check of a program that has settled.
+std::string checkSettled(Driver& driver, const std::string& output, const ExtraCheck& extra) {
+    std::string failure = checkProgram(driver, output);
+    if (failure.empty() && !driver.exitCode()) failure = checkShownIsModel(driver);
+    if (failure.empty() && extra && !driver.exitCode()) failure = extra(driver.windows());
+    return failure;
+}
+
+// The program for a replay, checked as the monkey checks it each time the runner
+// lets it settle (before every command, so after every input).
+class CheckingDriver final : public Driver {
+  public:
+    CheckingDriver(std::string& found, const ExtraCheck& extra, const DriverFactory& make)
+        : found_(found), extra_(extra), inner_(make(output_)) {}
+
+    void start(unsigned seed) override { inner_->start(seed); }
+    bool settle() override {
+        const bool settled = inner_->settle();
+        if (found_.empty()) {
+            found_ = settled ? checkSettled(*inner_, output_.str(), extra_)
+                             : "the program did not settle (deadlock, or a thread lost)";
+        }
+        return settled;
+    }
+    std::optional<int> exitCode() override { return inner_->exitCode(); }
+    std::size_t threadCount() override { return inner_->threadCount(); }
+    std::vector<ShownWindow> windows() override { return inner_->windows(); }
+    std::string menu(const std::string& text) override { return inner_->menu(text); }
+    std::string click(int field) override { return inner_->click(field); }
+    std::string type(const std::string& utf8) override { return inner_->type(utf8); }
+    std::string key(int code, const std::string& text) override { return inner_->key(code, text); }
+    std::string mouse(int code) override { return inner_->mouse(code); }
+    std::string close() override { return inner_->close(); }
+    std::string activate(int number) override { return inner_->activate(number); }
+    std::string wait(long long hundredths) override { return inner_->wait(hundredths); }
+    std::string paste(const std::string& utf8) override { return inner_->paste(utf8); }
+    std::string mouseAt(int code, int x, int y, int number) override {
+        return inner_->mouseAt(code, x, y, number);
+    }
+    rt::Runtime* runtime() override { return inner_->runtime(); }
+
+  private:
+    std::string& found_;
+    const ExtraCheck& extra_;
+    std::ostringstream output_;
+    std::unique_ptr<Driver> inner_;
+};
+
+void tally(const std::vector<ShownWindow>& windows, Result& result) {
+    result.mostWindows = std::max(result.mostWindows, windows.size());
+    for (const auto& w : windows) {
+        const int total = isTool(w, kEncodeTitle)   ? encode::field::Insgesamt
+                          : isTool(w, kDecodeTitle) ? decode::field::Insgesamt
+                                                    : 0;
+        if (const auto counted = total != 0 ? shownNumber(w, total) : std::nullopt) {
+            result.mostCounted = std::max(result.mostCounted, static_cast<long>(*counted));
+        }
+    }
+}
+
+}  // namespace
+
+std::string checkProgram(Driver& driver, const std::string& programOutput) {
+    if (const auto fatal = programOutput.find("fatal \""); fatal != std::string::npos) {
+        return "a fatal error: " +
+               programOutput.substr(fatal, programOutput.find('\n', fatal) - fatal);
+    }
+    if (const auto code = driver.exitCode()) {
+        return *code == 0 ? std::string()
+                          : "the program ended with exit code " + std::to_string(*code);
+    }
+    if (Zahlenbasis < 2 || Zahlenbasis > 16) return "Zahlenbasis is " + std::to_string(Zahlenbasis);
+    const auto windows = driver.windows();
+    std::size_t expectedThreads = 0;
+    for (const auto& w : windows) {
+        std::string failure;
+        if (isTool(w, kEncodeTitle)) {
+            namespace f = encode::field;
+            failure = checkCounters(w, f::Insgesamt, f::Richtig1, f::Richtig2, f::Richtig3);
+        }
+        if (isTool(w, kDecodeTitle)) {
+            namespace f = decode::field;
+            failure = checkCounters(w, f::Insgesamt, f::Richtig1, f::Richtig2, f::Richtig3);
+        }
+        if (isTool(w, kCalculatorTitle)) failure = checkCalculator(w);
+        if (!failure.empty()) return failure;
+        // The calculator's help and the working share the thread of the window below.
+        if (w.title != kHelpTitle && w.title != kWorkingTitle) ++expectedThreads;
+    }
+    if (const std::size_t threads = driver.threadCount(); threads != expectedThreads) {
+        return std::to_string(threads) + " program threads for " + std::to_string(windows.size()) +
+               " open windows, where " + std::to_string(expectedThreads) + " belong";
+    }
+    return {};
+}
+
+namespace {
+
+// A failure with its numbers left out: the same failure in a shorter script may name
+// other windows.
+std::string withoutNumbers(const std::string& failure) {
+    std::string out;
+    for (char c : failure) {
+        if (c < '0' || c > '9')
+            out += c;
+        else if (out.empty() || out.back() != '#')
+            out += '#';
+    }
+    return out;
+}
+
+std::string scriptOf(const std::string& failure, const std::vector<std::string>& lines) {
+    std::string script = "# " + failure + "\n";
+    for (const auto& line : lines)
+        script += line + "\n";
+    return script + "dump\n";
+}
+
+// Drops runs of lines, halving their length, as long as the replay still meets the same
+// failure; the seed line stays. Bounded by two minutes, so that slow replays cannot keep it
+// forever.
+std::string shorten(std::vector<std::string> lines, const std::string& failure,
+                    const std::function<std::string(const std::string&)>& replay) {
+    const std::string wanted = withoutNumbers(failure);
+    std::string met = failure;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    const auto inTime = [&] { return std::chrono::steady_clock::now() < until; };
+    for (std::size_t chunk = lines.size() / 2; chunk >= 1 && inTime(); chunk /= 2) {
+        for (std::size_t start = 1; start < lines.size() && inTime();) {
+            std::vector<std::string> fewer(lines.begin(), lines.begin() + static_cast<long>(start));
+            fewer.insert(fewer.end(),
+                         lines.begin() + static_cast<long>(std::min(start + chunk, lines.size())),
+                         lines.end());
+            std::string found = replay(scriptOf(failure, fewer));
+            if (withoutNumbers(found) == wanted) {
+                lines = std::move(fewer);
+                met = std::move(found);
+            } else {
+                start += chunk;
+            }
+        }
+    }
+    return scriptOf(met, lines);
+}
+
+}  // namespace
+
+std::string checkShownIsModel(Driver& driver) {
+    rt::Runtime* runtime = driver.runtime();
+    if (runtime == nullptr) return {};
+    const rt::Runtime::Snapshot model = runtime->snapshot();
+    const std::vector<ShownWindow> shown = driver.windows();
+    const auto count = [](std::size_t n) { return std::to_string(n); };
+    if (shown.size() != model.windows.size()) {
+        return "the screen shows " + count(shown.size()) + " windows, the runtime holds " +
+               count(model.windows.size()) + " open";
+    }
+    int shownActive = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const ShownWindow& s = shown[i];
+        const rt::WindowView& m = model.windows[i];
+        if (s.active) shownActive = s.number;
+        const std::string where = describe(s);
+        if (s.number != m.id) {
+            return "the screen's window " + count(i + 1) + " is number " +
+                   std::to_string(s.number) + ", the runtime's " + std::to_string(m.id);
+        }
+        if (s.title != m.layout->title) {
+            return where + " has the title \"" + s.title + "\" on the screen, \"" +
+                   std::string(m.layout->title) + "\" in the runtime";
+        }
+        if (s.kind != m.layout->kind) return where + " is of another kind on the screen";
+        if (s.disabled == m.enabled) {
+            return where + " is " + (s.disabled ? "disabled" : "enabled") +
+                   " on the screen, not in the runtime";
+        }
+        const int focus =
+            m.focus >= 0 ? m.layout->controls[static_cast<std::size_t>(m.focus)].field : 0;
+        // Only the active window shows its focus: Qt's MDI takes it from an inactive child
+        // and gives it back on activation, when it is compared. Nor can a screen focus a
+        // control that is hidden or disabled, where a program may put it.
+        const bool focusable =
+            m.focus < 0 || (m.controls[static_cast<std::size_t>(m.focus)].visible &&
+                            m.controls[static_cast<std::size_t>(m.focus)].enabled);
+        if (m.id == model.active && focusable && s.focus != focus) {
+            return where + " has the focus on field " + std::to_string(s.focus) +
+                   " on the screen, on field " + std::to_string(focus) + " in the runtime";
+        }
+        std::size_t next = 0;  // both in field order
+        std::vector<std::pair<int, std::size_t>> fields;
+        for (std::size_t c = 0; c < m.layout->controls.size(); ++c) {
+            if (m.layout->controls[c].field > 0)
+                fields.emplace_back(m.layout->controls[c].field, c);
+        }
+        std::sort(fields.begin(), fields.end());
+        for (const auto& [field, index] : fields) {
+            const rt::ControlView& v = m.controls[index];
+            const std::string control = where + " field " + std::to_string(field);
+            if (next >= s.controls.size() || s.controls[next].field != field)
+                return control + " is not on the screen";
+            const ShownControl& c = s.controls[next++];
+            if (trimmedRight(c.text) != trimmedRight(v.text)) {
+                return control + " shows \"" + c.text + "\", the runtime holds \"" +
+                       trimmedRight(v.text) + "\"";
+            }
+            if (c.hidden == v.visible) {
+                return control + " is " + (c.hidden ? "hidden" : "shown") +
+                       " on the screen, not in the runtime";
+            }
+            if (c.disabled == v.enabled) {
+                return control + " is " + (c.disabled ? "disabled" : "enabled") +
+                       " on the screen, not in the runtime";
+            }
+            if (c.kind == rt::ControlKind::Check && c.checked != v.checked) {
+                return control + " is " + (c.checked ? "ticked" : "not ticked") +
+                       " on the screen, not in the runtime";
+            }
+            if (c.kind == rt::ControlKind::Option && c.choice != v.choice) {
+                return control + " shows choice " + std::to_string(c.choice) +
+                       ", the runtime holds " + std::to_string(v.choice);
+            }
+        }
+        if (next != s.controls.size()) return where + " shows a field the runtime does not hold";
+    }
+    if (shownActive != model.active) {
+        return "window " + std::to_string(shownActive) + " is active on the screen, window " +
+               std::to_string(model.active) + " in the runtime";
+    }
+    return {};
+}
+
+Result run(const Options& options) {
+    Result result;
+    Monkey monkey(options);
+    const DriverFactory make = options.makeDriver ? options.makeDriver : [](std::ostream& out) {
+        return scenario::makeHeadlessDriver(out);
+    };
+    std::vector<std::string> lines;
+    long attempts = 0;
+    while (result.inputs < options.inputs && result.failure.empty()) {
+        // A new run of the program.
+        std::ostringstream output;
+        auto driver = make(output);
+        const unsigned seed = monkey.draw();
+        driver->start(seed);
+        ++result.runs;
+        lines = {"seed " + std::to_string(seed)};
+        const auto check = [&]() -> std::string {
+            if (!driver->settle()) return "the program did not settle (deadlock, or a thread lost)";
+            return checkSettled(*driver, output.str(), options.extraCheck);
+        };
+        result.failure = check();
+        while (result.failure.empty() && result.inputs < options.inputs && !driver->exitCode()) {
+            for (const Input& in : monkey.next(*driver, driver->windows())) {
+                if (++attempts > options.inputs * 20) {
+                    result.failure = "the monkey found nothing it could do";
+                    break;
+                }
+                // An input the program cannot take (no such field, no close box) is no input.
+                if (!in.act(*driver).empty()) break;
+                lines.push_back(in.line);
+                ++result.inputs;
+                if (options.report && options.reportEvery > 0 &&
+                    result.inputs % options.reportEvery == 0)
+                    options.report(result.inputs);
+                ++result.commands[in.line.substr(0, in.line.find(' '))];
+                result.failure = check();
+                if (result.failure.empty() && in.check)
+                    result.failure = in.check(driver->windows());
+                tally(driver->windows(), result);
+                if (!result.failure.empty() || driver->exitCode()) break;
+            }
+        }
+    }
+    result.answersAfterWorking = monkey.answersAfterWorking();
+    if (result.failure.empty()) return result;
+
+    result.script = "# " + result.failure + "\n";
+    for (const auto& line : lines)
+        result.script += line + "\n";
+    result.script += "dump\n";
+    // The replay, on a fresh program.
+    const auto replay = [&](const std::string& script) {
+        std::ostringstream replayOutput;
+        std::string found;
+        scenario::runScript(
+            "monkey", script,
+            [&] { return std::make_unique<CheckingDriver>(found, options.extraCheck, make); },
+            replayOutput);
+        return found;
+    };
+    result.replayFailure = replay(result.script);
+    result.reproduced = result.replayFailure == result.failure;
+    if (result.reproduced && options.shorten) {
+        result.shortScript = shorten(lines, result.failure, replay);
+    }
+    return result;
+}
+
+void printFailure(const Result& result, std::ostream& out, const std::string& replay) {
+    out << "monkey: FAILED after " << result.inputs << " inputs, in run " << result.runs
+        << " of the program: " << result.failure << "\n";
+    if (result.reproduced) {
+        out << "monkey: replaying the script below on a fresh program meets the same failure\n";
+    } else if (result.replayFailure.empty()) {
+        out << "monkey: replaying the script below on a fresh program did not meet it\n";
+    } else {
+        out << "monkey: replaying the script below on a fresh program met instead: "
+            << result.replayFailure << "\n";
+    }
+    if (!result.shortScript.empty()) {
+        out << "monkey: shortened to the inputs it needs (replay with " << replay << "):\n"
+            << result.shortScript;
+        return;
+    }
+    out << "monkey: the script (replay with " << replay << "):\n" << result.script;
+}
+
+void printSummary(const Result& result, unsigned seed, std::ostream& out) {
+    out << "monkey: " << result.inputs << " inputs over " << result.runs
+        << " runs of the program (seed " << seed << "): every check held\n";
+    out << "monkey: inputs by command:";
+    for (const auto& [command, count] : result.commands)
+        out << " " << command << " " << count;
+    out << "; at most " << result.mostWindows << " windows open; a trainer counted up to "
+        << result.mostCounted << " right answers; " << result.answersAfterWorking
+        << " right answers after the working was shown counted nowhere\n";
+}
+
+namespace {
+
+template <typename T>
+bool parse(std::string_view text, T& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv, Options options, const char* name, const std::string& replay) {
+    if (argc < 2 || argc > 3 || !parse(argv[1], options.inputs) || options.inputs < 1 ||
+        (argc == 3 && !parse(argv[2], options.seed))) {
+        std::cerr << "usage: " << name
+                  << " N [SEED]   (N inputs, SEED for the monkey's choices, default 1)\n";
+        return 2;
+    }
+    const auto result = run(options);
+    if (!result.failure.empty()) {
+        printFailure(result, std::cout, replay);
+        return 1;
+    }
+    printSummary(result, options.seed, std::cout);
+    return 0;
+}
+
+}  // namespace tornavik::monkey

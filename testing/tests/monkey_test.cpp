@@ -1,0 +1,232 @@
+// The monkey's checks, each shown a program that breaks it, and its report of a failure:
+// the script it prints must bring a fresh program to the same failure.
+#include "testing/monkey/monkey.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "numberbase/zahlenbasis.h"
+#include "scenario/headless_driver.h"
+#include "scenario/runner.h"
+
+namespace tornavik::monkey {
+namespace {
+
+using scenario::ShownControl;
+using scenario::ShownWindow;
+
+// Shows the windows a case gives, and counts the threads and gives the runtime of a real
+// program beside it; nothing else is asked of it.
+class Showing final : public scenario::Driver {
+  public:
+    Showing(std::vector<ShownWindow> windows, std::optional<int> exit, scenario::Driver& real)
+        : windows_(std::move(windows)), exit_(exit), real_(real) {}
+    void start(unsigned) override {}
+    bool settle() override { return true; }
+    std::optional<int> exitCode() override { return exit_; }
+    std::size_t threadCount() override { return real_.threadCount(); }
+    std::vector<ShownWindow> windows() override { return windows_; }
+    std::string menu(const std::string&) override { return {}; }
+    std::string click(int) override { return {}; }
+    std::string type(const std::string&) override { return {}; }
+    std::string key(int, const std::string&) override { return {}; }
+    std::string mouse(int) override { return {}; }
+    std::string close() override { return {}; }
+    std::string activate(int) override { return {}; }
+    std::string wait(long long) override { return {}; }
+    rt::Runtime* runtime() override { return real_.runtime(); }
+
+  private:
+    std::vector<ShownWindow> windows_;
+    std::optional<int> exit_;
+    scenario::Driver& real_;
+};
+
+ShownWindow window(int number, const std::string& title, rt::WindowKind kind,
+                   std::vector<std::pair<int, std::string>> fields = {}) {
+    ShownWindow w;
+    w.number = number;
+    w.title = title;
+    w.kind = kind;
+    for (auto& [f, text] : fields)
+        w.controls.push_back(ShownControl{f, rt::ControlKind::Text, text});
+    return w;
+}
+
+const ShownWindow kFrame = window(1, "Codieren", rt::WindowKind::Frame);
+
+ShownWindow encoding(const std::string& total, const std::string& r1, const std::string& r2,
+                     const std::string& r3) {
+    return window(3, "Codieren", rt::WindowKind::MdiChild,
+                  {{18, total}, {21, r1}, {23, r2}, {25, r3}});
+}
+ShownWindow decoding(const std::string& total, const std::string& r1) {
+    return window(4, "Decodieren", rt::WindowKind::MdiChild,
+                  {{17, total}, {20, r1}, {22, "0"}, {24, "0"}});
+}
+ShownWindow calculator(const std::string& display, const std::string& message) {
+    return window(5, "Der Mevo - Rechner", rt::WindowKind::MdiChild, {{6, display}, {4, message}});
+}
+const ShownWindow kHelp = window(6, "Erläuterungen zum Taschenrechner", rt::WindowKind::Plain);
+const ShownWindow kWorking = window(7, "Lösungsweg", rt::WindowKind::Plain);
+
+class MonkeyChecks : public ::testing::Test {
+  protected:
+    // A real program beside the shown one, so that there is a thread table to count and a
+    // model to compare with: it shows the frame and the splash, two threads.
+    void SetUp() override {
+        real_ = scenario::makeHeadlessDriver(output_);
+        real_->start(1);
+        ASSERT_TRUE(real_->settle());
+        ASSERT_EQ(checkProgram(*real_, output_.str()), "");
+    }
+    void TearDown() override { Zahlenbasis = 2; }
+
+    void menuAndSettle(const std::string& item) {
+        ASSERT_EQ(real_->menu(item), "");
+        ASSERT_TRUE(real_->settle());
+    }
+
+    std::string check(std::vector<ShownWindow> windows, std::optional<int> exit = {},
+                      const std::string& output = "") {
+        Showing shown(std::move(windows), exit, *real_);
+        return checkProgram(shown, output);
+    }
+
+    std::ostringstream output_;
+    std::unique_ptr<scenario::Driver> real_;
+};
+
+TEST_F(MonkeyChecks, EachCheckFindsWhatBreaksIt) {
+    const ShownWindow splash = window(2, "", rt::WindowKind::Plain);
+    struct Case {
+        const char* what;
+        std::vector<ShownWindow> windows;
+        const char* failure;  // a part of the failure, or "" for none
+    };
+    const Case cases[] = {
+        {"counters that add up", {kFrame, encoding("3", "1", "1", "1")}, ""},
+        {"Insgesamt beside its counters", {kFrame, encoding("3", "1", "1", "0")}, "Insgesamt 3"},
+        {"in a decoding window too", {kFrame, decoding("2", "1")}, "Insgesamt 2"},
+        {"counters too wide to read", {kFrame, encoding("###", "1", "1", "0")}, ""},
+        {"a full display", {kFrame, calculator("1234567890123456", "")}, ""},
+        {"a display of 17", {kFrame, calculator("12345678901234567", "")}, "17 characters"},
+        {"an error message", {kFrame, calculator("ERROR", "Bereichsüberschreitung !")}, ""},
+        {"some other message", {kFrame, calculator("0", "Hallo")}, "the message \"Hallo\""},
+        {"the help window shares a thread", {kFrame, calculator("0", ""), kHelp}, ""},
+        {"the working shares a thread", {kFrame, encoding("0", "0", "0", "0"), kWorking}, ""},
+        {"a window without its thread", {kFrame, splash, calculator("0", "")}, "2 program threads"},
+    };
+    for (const auto& c : cases) {
+        const std::string failure = check(c.windows);
+        if (std::string(c.failure).empty()) {
+            EXPECT_EQ(failure, "") << c.what;
+        } else {
+            EXPECT_NE(failure.find(c.failure), std::string::npos) << c.what << ": " << failure;
+        }
+    }
+}
+
+TEST_F(MonkeyChecks, TheEndAndTheSharedBase) {
+    EXPECT_EQ(check({}, 0), "");
+    EXPECT_NE(check({}, 2).find("exit code 2"), std::string::npos);
+    EXPECT_NE(check({kFrame}, {}, "fatal \"Too few variables\"\n").find("fatal"),
+              std::string::npos);
+    Zahlenbasis = 17;
+    EXPECT_NE(check({kFrame}).find("Zahlenbasis is 17"), std::string::npos);
+}
+
+// The screen against the runtime's model: the real program's own windows agree; each
+// difference a windowing system could make is named.
+TEST_F(MonkeyChecks, TheScreenMustShowTheModel) {
+    menuAndSettle("&Codieren");
+    const std::vector<ShownWindow> real = real_->windows();
+    ASSERT_EQ(real.size(), 2u);  // the frame and the encoding window; the splash has gone
+    const auto shows = [&](const std::function<void(std::vector<ShownWindow>&)>& change) {
+        std::vector<ShownWindow> windows = real;
+        change(windows);
+        Showing shown(std::move(windows), {}, *real_);
+        return checkShownIsModel(shown);
+    };
+    EXPECT_EQ(shows([](auto&) {}), "");
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<ShownWindow>&)> change;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"a window lost", [](auto& w) { w.pop_back(); }, "shows 1 windows"},
+        {"a title", [](auto& w) { w[1].title = "Codieren!"; }, "has the title"},
+        {"a disabled window", [](auto& w) { w[1].disabled = true; }, "is disabled on the screen"},
+        {"the focus", [](auto& w) { w[1].focus = 0; }, "has the focus on field 0"},
+        {"a text", [](auto& w) { w[1].controls.back().text += "1"; }, "the runtime holds"},
+        {"a hidden control", [](auto& w) { w[1].controls.front().hidden ^= true; },
+         "on the screen"},
+        {"a control missing", [](auto& w) { w[1].controls.pop_back(); }, "is not on the screen"},
+        {"the active window",
+         [](auto& w) {
+             w[1].active = false;
+             w[0].active = true;
+         },
+         "window 1 is active on the screen, window 3 in the runtime"},
+    };
+    for (const auto& c : cases) {
+        const std::string failure = shows(c.change);
+        EXPECT_NE(failure.find(c.failure), std::string::npos) << c.what << ": " << failure;
+    }
+}
+
+// A check that fails once a trainer has counted a right answer: the monkey must reach it,
+// and its script must take a fresh program there again.
+TEST(Monkey, AFailureComesWithTheScriptThatReproducesIt) {
+    Options options;
+    options.inputs = 3000;
+    options.seed = 5;
+    options.extraCheck = [](const std::vector<ShownWindow>& windows) -> std::string {
+        for (const auto& w : windows) {
+            for (const auto& c : w.controls) {
+                const bool total = (w.title == "Codieren" && c.field == 18) ||
+                                   (w.title == "Decodieren" && c.field == 17);
+                if (w.kind == rt::WindowKind::MdiChild && total && c.text != "0") {
+                    return "window " + std::to_string(w.number) + " counted a right answer";
+                }
+            }
+        }
+        return {};
+    };
+    const Result result = run(options);
+    ASSERT_NE(result.failure.find("counted a right answer"), std::string::npos) << result.failure;
+    EXPECT_TRUE(result.reproduced) << result.replayFailure << "\n" << result.script;
+    EXPECT_EQ(result.script.rfind("# " + result.failure + "\nseed ", 0), 0u) << result.script;
+    EXPECT_EQ(result.script.substr(result.script.size() - 5), "dump\n");
+
+    // Without the extra check the script is an ordinary one that passes.
+    std::ostringstream out;
+    EXPECT_EQ(scenario::runScript(
+                  "monkey", result.script, [&] { return scenario::makeHeadlessDriver(out); }, out),
+              0)
+        << out.str();
+
+    std::ostringstream report;
+    printFailure(result, report);
+    EXPECT_NE(report.str().find("meets the same failure"), std::string::npos) << report.str();
+}
+
+// The monkey shows the working of trainers' tasks and then answers them right; each such
+// answer is checked to count nowhere.
+TEST(Monkey, AnswersAfterTheWorkingCountNowhere) {
+    Options options;
+    options.inputs = 3000;
+    options.seed = 3;
+    const Result result = run(options);
+    EXPECT_EQ(result.failure, "") << result.script;
+    EXPECT_GT(result.answersAfterWorking, 5);
+}
+
+}  // namespace
+}  // namespace tornavik::monkey
