@@ -622,10 +622,6 @@ void Win32Window::buildControls() {
         if (spec.background)
             controlBrushes_[static_cast<std::size_t>(index)] =
                 CreateSolidBrush(colour(*spec.background));
-        if (spec.kind == ControlKind::Entry) {
-            const rt::EntryRules rules = rt::entryRules(spec);
-            if (rules.maxLength > 0) SendMessageW(c, EM_LIMITTEXT, rules.maxLength, 0);
-        }
         SetWindowSubclass(c, controlProc, static_cast<UINT_PTR>(index),
                           reinterpret_cast<DWORD_PTR>(this));
     };
@@ -782,6 +778,11 @@ void Win32Window::focus(int index, bool selectAll) {
 
 void Win32Window::takeFocus() {
     if (hwnd_ == nullptr || closing_) return;
+    if (kind_ == rt::WindowKind::Frame) {
+        focusAlone_ = true;
+        if (GetFocus() != hwnd_) SetFocus(hwnd_);
+        return;
+    }
     applying_ = true;
     HWND target = control(runtimeFocus_);
     if (target == nullptr || !IsWindowVisible(target) || !IsWindowEnabled(target)) target = hwnd_;
@@ -1072,7 +1073,11 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (reinterpret_cast<HWND>(lParam) == hwnd_ && !system_.activating() && !closing_)
                 report(rt::Input::Kind::Activated);
             break;
+        case WM_KILLFOCUS:
+            focusAlone_ = false;
+            break;
         case WM_SETFOCUS:
+            if (kind_ == rt::WindowKind::Frame && focusAlone_) return 0;
             if (kind_ != rt::WindowKind::Frame) {
                 const LRESULT result = defaultProc(message, wParam, lParam);
                 takeFocus();

@@ -102,6 +102,9 @@ class Win32Window {
     bool applying_ = false;  // a change of the runtime's is being applied: not the learner's
     bool clicked_ = false;   // a button reported a click while the mouse was released
     bool closing_ = false;
+    // The frame holds the keyboard itself, not its active child: it is the active window
+    // while children are open (the system would hand the focus on to the active child).
+    bool focusAlone_ = false;
     HWND hwnd_ = nullptr;
     HWND mdiClient_ = nullptr;
     HMENU menu_ = nullptr;

@@ -126,10 +126,14 @@ void Win32WindowingSystem::setFocus(rt::WindowId id, int index, bool selectAll) 
 
 void Win32WindowingSystem::setWindowEnabled(rt::WindowId id, bool enabled) {
     post([this, id, enabled] {
-        if (Win32Window* w = window(id)) {
+        Win32Window* w = window(id);
+        if (w == nullptr) return;
+        {
             Activating scope(activating_);
             w->setInputEnabled(enabled);
         }
+        if (Win32Window* deferred = window(deferredActivation_); deferred != nullptr && enabled)
+            activate(*deferred);
     });
 }
 
@@ -184,6 +188,14 @@ void Win32WindowingSystem::closeNow(rt::WindowId id, rt::WindowId nextActive) {
 
 void Win32WindowingSystem::activate(Win32Window& w) {
     Activating scope(activating_);
+    deferredActivation_ = 0;
+    Win32Window* top = w.kind() == rt::WindowKind::MdiChild ? frame() : &w;
+    if (top != nullptr &&
+        (IsWindowEnabled(top->hwnd()) == FALSE || IsWindowEnabled(w.hwnd()) == FALSE)) {
+        // The system activates no disabled window; the runtime's choice waits for it.
+        deferredActivation_ = w.id();
+        return;
+    }
     switch (w.kind()) {
         case rt::WindowKind::MdiChild:
             if (Win32Window* f = frame()) {
@@ -198,6 +210,25 @@ void Win32WindowingSystem::activate(Win32Window& w) {
             break;
     }
     w.takeFocus();
+}
+
+void Win32WindowingSystem::activateAsLearner(Win32Window& w) {
+    if (IsWindowEnabled(w.hwnd()) == FALSE) return;
+    const rt::WindowId before = activeWindow();
+    // Reported once below, for the window that is then shown as active.
+    Activating scope(activating_);
+    if (w.kind() == rt::WindowKind::MdiChild) {
+        Win32Window* f = frame();
+        if (f == nullptr || IsWindowEnabled(f->hwnd()) == FALSE) return;
+        if (GetActiveWindow() != f->hwnd()) SetActiveWindow(f->hwnd());
+        SendMessageW(f->mdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(w.hwnd()), 0);
+        w.takeFocus();
+    } else {
+        SetActiveWindow(w.hwnd());
+        w.takeFocus();
+    }
+    if (const rt::WindowId now = activeWindow(); now != before && now == w.id())
+        report(now, rt::Input{rt::Input::Kind::Activated, -1, 0, {}});
 }
 
 Win32Window* Win32WindowingSystem::window(rt::WindowId id) const {

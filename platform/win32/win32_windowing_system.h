@@ -84,6 +84,10 @@ class Win32WindowingSystem final : public rt::WindowingSystem {
     void report(rt::WindowId window, rt::Input input);
     // Makes the system activate `window`, as the runtime asks; not reported as input.
     void activate(Win32Window& window);
+    // Activates `window` as a click on it would, and reports it where the window the
+    // system shows as active changes: the frame itself then holds the keyboard, not its
+    // active child. A window that takes no input stays as it is.
+    void activateAsLearner(Win32Window& window);
     // Whether an activation now under way is the runtime's, not the learner's.
     bool activating() const { return activating_ > 0; }
 
@@ -101,6 +105,9 @@ class Win32WindowingSystem final : public rt::WindowingSystem {
     std::atomic<int> pending_{0};
     std::map<rt::WindowId, std::unique_ptr<Win32Window>> windows_;
     int activating_ = 0;
+    // The window the runtime made active while the system could not activate it (it or
+    // its frame disabled): activated as soon as it can be.
+    rt::WindowId deferredActivation_ = 0;
     std::optional<int> ended_;
     bool fatalShown_ = false;
     bool fatalBoxOpen_ = false;

@@ -362,21 +362,7 @@ std::string Win32Driver::close() {
 std::string Win32Driver::activate(int number) {
     Win32Window* w = windowing_->window(number);
     if (w == nullptr) return "window " + std::to_string(number) + " is not open";
-    // As a click on it would: a window that takes no input stays as it is.
-    if (IsWindowEnabled(w->hwnd()) == FALSE) return {};
-    if (w->kind() == rt::WindowKind::MdiChild) {
-        Win32Window* f = windowing_->frame();
-        if (f == nullptr || IsWindowEnabled(f->hwnd()) == FALSE) return {};
-        if (GetActiveWindow() != f->hwnd()) SetActiveWindow(f->hwnd());
-        SendMessageW(f->mdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(w->hwnd()), 0);
-        SetFocus(w->hwnd());
-        return {};
-    }
-    SetActiveWindow(w->hwnd());
-    if (w->kind() == rt::WindowKind::Frame) {
-        // A click on the frame's own part: the frame holds the keyboard itself.
-        SetFocus(w->mdiClient());
-    }
+    windowing_->activateAsLearner(*w);
     return {};
 }
 
