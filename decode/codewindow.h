@@ -200,7 +200,7 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .align = rt::Align::Right},
     {.kind = rt::ControlKind::Fixed,
      .field = field::Range2Label,
-     .text = "richtig (15 .. 255)",
+     .text = "richtig (16 .. 255)",
      .x = 34,
      .y = 130,
      .parent = field::Statistics},

@@ -205,7 +205,7 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .align = Align::Right},
     {.kind = ControlKind::Fixed,
      .field = field::Range2Label,
-     .text = "richtig (15 .. 255)",
+     .text = "richtig (16 .. 255)",
      .x = 34,
      .y = 130,
      .parent = field::Statistics},

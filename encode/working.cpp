@@ -45,7 +45,7 @@ std::vector<std::string> divisionWorking(std::int32_t number, std::int32_t base)
 }
 
 std::vector<std::string> showWorking(Exercise& s) {
-    if (s.taskPending()) {
+    if (s.taskOnScreen()) {
         s.workingShown = true;
         return divisionWorking(s.taskNumber, s.taskBase);
     }
