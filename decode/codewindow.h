@@ -244,7 +244,9 @@ inline constexpr rt::Layout kCodeWindow{
     .key = "quirn$hex",
     .kind = rt::WindowKind::MdiChild,
     .title = "Decodieren",
-    .w = 286,
+    // Wide enough for the group around "Zahlenbasis" and "Zufallszahl" (it ends at 291),
+    // with the margin the window keeps on its left.
+    .w = 301,
     .h = 169,
     .border = rt::Border::Dialog,
     .systemMenu = true,
@@ -254,5 +256,6 @@ inline constexpr rt::Layout kCodeWindow{
     .icon = "MYICON.ICO",
     .controls = kCodeWindowControls,
 };
+static_assert(rt::controlsInside(kCodeWindow));
 
 }  // namespace tornavik::decode

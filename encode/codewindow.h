@@ -243,7 +243,8 @@ inline constexpr rt::Layout kCodeWindow{
     .key = "quirn$quirn",
     .kind = rt::WindowKind::MdiChild,
     .title = "Codieren",
-    .w = 297,
+    // The message line ends at 298.
+    .w = 298,
     .h = 169,
     .border = rt::Border::Dialog,
     .systemMenu = true,
@@ -251,5 +252,6 @@ inline constexpr rt::Layout kCodeWindow{
     .icon = "MYICON.ICO",
     .controls = layout_detail::kCodeWindowControls,
 };
+static_assert(rt::controlsInside(kCodeWindow));
 
 }  // namespace tornavik::encode

@@ -50,6 +50,7 @@ constexpr rt::Layout kHints{
     .border = rt::Border::Single,
     .controls = kControls,
 };
+static_assert(rt::controlsInside(kHints));
 
 }  // namespace
 

@@ -58,12 +58,14 @@ constexpr rt::Layout kSplash{
     .key = "quirn$splash",
     .kind = rt::WindowKind::Plain,
     .w = 204,
-    .h = 94,
+    .h = 95,  // the outer panel's height
     .border = rt::Border::None,
     .centred = true,
     .font = {.family = "MS Sans Serif", .points = 8, .weight = 400},
     .controls = kControls,
 };
+
+static_assert(rt::controlsInside(kSplash));
 
 constexpr int kShowFor = 1500;  // hundredths of a second
 
