@@ -9,9 +9,9 @@
 #include <array>
 
 #include "decode/fields.h"
+#include "loesungsweg/loesungsweg.h"
 #include "runtime/events.h"
 #include "runtime/layout.h"
-#include "loesungsweg/loesungsweg.h"
 
 namespace tornavik::decode {
 

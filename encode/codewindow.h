@@ -7,9 +7,9 @@
 #include <array>
 
 #include "encode/fields.h"
+#include "loesungsweg/loesungsweg.h"
 #include "runtime/events.h"
 #include "runtime/layout.h"
-#include "loesungsweg/loesungsweg.h"
 
 namespace tornavik::encode {
 

@@ -33,8 +33,7 @@ std::string triedDesktop(const QStringList& args, const QByteArray& platformVari
     if (platform.empty()) platform = "xcb";
     std::string tried = "Qt-Plattform " + quoted(platform);
     if (platform == "xcb") {
-        tried += displaySet ? " mit DISPLAY=" + quoted(display.toStdString())
-                            : " ohne DISPLAY";
+        tried += displaySet ? " mit DISPLAY=" + quoted(display.toStdString()) : " ohne DISPLAY";
     }
     return tried;
 }

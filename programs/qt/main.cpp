@@ -25,7 +25,7 @@ int answer(const std::string& text) {
     const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
     if (written && !std::ferror(stdout)) return 0;
     const int error = errno;
-    const char* why = error == ENOSPC ? "kein Platz mehr"
+    const char* why = error == ENOSPC  ? "kein Platz mehr"
                       : error == EBADF ? "die Ausgabe ist geschlossen"
                       : error == EPIPE ? "niemand liest sie"
                       : error != 0     ? std::strerror(error)
