@@ -76,7 +76,7 @@ IFS=$'\t' read -r _ sc_dir sc_name _ sc_target _ <<<"$shortcut"
     fail "the shortcut is '$sc_name' in $sc_dir, not 'Tornavik' in the Start menu"
 [ "$sc_target" = "[INSTALLDIR]tornavik.exe" ] || fail "the shortcut points at $sc_target"
 mkdir -p "$work/packed"
-(cd "$work/packed" && msiextract "$msi" >/dev/null)
+(cd "$work/packed" && msiextract -C "$work/packed" "$msi" >/dev/null)
 packed_exe=$(find "$work/packed" -name tornavik.exe | head -n 1)
 [ -n "$packed_exe" ] || fail "msiextract finds no tornavik.exe"
 note "tables: $product, version $version, shortcut 'Tornavik' to $sc_target," \
