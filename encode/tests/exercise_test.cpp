@@ -317,10 +317,10 @@ TEST_F(EncodeTest, NoVerdictWhileTheNumberEntryHoldsARefusedNumber) {
         EXPECT_EQ(t.Meldung.trimmed(), message);
         EXPECT_EQ(window.calls, std::vector<std::string>{"focus 12"});
         // F1 works the example then, not the hidden task.
-        const std::vector<std::string> working = showWorking(t);
+        const working::Working shown = showWorking(t);
         EXPECT_FALSE(t.workingShown);
         Exercise none;
-        EXPECT_EQ(working, showWorking(none));
+        EXPECT_EQ(shown, showWorking(none));
         // A number that is taken sets its task, which is judged again.
         t.Dezimalzahl = "5";
         handler::numberEntered(t, window);
