@@ -94,8 +94,8 @@ CommandLine readCommandLine(const QStringList& args) {
 std::string usage() {
     return programs::usage() +
            "\n"
-           "Dazu verstehen sich die üblichen Optionen von Qt-Programmen, etwa -platform NAME\n"
-           "oder -style NAME.\n";
+           "Außerdem nimmt das Programm die üblichen Optionen von Qt-Programmen an, etwa\n"
+           "-platform NAME oder -style NAME.\n";
 }
 
 std::string versionText() {
