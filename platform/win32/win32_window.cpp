@@ -281,8 +281,8 @@ void Win32Window::registerClasses() {
     registered = true;
     INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
-    // The icon the program's resources carry as its first, where they carry one.
-    HICON icon = LoadIconW(instance(), MAKEINTRESOURCEW(1));
+    // The icon the program's resources carry, where they carry one.
+    HICON icon = LoadIconW(instance(), L"MYICON");
     if (icon == nullptr) icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
     registerClass(kFrameClass, windowProc, CS_DBLCLKS, icon);
     registerClass(kChildClass, windowProc, CS_DBLCLKS, icon);
