@@ -184,11 +184,19 @@ void onKeyPressed(Runtime::Impl& rt, WindowModel& w, const Input& in) {
             return;
         }
     }
+    if (const int way = soleWayOut(w); in.code == key::Esc && way >= 0) {
+        if (canTakeFocus(w, way)) pressButton(rt, w, way);
+        return;
+    }
     onAlertKey(rt, w, in);
 }
 
 void onCloseBox(Runtime::Impl& rt, WindowModel& w) {
-    if (w.layout->systemMenu) closeRequested(rt, w, EventCode::CloseWindow);
+    if (w.layout->systemMenu) {
+        closeRequested(rt, w, EventCode::CloseWindow);
+    } else if (const int way = soleWayOut(w); way >= 0 && canTakeFocus(w, way)) {
+        pressButton(rt, w, way);
+    }
 }
 
 void onInput(Runtime::Impl& rt, WindowModel& w, const Input& in) {
