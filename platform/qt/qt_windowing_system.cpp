@@ -170,6 +170,7 @@ void QtWindowingSystem::closeNow(rt::WindowId id) {
 
 void QtWindowingSystem::showRuntimeActive(rt::WindowId id) {
     runtimeActive_ = id;
+    frameAlone_ = false;  // an earlier wish for the frame alone is over
     QtWindow* w = window(id);
     if (w == nullptr) return;
     if (activeWindow() == id) {
