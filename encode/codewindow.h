@@ -7,9 +7,9 @@
 #include <array>
 
 #include "encode/fields.h"
+#include "loesungsweg/loesungsweg.h"
 #include "runtime/events.h"
 #include "runtime/layout.h"
-#include "loesungsweg/loesungsweg.h"
 
 namespace tornavik::encode {
 
@@ -205,7 +205,7 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .align = Align::Right},
     {.kind = ControlKind::Fixed,
      .field = field::Range2Label,
-     .text = "richtig (15 .. 255)",
+     .text = "richtig (16 .. 255)",
      .x = 34,
      .y = 130,
      .parent = field::Statistics},
@@ -243,7 +243,8 @@ inline constexpr rt::Layout kCodeWindow{
     .key = "quirn$quirn",
     .kind = rt::WindowKind::MdiChild,
     .title = "Codieren",
-    .w = 297,
+    // The message line ends at 298.
+    .w = 298,
     .h = 169,
     .border = rt::Border::Dialog,
     .systemMenu = true,
@@ -251,5 +252,6 @@ inline constexpr rt::Layout kCodeWindow{
     .icon = "MYICON.ICO",
     .controls = layout_detail::kCodeWindowControls,
 };
+static_assert(rt::controlsInside(kCodeWindow));
 
 }  // namespace tornavik::encode

@@ -174,7 +174,11 @@ void onAlertKey(Runtime::Impl& rt, WindowModel& w, const Input& in) {
 }
 
 void onCloseBox(Runtime::Impl& rt, WindowModel& w) {
-    if (w.layout->systemMenu) closeRequested(rt, w, EventCode::CloseWindow);
+    if (w.layout->systemMenu) {
+        closeRequested(rt, w, EventCode::CloseWindow);
+    } else if (const int way = soleWayOut(w); way >= 0 && canTakeFocus(w, way)) {
+        pressButton(rt, w, way);
+    }
 }
 
 // The MDI keys, in the frame or a child. The children stand front to back in the order in
@@ -229,6 +233,10 @@ void onKeyPressed(Runtime::Impl& rt, WindowModel& w, const Input& in) {
             pressButton(rt, w, b);
             return;
         }
+    }
+    if (const int way = soleWayOut(w); in.code == key::Esc && way >= 0) {
+        if (canTakeFocus(w, way)) pressButton(rt, w, way);
+        return;
     }
     onAlertKey(rt, w, in);
 }

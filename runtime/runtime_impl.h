@@ -215,6 +215,10 @@ void giveFirstFocus(Runtime::Impl& rt, WindowModel& w);
 // takes the focus.
 bool canTakeFocus(const WindowModel& w, int index);
 bool isFocusable(ControlKind kind);
+// The button of a window whose only way out it is (no close box, and no other button), or
+// -1. Its close box, should a window manager draw one all the same, Alt+F4 and Esc act as
+// that button, so that no learner is left stuck in front of it.
+int soleWayOut(const WindowModel& w);
 
 // The runtime of the calling program thread.
 Runtime::Impl& currentImpl();

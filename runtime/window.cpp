@@ -98,6 +98,7 @@ std::vector<int> keyBindings(const WindowModel& w) {
     for (const auto& c : w.controls) {
         if (c.spec->kind == ControlKind::Button && c.spec->key != 0) keys.push_back(c.spec->key);
     }
+    if (soleWayOut(w) >= 0) keys.push_back(key::Esc);
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     return keys;
@@ -110,6 +111,17 @@ std::vector<int> keyBindings(const WindowModel& w) {
 bool isFocusable(ControlKind k) {
     return k == ControlKind::Entry || k == ControlKind::Check || k == ControlKind::Radio ||
            k == ControlKind::Button;
+}
+
+int soleWayOut(const WindowModel& w) {
+    if (w.layout->systemMenu) return -1;
+    int button = -1;
+    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
+        if (w.control(i).spec->kind != ControlKind::Button) continue;
+        if (button >= 0) return -1;
+        button = i;
+    }
+    return button;
 }
 
 bool canTakeFocus(const WindowModel& w, int i) {

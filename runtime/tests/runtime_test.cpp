@@ -398,6 +398,36 @@ TEST_F(RunFixture, TheStandardCloseActionActsAsTheCloseBox) {
     EXPECT_EQ(runtime_->waitForEnd(), 0);
 }
 
+// A window whose one button is its only way out: a close box that a window manager draws
+// all the same, Alt+F4 and Esc press that button.
+TEST_F(RunFixture, TheCloseBoxAndEscOfAWindowWithoutOneActAsItsOnlyButton) {
+    gChild = FORM_WITH_ALERTS;
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Form"));
+    const WindowId form = active();
+    for (const bool byEsc : {false, true}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "close box");
+        act(learner_->mouse(form, key::RightButton));
+        const WindowId modal = active();
+        ASSERT_NE(modal, form);
+        gLog.clear();
+        if (byEsc) {
+            act(learner_->key(modal, key::Esc, ""));
+        } else {
+            runtime_->input(modal, Input{Input::Kind::CloseBox, -1, 0, {}});
+            settle();
+        }
+        // "Ok" has the focus from the start, so only its standard close action is seen.
+        const std::vector<std::string> expected = {"modal CloseWindow"};
+        EXPECT_EQ(gLog, expected);
+        EXPECT_EQ(active(), form);
+    }
+    // A window with a close box keeps Esc for itself: the form binds none.
+    const std::vector<int> keys = window(form).keys;
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), key::Esc), 0);
+    gChild = FORM;
+}
+
 TEST_F(RunFixture, AnMdiChildOnTheFramesThreadIsFatal) {
     startRun(FRAME_MAIN);
     act(learner_->menu("&Falsch"));
