@@ -86,7 +86,7 @@ void toggleCheck(Runtime::Impl& rt, WindowModel& w, int i) {
     ControlState& c = w.control(i);
     c.checked = !c.checked;
     c.var.setNumber(c.checked ? 1 : 0);
-    rt.sync(w);
+    rt.syncControl(w, i);
     rt.dispatch(w, Event{EventCode::Accepted, c.spec->field, 0});
 }
 
@@ -103,7 +103,7 @@ void chooseRadio(Runtime::Impl& rt, WindowModel& w, int i) {
     } else {
         option.var.setText(c.spec->value);
     }
-    rt.sync(w);
+    rt.syncControl(w, c.parent);
     rt.dispatch(w, Event{EventCode::Accepted, option.spec->field, 0});
 }
 

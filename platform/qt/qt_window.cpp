@@ -932,10 +932,9 @@ void QtWindow::dispose() {
     if (!outer_) return;
     QWidget* outer = outer_.data();
     outer_.clear();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(outer);
-        sub != nullptr && sub->mdiArea() != nullptr) {
-        sub->mdiArea()->removeSubWindow(sub);
-    }
+    // An MDI child stays in its area, hidden, until it is deleted: taking it out first
+    // would make Qt walk the focus chain of every widget in the frame, once per window
+    // closed, which is what closing a hundred windows used to spend most of its time on.
     outer->hide();
     outer->deleteLater();
 }

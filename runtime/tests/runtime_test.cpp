@@ -624,3 +624,78 @@ TEST_F(RunFixture, TextFieldsOfOtherWindowsFollowASharedVariableAfterTheNextEven
 
 }  // namespace
 }  // namespace tornavik::rt
+
+namespace tornavik::rt {
+namespace {
+
+// --- an option with two radios, two entries and a button, for what a range reaches
+
+constexpr std::array kRangeControls = {
+    ControlSpec{.kind = ControlKind::Option, .field = 1, .bound = true},
+    ControlSpec{.kind = ControlKind::Radio, .field = 2, .text = "A", .parent = 1, .value = "A"},
+    ControlSpec{.kind = ControlKind::Radio, .field = 3, .text = "B", .parent = 1, .value = "B"},
+    ControlSpec{.kind = ControlKind::Entry, .field = 4, .picture = "s3", .bound = true},
+    ControlSpec{.kind = ControlKind::Entry, .field = 5, .picture = "s3", .bound = true},
+    ControlSpec{.kind = ControlKind::Button, .field = 6, .text = "Go"},
+};
+constexpr Layout kRange{
+    .name = "T$RANGE", .kind = WindowKind::Plain, .title = "Range", .controls = kRangeControls};
+
+void RANGE_MAIN() {
+    Text<1> choice = "A";
+    Text<3> first = "a", second = "b";
+    Window w(kRange, {choice, first, second});
+    w.open();
+    int presses = 0;
+    w.run([&](const Event& e) {
+        if (e.accepted() != 6) return Loop::Continue;
+        ++presses;
+        if (presses == 1) {
+            choice = "B";
+            first = "x";
+            second = "y";
+            w.redisplay(1, 4);  // the option, its radios and the first entry, not the second
+        } else if (presses == 2) {
+            w.hide(1);
+            w.disable(1);
+        } else {
+            w.show(1);
+            w.redisplay(0, 0);
+        }
+        return Loop::Continue;
+    });
+    w.close();
+}
+
+TEST_F(RunFixture, ARangeReachesItsFieldsAndTheControlsInsideThemOnly) {
+    startRun(RANGE_MAIN);
+    const WindowId w = active();
+    const auto view = [&](int field) {
+        const auto& shownWindow = window(w);
+        return shownWindow
+            .controls[static_cast<std::size_t>(headless::indexOfField(*shownWindow.layout, field))];
+    };
+    EXPECT_EQ(view(1).choice, 1);
+    act(learner_->click(w, 6));
+    EXPECT_EQ(view(1).choice, 2);
+    EXPECT_EQ(shown(w, 4), "x");
+    EXPECT_EQ(shown(w, 5), "b");  // outside the range: shows its variable only when asked
+
+    act(learner_->click(w, 6));
+    for (const int field : {1, 2, 3}) {
+        EXPECT_FALSE(view(field).visible) << field;
+        EXPECT_FALSE(view(field).enabled) << field;
+    }
+    EXPECT_TRUE(view(4).visible);
+    EXPECT_TRUE(view(4).enabled);
+
+    act(learner_->click(w, 6));
+    for (const int field : {1, 2, 3}) {
+        EXPECT_TRUE(view(field).visible) << field;
+        EXPECT_FALSE(view(field).enabled) << field;  // still disabled: only shown again
+    }
+    EXPECT_EQ(shown(w, 5), "y");
+}
+
+}  // namespace
+}  // namespace tornavik::rt
