@@ -13,12 +13,6 @@ namespace {
 constexpr UINT kWork = WM_APP + 1;
 constexpr wchar_t kWakeClass[] = L"TornavikWake";
 
-// The keys that step through the MDI children or close the active one.
-constexpr int kF6 = rt::key::F1 + 5;
-constexpr int kNextChild = rt::key::Ctrl | kF6;
-constexpr int kPreviousChild = rt::key::Ctrl | rt::key::Shift | kF6;
-constexpr int kCloseChild = rt::key::Ctrl | rt::key::F4;
-
 // Runs a scope as an activation the runtime asked for.
 class Activating {
   public:
@@ -103,12 +97,9 @@ void Win32WindowingSystem::openWindow(const rt::WindowView& view) {
         auto owned = std::make_unique<Win32Window>(*this, view, frame(), over);
         Win32Window& w = *owned;
         windows_[view.id] = std::move(owned);
-        {
-            Activating scope(activating_);
-            w.show();
-        }
-        // A window that opens becomes the active one.
-        activate(w);
+        // The system activates a window as it shows it; the runtime's activateWindow follows.
+        Activating scope(activating_);
+        w.show();
     });
 }
 
@@ -143,8 +134,23 @@ void Win32WindowingSystem::setKeyBindings(rt::WindowId id, const std::vector<int
     });
 }
 
-void Win32WindowingSystem::closeWindow(rt::WindowId id, rt::WindowId nextActive) {
-    post([this, id, nextActive] { closeNow(id, nextActive); });
+void Win32WindowingSystem::activateWindow(rt::WindowId id) {
+    post([this, id] {
+        if (Win32Window* w = window(id)) activate(*w);
+    });
+}
+
+void Win32WindowingSystem::lowerWindow(rt::WindowId id) {
+    post([this, id] {
+        Win32Window* w = window(id);
+        if (w == nullptr || w->kind() != rt::WindowKind::MdiChild) return;
+        Activating scope(activating_);
+        SetWindowPos(w->hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    });
+}
+
+void Win32WindowingSystem::closeWindow(rt::WindowId id) {
+    post([this, id] { closeNow(id); });
 }
 
 void Win32WindowingSystem::fatalError(std::string_view message) {
@@ -173,17 +179,16 @@ void Win32WindowingSystem::programEnded(int exitCode) {
 
 // --- GUI thread
 
-void Win32WindowingSystem::closeNow(rt::WindowId id, rt::WindowId nextActive) {
+void Win32WindowingSystem::closeNow(rt::WindowId id) {
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
     std::unique_ptr<Win32Window> closing = std::move(it->second);
     windows_.erase(it);
-    {
-        // The system activates another window as this one goes; the runtime names the one.
-        Activating scope(activating_);
-        closing->destroy();
-    }
-    if (Win32Window* next = window(nextActive)) activate(*next);
+    if (deferredActivation_ == id) deferredActivation_ = 0;
+    // The system activates another window as this one goes; the runtime names the one
+    // with activateWindow.
+    Activating scope(activating_);
+    closing->destroy();
 }
 
 void Win32WindowingSystem::activate(Win32Window& w) {
@@ -294,21 +299,6 @@ bool Win32WindowingSystem::preTranslate(const MSG& msg) {
     if ((code & 0xFF) == rt::key::Tab && (code & (rt::key::Ctrl | rt::key::Alt)) == 0) {
         report(w->id(),
                rt::Input{rt::Input::Kind::FocusStep, -1, (code & rt::key::Shift) ? -1 : 1, {}});
-        return true;
-    }
-    if (code == kNextChild || code == kPreviousChild || code == kCloseChild) {
-        Win32Window* f = frame();
-        if (f == nullptr || w->kind() == rt::WindowKind::Plain || !f->inputEnabled()) return true;
-        HWND active = reinterpret_cast<HWND>(SendMessageW(f->mdiClient(), WM_MDIGETACTIVE, 0, 0));
-        Win32Window* child = windowOf(active);
-        if (code == kCloseChild) {
-            if (child != nullptr && child->inputEnabled())
-                report(child->id(), rt::Input{rt::Input::Kind::CloseBox, -1, 0, {}});
-        } else {
-            // The system's own step through the children; the learner's activation.
-            SendMessageW(f->mdiClient(), WM_MDINEXT, reinterpret_cast<WPARAM>(active),
-                         code == kPreviousChild ? 0 : 1);
-        }
         return true;
     }
     return false;

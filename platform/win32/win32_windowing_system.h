@@ -53,7 +53,9 @@ class Win32WindowingSystem final : public rt::WindowingSystem {
     void setFocus(rt::WindowId window, int index, bool selectAll) override;
     void setWindowEnabled(rt::WindowId window, bool enabled) override;
     void setKeyBindings(rt::WindowId window, const std::vector<int>& keys) override;
-    void closeWindow(rt::WindowId window, rt::WindowId nextActive) override;
+    void activateWindow(rt::WindowId window) override;
+    void lowerWindow(rt::WindowId window) override;
+    void closeWindow(rt::WindowId window) override;
     void fatalError(std::string_view text) override;
     void programEnded(int exitCode) override;
 
@@ -94,7 +96,7 @@ class Win32WindowingSystem final : public rt::WindowingSystem {
   private:
     void post(std::function<void()> work);
     void drain();
-    void closeNow(rt::WindowId id, rt::WindowId nextActive);
+    void closeNow(rt::WindowId id);
     static LRESULT CALLBACK wakeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     Mode mode_;
