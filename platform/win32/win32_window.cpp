@@ -318,12 +318,14 @@ Win32Window::~Win32Window() {
     if (background_ != nullptr) DeleteObject(background_);
 }
 
+// The windows that hold controls paint their background beneath them, as dialogues do: a
+// group box draws only its frame and caption over it.
 DWORD Win32Window::style() const {
     switch (kind_) {
         case rt::WindowKind::Frame:
             return WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
         case rt::WindowKind::MdiChild: {
-            DWORD s = WS_CHILD | WS_CAPTION | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+            DWORD s = WS_CHILD | WS_CAPTION | WS_CLIPSIBLINGS;
             if (layout_->systemMenu) s |= WS_SYSMENU;
             if (layout_->minimiseBox) s |= WS_MINIMIZEBOX;
             return s;
@@ -331,7 +333,7 @@ DWORD Win32Window::style() const {
         case rt::WindowKind::Plain:
             break;
     }
-    DWORD s = WS_POPUP | WS_CLIPCHILDREN;
+    DWORD s = WS_POPUP;
     if (layout_->border != rt::Border::None) {
         s |= WS_CAPTION;
         if (layout_->systemMenu) s |= WS_SYSMENU;
@@ -371,10 +373,13 @@ void Win32Window::create(Win32Window* frame, Win32Window* over) {
             hwnd_ = CreateWindowExW(exStyle(), kFrameClass, title.c_str(), style(), CW_USEDEFAULT,
                                     CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr,
                                     menu_, instance(), this);
+            // The children keep the styles their layouts give them (no sizing border, no
+            // maximise box), not the ones the MDI client would force on them.
             CLIENTCREATESTRUCT ccs{nullptr, 0xFF00};
             mdiClient_ =
                 CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
-                                WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE,
+                                WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE |
+                                    MDIS_ALLCHILDSTYLES,
                                 0, 0, 0, 0, hwnd_, nullptr, instance(), &ccs);
             return;
         }
@@ -438,9 +443,9 @@ void Win32Window::makeFonts() {
 // The logical size of a text in a control's font, at 96 DPI.
 namespace {
 SIZE textExtent(const rt::ControlSpec& spec, const rt::Layout& layout, std::wstring_view text,
-                TEXTMETRICW* metrics) {
-    Font own = controlFont(spec.font, layout, 96);
-    Font window = windowFont(layout, 96);
+                TEXTMETRICW* metrics, int dpi = 96) {
+    Font own = controlFont(spec.font, layout, dpi);
+    Font window = windowFont(layout, dpi);
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, own.get() != nullptr ? own.get() : window.get());
     SIZE extent{};
@@ -521,7 +526,15 @@ RECT Win32Window::geometryFor(int index) const {
                 break;
         }
     }
-    return RECT{u.scale(left), u.scale(top), u.scale(left + width), u.scale(top + height)};
+    RECT r{u.scale(left), u.scale(top), u.scale(left + width), u.scale(top + height)};
+    // A text sized to its font keeps the font's own height at this scale, which rounds
+    // apart from the logical height scaled.
+    if (spec.h == 0 && (spec.kind == ControlKind::Text || spec.kind == ControlKind::Fixed)) {
+        TEXTMETRICW device{};
+        textExtent(spec, *layout_, L"", &device, u.dpi());
+        r.bottom = std::max<LONG>(r.bottom, r.top + device.tmHeight);
+    }
+    return r;
 }
 
 // The text that names an entry for a screen reader: the fixed text or text field on its
@@ -622,18 +635,19 @@ void Win32Window::buildControls() {
         if (spec.background)
             controlBrushes_[static_cast<std::size_t>(index)] =
                 CreateSolidBrush(colour(*spec.background));
+        if (spec.kind == ControlKind::Entry) setEntryMargins(c);
         SetWindowSubclass(c, controlProc, static_cast<UINT_PTR>(index),
                           reinterpret_cast<DWORD_PTR>(this));
     };
 
-    // Child order is creation order: each entry's label goes just before it, as screen
+    // Child order is creation order, but each entry goes just after its label, as screen
     // readers name an entry by the text before it.
-    for (int i = 0; i < controlCount(); ++i) {
-        if (controls_[static_cast<std::size_t>(i)] != nullptr) continue;
-        if (const int label = labelOf(i, rects);
-            label >= 0 && controls_[static_cast<std::size_t>(label)] == nullptr)
-            make(label);
+    for (int i = 0; i < controlCount(); ++i)
         make(i);
+    for (int i = 0; i < controlCount(); ++i) {
+        if (const int label = labelOf(i, rects); label >= 0 && control(label) && control(i))
+            SetWindowPos(control(i), control(label), 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     // Panels, regions and frames lie beneath what they hold, the outermost lowest.
     for (int i = controlCount() - 1; i >= 0; --i) {
@@ -643,6 +657,13 @@ void Win32Window::buildControls() {
     }
     for (int i = 0; i < controlCount(); ++i)
         applyView(i);
+}
+
+// Two pixels between an entry's border and its text on either side: the room its picture's
+// characters were given.
+void Win32Window::setEntryMargins(HWND entry) const {
+    const int margin = units_.scale(2);
+    SendMessageW(entry, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
 }
 
 void Win32Window::placeControls() {
@@ -655,6 +676,8 @@ void Win32Window::placeControls() {
                      SWP_NOZORDER | SWP_NOACTIVATE);
         HFONT f = controlFonts_[static_cast<std::size_t>(i)].get();
         SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(f != nullptr ? f : font_.get()), TRUE);
+        if (layout_->controls[static_cast<std::size_t>(i)].kind == ControlKind::Entry)
+            setEntryMargins(c);
     }
 }
 

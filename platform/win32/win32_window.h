@@ -77,6 +77,7 @@ class Win32Window {
     void buildMenu();
     void buildControls();
     void placeControls();
+    void setEntryMargins(HWND entry) const;
     void makeFonts();
     RECT geometryFor(int index) const;
     int labelOf(int index, const std::vector<RECT>& rects) const;
