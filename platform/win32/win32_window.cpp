@@ -376,11 +376,10 @@ void Win32Window::create(Win32Window* frame, Win32Window* over) {
             // The children keep the styles their layouts give them (no sizing border, no
             // maximise box), not the ones the MDI client would force on them.
             CLIENTCREATESTRUCT ccs{nullptr, 0xFF00};
-            mdiClient_ =
-                CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
-                                WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE |
-                                    MDIS_ALLCHILDSTYLES,
-                                0, 0, 0, 0, hwnd_, nullptr, instance(), &ccs);
+            mdiClient_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
+                                         WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL |
+                                             WS_VISIBLE | MDIS_ALLCHILDSTYLES,
+                                         0, 0, 0, 0, hwnd_, nullptr, instance(), &ccs);
             return;
         }
         case rt::WindowKind::MdiChild: {
@@ -398,6 +397,7 @@ void Win32Window::create(Win32Window* frame, Win32Window* over) {
             hwnd_ = CreateWindowExW(exStyle(), kPopupClass, title.c_str(), style(), at.x, at.y,
                                     outer.cx, outer.cy, owner, nullptr, instance(), this);
             if (layout_->centred) centreOver(over != nullptr ? over->hwnd_ : owner);
+            if (layout_->beside && over != nullptr) placeBeside(*over);
             break;
         }
     }
@@ -410,6 +410,7 @@ void Win32Window::create(Win32Window* frame, Win32Window* over) {
         SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (layout_->centred) centreOver(over != nullptr ? over->hwnd_ : owner);
+        if (layout_->beside && over != nullptr) placeBeside(*over);
     }
     buildControls();
 }
@@ -724,6 +725,73 @@ void Win32Window::centreOver(HWND over) {
         y = std::max<int>(room.top, std::min<int>(y, room.bottom - h));
     }
     SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Beside `owner`, so that the learner sees both: right of it, else left of it, else below
+// it, wholly in the work area; where none fits, of those places moved into the work area
+// the first that leaves the owner's keep-clear controls uncovered, else the one that
+// covers least of them.
+void Win32Window::placeBeside(const Win32Window& owner) {
+    RECT o{};
+    GetWindowRect(owner.hwnd_, &o);
+    RECT mine{};
+    GetWindowRect(hwnd_, &mine);
+    const LONG w = mine.right - mine.left;
+    const LONG h = mine.bottom - mine.top;
+    MONITORINFO mi{sizeof mi, {}, {}, 0};
+    GetMonitorInfoW(MonitorFromWindow(owner.hwnd_, MONITOR_DEFAULTTONEAREST), &mi);
+    const RECT screen = mi.rcWork;
+    const int gap = units_.scale(4);
+    const std::array<RECT, 3> places = {
+        RECT{o.right + gap, o.top, o.right + gap + w, o.top + h},
+        RECT{o.left - gap - w, o.top, o.left - gap, o.top + h},
+        RECT{o.left, o.bottom + gap, o.left + w, o.bottom + gap + h},
+    };
+    const auto inside = [&](const RECT& r) {
+        return r.left >= screen.left && r.top >= screen.top && r.right <= screen.right &&
+               r.bottom <= screen.bottom;
+    };
+    RECT best = places[0];
+    bool found = false;
+    for (const RECT& r : places) {
+        if (inside(r)) {
+            best = r;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        RECT clear{};
+        for (int i = 0; i < owner.controlCount(); ++i) {
+            HWND c = owner.control(i);
+            if (c == nullptr || !owner.layout_->controls[static_cast<std::size_t>(i)].keepClear ||
+                !IsWindowVisible(c))
+                continue;
+            RECT r{};
+            GetWindowRect(c, &r);
+            UnionRect(&clear, &clear, &r);
+        }
+        long long covered = -1;
+        for (RECT r : places) {
+            // Into the work area, its top left corner first.
+            if (r.right > screen.right) OffsetRect(&r, screen.right - r.right, 0);
+            if (r.bottom > screen.bottom) OffsetRect(&r, 0, screen.bottom - r.bottom);
+            if (r.left < screen.left) OffsetRect(&r, screen.left - r.left, 0);
+            if (r.top < screen.top) OffsetRect(&r, 0, screen.top - r.top);
+            RECT both{};
+            const long long over =
+                IntersectRect(&both, &r, &clear)
+                    ? static_cast<long long>(both.right - both.left) * (both.bottom - both.top)
+                    : 0;
+            if (covered < 0 || over < covered) {
+                best = r;
+                covered = over;
+            }
+            if (over == 0) break;
+        }
+    }
+    SetWindowPos(hwnd_, nullptr, best.left, best.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Window::show() {

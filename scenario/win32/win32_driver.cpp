@@ -403,6 +403,16 @@ std::string Win32Driver::mouseAt(int code, int x, int y, int number) {
         MapWindowPoints(target, child, &at, 1);
         target = child;
     }
+    // The system activates the window a click lands in before the click itself; a
+    // disabled one, or one in a disabled frame, takes no click at all.
+    Win32Window* owner = windowing_->windowOf(target);
+    if (owner != nullptr) {
+        Win32Window* f = windowing_->frame();
+        const bool inDisabledFrame = owner->kind() == rt::WindowKind::MdiChild && f != nullptr &&
+                                     IsWindowEnabled(f->hwnd()) == FALSE;
+        if (IsWindowEnabled(owner->hwnd()) == FALSE || inDisabledFrame) return {};
+        if (owner->id() != windowing_->activeWindow()) windowing_->activateAsLearner(*owner);
+    }
     return clickWith(target, code, at);
 }
 

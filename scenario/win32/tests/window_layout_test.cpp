@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -50,7 +51,8 @@ std::wstring withoutMnemonic(const std::wstring& text) {
 // The extent of `text` in the font the control draws in.
 SIZE extentIn(HWND control, const std::wstring& text) {
     HDC dc = GetDC(control);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     SIZE extent{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     TEXTMETRICW metrics{};
@@ -158,8 +160,8 @@ void expectRoomForEveryText(const Win32Window& w) {
         const auto& spec = w.layout().controls[static_cast<std::size_t>(i)];
         if (spec.kind == ControlKind::Entry && !spec.readOnly) {
             if (const auto picture = rt::Picture::parse(spec.picture))
-                expectRoomForText(w, i, std::wstring(static_cast<std::size_t>(picture->width), L'0'),
-                                  room);
+                expectRoomForText(
+                    w, i, std::wstring(static_cast<std::size_t>(picture->width), L'0'), room);
         }
     }
 }
@@ -173,10 +175,9 @@ void expectNoOverlap(const Win32Window& w) {
             const RECT other = placed(w.control(j));
             if (contains(other, mine) || contains(mine, other) || !overlaps(mine, other)) continue;
             ADD_FAILURE() << describe(w, i) << " at " << mine.left << "," << mine.top << " "
-                          << mine.right - mine.left << "x" << mine.bottom - mine.top
-                          << " overlaps " << describe(w, j) << " at " << other.left << ","
-                          << other.top << " " << other.right - other.left << "x"
-                          << other.bottom - other.top;
+                          << mine.right - mine.left << "x" << mine.bottom - mine.top << " overlaps "
+                          << describe(w, j) << " at " << other.left << "," << other.top << " "
+                          << other.right - other.left << "x" << other.bottom - other.top;
         }
     }
 }
@@ -187,8 +188,8 @@ void expectInsideTheWindow(const Win32Window& w) {
     for (int i = 0; i < w.controlCount(); ++i) {
         const RECT r = placed(w.control(i));
         EXPECT_TRUE(contains(client, r))
-            << describe(w, i) << " at " << r.left << "," << r.top << " " << r.right - r.left
-            << "x" << r.bottom - r.top << " reaches outside the window's " << client.right << "x"
+            << describe(w, i) << " at " << r.left << "," << r.top << " " << r.right - r.left << "x"
+            << r.bottom - r.top << " reaches outside the window's " << client.right << "x"
             << client.bottom;
     }
 }
@@ -275,6 +276,7 @@ class EveryWindow : public ::testing::Test {
             RedrawWindow(w.hwnd(), nullptr, nullptr,
                          RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
             settle();
+            std::filesystem::create_directories(dir);
             writeShot(w.hwnd(), std::string(dir) + "/" + shot + ".bmp");
         }
     }
@@ -296,6 +298,7 @@ TEST_F(EveryWindow, TheFrame) {
     ASSERT_NE(frame, nullptr);
     if (const char* dir = std::getenv("TORNAVIK_SHOTS")) {
         driver.wait(2000);  // the splash goes
+        std::filesystem::create_directories(dir);
         writeShot(frame->hwnd(), std::string(dir) + "/frame.bmp");
     }
 }
