@@ -47,7 +47,8 @@ fail() {
 
 # --- the package's tables
 
-table() { msiinfo export "$msi" "$1" | tr -d '\r' | tail -n +4; }  # rows only, tab-separated
+# Rows only, tab-separated; msiinfo writes a binary column's streams into the current folder.
+table() { (cd "$work" && msiinfo export "$msi" "$1") | tr -d '\r' | tail -n +4; }
 property() { table Property | awk -F '\t' -v p="$1" '$1 == p { print $2 }'; }
 
 [ "$(property ProductName)" = Tornavik ] || fail "ProductName is '$(property ProductName)'"
@@ -152,12 +153,49 @@ await() {
     printf '%s\n' "$shown" >&2
     fail "the program never showed: $1"
 }
+# Keys go to the window under the pointer (no window manager here), and the pointer
+# points into the frame's own client area: near one of its lower corners, or its upper
+# right one, where no other window of the program (splash, hints) lies over it. A click
+# there makes the frame the active window; nothing else happens on it.
+frame_spot() {
+    local frame id x y covered
+    frame=$(xdotool search --onlyvisible --pid "$program" --name '^Codieren$' | head -n 1)
+    [ -n "$frame" ] || fail "no X window of the frame"
+    eval "$(xdotool getwindowgeometry --shell "$frame")"
+    local fx=$X fy=$Y fw=$WIDTH fh=$HEIGHT
+    local others=()
+    for id in $(xdotool search --onlyvisible --pid "$program" 2>/dev/null); do
+        [ "$id" = "$frame" ] && continue
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        others+=("$X $Y $WIDTH $HEIGHT")
+    done
+    for spot in "$((fx + fw - 12)) $((fy + fh - 12))" "$((fx + 12)) $((fy + fh - 12))" \
+        "$((fx + fw - 12)) $((fy + fh / 2))"; do
+        read -r x y <<<"$spot"
+        covered=0
+        for other in "${others[@]}"; do
+            read -r X Y WIDTH HEIGHT <<<"$other"
+            if [ "$x" -ge "$X" ] && [ "$x" -lt $((X + WIDTH)) ] && [ "$y" -ge "$Y" ] &&
+                [ "$y" -lt $((Y + HEIGHT)) ]; then
+                covered=1
+            fi
+        done
+        [ "$covered" = 0 ] && { echo "$x $y"; return 0; }
+    done
+    fail "every spot of the frame is covered by another window"
+}
+activate_frame() {
+    # shellcheck disable=SC2046
+    xdotool mousemove $(frame_spot)
+    sleep 0.3
+    xdotool click 1
+    sleep 0.3
+}
 keys() {
-    xdotool mousemove 640 512
     local k
     for k in "$@"; do
-        xdotool key --delay 100 "$k"
-        sleep 0.3
+        xdotool key "$k"
+        sleep 0.4
     done
 }
 
@@ -168,6 +206,7 @@ await '^frame Codieren$'
 await '^owned $'  # the splash: a plain window without a title, owned by the frame
 note "started: the frame and the splash are shown"
 
+activate_frame
 keys alt+z c
 await '^child Codieren$'
 keys alt+z d
@@ -181,9 +220,8 @@ shown=$(windows)
 if grep -q '^owned $' <<<"$shown"; then fail "the splash is still shown after the first menu choice"; fi
 note "toured: $(grep -E '^(child|owned) ' <<<"$shown" | cut -d' ' -f2- | paste -sd, -)"
 
-# Back to the frame, on its free client area, then "&Schließen" from "&Datei".
-xdotool mousemove 1250 1000 click 1
-sleep 0.5
+# Back to the frame from the hints window, then "&Schließen" from "&Datei".
+activate_frame
 keys alt+d s
 for _ in $(seq 1 100); do
     kill -0 "$program" 2>/dev/null || break
