@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows installer as a school's IT meets it, under Wine on a virtual display: its
-# tables read statically, then installed silently into a Wine prefix of its own, the
+# tables read statically, then installed silently into a Wine prefix of its own over an
+# older Tornavik (made here from the same descriptor, which it must replace), the
 # installed program started from its Start-menu shortcut's target (read from the .lnk
 # file and held against the MSI's Shortcut table), toured through its menu with real
 # keys until every tool is open, closed with "&Schließen" (exit code 0), and removed
@@ -83,6 +84,18 @@ packed_exe=$(find "$work/packed" -name tornavik.exe | head -n 1)
 note "tables: $product, version $version, shortcut 'Tornavik' to $sc_target," \
     "$(stat -c %s "$msi") bytes"
 
+# An older release of the same product, from the same descriptor and the packed files: the
+# package under test has to find it by the UpgradeCode and take its place.
+old_version=0.0.1
+[ "$version" != "$old_version" ] || fail "version $version leaves no older one to replace"
+old_product="{$(python3 -c 'import uuid; print(str(uuid.uuid4()).upper())')}"
+mkdir -p "$work/old"
+cp "$(dirname "$0")/tornavik.wxs" "$packed_exe" "$work/old/"
+cp "$work/Icon/Icon.$icon" "$work/old/tornavik.ico" || fail "msiinfo exported no icon"
+(cd "$work/old" && wixl --arch x64 -D Version=$old_version -D "ProductCode=${old_product:1:36}" \
+    -D "UpgradeCode=$(property UpgradeCode | tr -d '{}')" -o "$work/old.msi" tornavik.wxs) ||
+    fail "wixl cannot make the older package"
+
 # --- a display and a prefix of the check's own
 
 exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
@@ -96,13 +109,19 @@ drive=$WINEPREFIX/drive_c
 install_dir="$drive/Program Files/Tornavik"
 menus=("$drive/ProgramData/Microsoft/Windows/Start Menu/Programs"
        "$drive/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs")
-uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
+uninstall=HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall
+uninstall_key=$uninstall\\$product
+listed() { "$wine" reg query "$uninstall\\$1" >/dev/null 2>&1; }
 
-# --- install
+# --- install, over the older release
 
+"$wine" msiexec /i "Z:${work//\//\\}\\old.msi" /qn || fail "the older package does not install"
+"$wineserver" -w
+listed "$old_product" || fail "the older package is not in the list of installed programs"
 "$wine" msiexec /i "Z:${msi//\//\\}" /qn ||
     fail "msiexec /i /qn ended with $?"
 "$wineserver" -w
+if listed "$old_product"; then fail "the older release is still installed beside the new one"; fi
 [ -f "$install_dir/tornavik.exe" ] || fail "nothing in Program Files\\Tornavik"
 cmp -s "$install_dir/tornavik.exe" "$packed_exe" || fail "the installed tornavik.exe is not the packed one"
 lnk=""
@@ -116,7 +135,7 @@ for value in "DisplayName:Tornavik" "Publisher:Tornavik-Entwickler" "DisplayVers
         fail "installed programs: ${value%%:*} is not ${value#*:}"
 done
 [ -f "$drive/windows/Installer/$product/$icon" ] || fail "the icon for installed programs is not installed"
-note "installed: ${install_dir#"$drive/"}, ${lnk#"$drive/"}, list of installed programs"
+note "installed over $old_version: ${install_dir#"$drive/"}, ${lnk#"$drive/"}, list of installed programs"
 
 # --- the program, from the shortcut's target
 
@@ -246,5 +265,5 @@ for dir in "${menus[@]}"; do
 done
 left=$(find "$drive/ProgramData" "$drive/users" "$drive/Program Files" -iname '*tornavik*' 2>/dev/null)
 [ -z "$left" ] || fail "left behind: $left"
-if "$wine" reg query "$uninstall_key" >/dev/null 2>&1; then fail "still in the list of installed programs"; fi
+if listed "$product"; then fail "still in the list of installed programs"; fi
 note "removed: nothing left in Program Files, the Start menu or the list of installed programs"
