@@ -1,9 +1,12 @@
 // The least a Win32 program does to show what Tornavik shows at start: a maximised MDI
 // frame with a menu and its MDICLIENT, and over it a borderless splash owned by the frame
 // with a heading and a small drawing. The yardstick for tornavik.exe's start-up and memory
-// (bench/win32.sh); it has no runtime, no threads and no layouts.
+// (bench/win32.sh); it has no runtime, no threads and no layouts, but the same system
+// controls library in use, as any program with the system's current controls has.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <commctrl.h>
 
 namespace {
 
@@ -71,6 +74,8 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM w, LPARAM l) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
     WNDCLASSW frameClass = {};
     frameClass.lpfnWndProc = frameProc;
     frameClass.hInstance = instance;

@@ -56,8 +56,8 @@ manifest=$windows/programs/win32/resources/tornavik.exe.manifest
 [ -f "$manifest" ] || { note "$manifest is not written"; figures "" "" "$exe_size"; exit 1; }
 printf '1 24 "%s"\n' "$manifest" >"$work/minimal.rc"
 x86_64-w64-mingw32-windres -O coff -i "$work/minimal.rc" -o "$work/minimal_rc.o"
-x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -mwindows -static -s \
-    -o "$work/minimal.exe" "$here/minimal_win32.cpp" "$work/minimal_rc.o"
+x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -municode -mwindows -static -s \
+    -o "$work/minimal.exe" "$here/minimal_win32.cpp" "$work/minimal_rc.o" -lcomctl32
 cp "$shipped" "$work/tornavik.exe"
 
 exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
