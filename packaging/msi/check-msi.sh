@@ -66,7 +66,8 @@ table Upgrade | awk -F '\t' -v u="$(property UpgradeCode)" '$1 == u' | grep -q .
     fail "the Upgrade table does not name the UpgradeCode"
 table InstallExecuteSequence | cut -f1 | grep -qx RemoveExistingProducts ||
     fail "no RemoveExistingProducts: a newer package would not replace an older one"
-msiinfo suminfo "$msi" | grep -q '^Template: x64;' || fail "the package is not for x64"
+msiinfo suminfo "$msi" | grep -qx 'Template: x64;1031' || fail "the package is not German for x64"
+[ "$(property ProductLanguage)" = 1031 ] || fail "the product's language is not German"
 # Program Files of the 64-bit system, in a folder of the program's own.
 table Directory | awk -F '\t' '$1 == "ProgramFiles64Folder"' | grep -q . ||
     fail "not installed under the 64-bit Program Files"
