@@ -82,6 +82,29 @@ mkdir -p "$work/packed"
 (cd "$work/packed" && msiextract -C "$work/packed" "$msi" >/dev/null)
 packed_exe=$(find "$work/packed" -name tornavik.exe | head -n 1)
 [ -n "$packed_exe" ] || fail "msiextract finds no tornavik.exe"
+# The program carries its resources: version information of this version, the German texts
+# in it, the manifest, the icon.
+python3 - "$packed_exe" "$version" <<'PY' || fail "tornavik.exe lacks its resources"
+import re, struct, sys
+exe, version = open(sys.argv[1], "rb").read(), sys.argv[2]
+at = exe.find(struct.pack("<I", 0xFEEF04BD))  # VS_FIXEDFILEINFO
+if at < 0:
+    sys.exit("no version information")
+ms, ls = struct.unpack_from("<II", exe, at + 8)
+numbers = [ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF]
+want = [int(n) for n in version.split(".")] + [0]
+if numbers[:4] != want[:4]:
+    sys.exit(f"file version {numbers}, not {version}")
+for text in ["Tornavik \u2013 Trainer f\u00fcr Zahlensysteme", "040704E4", "MYICON"]:
+    if text.encode("utf-16-le") not in exe:
+        sys.exit(f"no {text!r}")
+manifest = re.search(rb"<assembly.*?</assembly>", exe, re.S)
+if not manifest:
+    sys.exit("no manifest")
+for needle in [b"PerMonitorV2", b"true/pm", b"Microsoft.Windows.Common-Controls", b"asInvoker"]:
+    if needle not in manifest.group(0):
+        sys.exit(f"the manifest lacks {needle.decode()}")
+PY
 note "tables: $product, version $version, shortcut 'Tornavik' to $sc_target," \
     "$(stat -c %s "$msi") bytes"
 
