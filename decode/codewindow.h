@@ -9,9 +9,9 @@
 #include <array>
 
 #include "decode/fields.h"
+#include "loesungsweg/loesungsweg.h"
 #include "runtime/events.h"
 #include "runtime/layout.h"
-#include "loesungsweg/loesungsweg.h"
 
 namespace tornavik::decode {
 
@@ -113,7 +113,8 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "s32",
      .bound = true,
      .align = rt::Align::Right,
-     .readOnly = true},
+     .readOnly = true,
+     .keepClear = true},
     {.kind = rt::ControlKind::Entry,
      .field = field::Eingabezahl,
      .x = 135,
@@ -124,7 +125,8 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .bound = true,
      .align = rt::Align::Right,
      .upperCase = true,
-     .hidden = true},
+     .hidden = true,
+     .keepClear = true},
     {.kind = rt::ControlKind::Panel,
      .field = field::VerdictPanel,
      .x = 184,
@@ -200,7 +202,7 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .align = rt::Align::Right},
     {.kind = rt::ControlKind::Fixed,
      .field = field::Range2Label,
-     .text = "richtig (15 .. 255)",
+     .text = "richtig (16 .. 255)",
      .x = 34,
      .y = 130,
      .parent = field::Statistics},
@@ -244,7 +246,9 @@ inline constexpr rt::Layout kCodeWindow{
     .key = "quirn$hex",
     .kind = rt::WindowKind::MdiChild,
     .title = "Decodieren",
-    .w = 286,
+    // Wide enough for the group around "Zahlenbasis" and "Zufallszahl" (it ends at 291),
+    // with the margin the window keeps on its left.
+    .w = 301,
     .h = 169,
     .border = rt::Border::Dialog,
     .systemMenu = true,
@@ -254,5 +258,6 @@ inline constexpr rt::Layout kCodeWindow{
     .icon = "MYICON.ICO",
     .controls = kCodeWindowControls,
 };
+static_assert(rt::controlsInside(kCodeWindow));
 
 }  // namespace tornavik::decode

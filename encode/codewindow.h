@@ -7,9 +7,9 @@
 #include <array>
 
 #include "encode/fields.h"
+#include "loesungsweg/loesungsweg.h"
 #include "runtime/events.h"
 #include "runtime/layout.h"
-#include "loesungsweg/loesungsweg.h"
 
 namespace tornavik::encode {
 
@@ -95,7 +95,8 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "N5_",
      .bound = true,
      .align = Align::Left,
-     .readOnly = true},
+     .readOnly = true,
+     .keepClear = true},
     {.kind = ControlKind::Text,
      .field = field::Meldung,
      .x = 153,
@@ -114,7 +115,8 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .h = 12,
      .picture = "s5",
      .bound = true,
-     .align = Align::Right},
+     .align = Align::Right,
+     .keepClear = true},
     {.kind = ControlKind::Entry,
      .field = field::Antwort,
      .x = 154,
@@ -205,7 +207,7 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .align = Align::Right},
     {.kind = ControlKind::Fixed,
      .field = field::Range2Label,
-     .text = "richtig (15 .. 255)",
+     .text = "richtig (16 .. 255)",
      .x = 34,
      .y = 130,
      .parent = field::Statistics},
@@ -243,7 +245,8 @@ inline constexpr rt::Layout kCodeWindow{
     .key = "quirn$quirn",
     .kind = rt::WindowKind::MdiChild,
     .title = "Codieren",
-    .w = 297,
+    // The message line ends at 298.
+    .w = 298,
     .h = 169,
     .border = rt::Border::Dialog,
     .systemMenu = true,
@@ -251,5 +254,6 @@ inline constexpr rt::Layout kCodeWindow{
     .icon = "MYICON.ICO",
     .controls = layout_detail::kCodeWindowControls,
 };
+static_assert(rt::controlsInside(kCodeWindow));
 
 }  // namespace tornavik::encode

@@ -59,10 +59,10 @@ void loadFromVariable(WindowModel& w, int i) {
             if (c.var.isNumber()) value = std::to_string(c.var.number());
             value = trimBoth(value);
             int n = 0;
-            for (const auto& r : w.controls) {
-                if (r.spec->kind != ControlKind::Radio || r.parent != i) continue;
+            for (const int r : w.inside[static_cast<std::size_t>(i)]) {
+                if (w.control(r).spec->kind != ControlKind::Radio) continue;
                 ++n;
-                if (r.spec->value == value) c.choice = n;
+                if (w.control(r).spec->value == value) c.choice = n;
             }
             break;
         }
@@ -92,9 +92,13 @@ ControlView viewOf(const WindowModel& w, int i) {
 
 std::vector<int> keyBindings(const WindowModel& w) {
     std::vector<int> keys = w.alertKeys;
+    if (w.layout->kind != WindowKind::Plain) {
+        keys.insert(keys.end(), {key::NextChild, key::PreviousChild, key::CloseChild});
+    }
     for (const auto& c : w.controls) {
         if (c.spec->kind == ControlKind::Button && c.spec->key != 0) keys.push_back(c.spec->key);
     }
+    if (soleWayOut(w) >= 0) keys.push_back(key::Esc);
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     return keys;
@@ -109,20 +113,39 @@ bool isFocusable(ControlKind k) {
            k == ControlKind::Button;
 }
 
+int soleWayOut(const WindowModel& w) {
+    if (w.layout->systemMenu) return -1;
+    int button = -1;
+    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
+        if (w.control(i).spec->kind != ControlKind::Button) continue;
+        if (button >= 0) return -1;
+        button = i;
+    }
+    return button;
+}
+
 bool canTakeFocus(const WindowModel& w, int i) {
     return i >= 0 && i < static_cast<int>(w.controls.size()) &&
            isFocusable(w.control(i).spec->kind) && effectiveVisible(w, i) && effectiveEnabled(w, i);
 }
 
-void Runtime::Impl::sync(WindowModel& w) {
+void Runtime::Impl::syncControl(WindowModel& w, int index) {
     if (!w.isOpen) return;
-    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
-        ControlView v = viewOf(w, i);
-        auto& c = w.controls[static_cast<std::size_t>(i)];
-        if (v != c.shown) {
-            c.shown = v;
-            ws.updateControl(w.id, i, c.shown);
-        }
+    ControlView v = viewOf(w, index);
+    auto& c = w.control(index);
+    if (v != c.shown) {
+        c.shown = std::move(v);
+        ws.updateControl(w.id, index, c.shown);
+    }
+    for (int inner : w.inside[static_cast<std::size_t>(index)])
+        syncControl(w, inner);
+}
+
+void Runtime::Impl::syncFields(WindowModel& w, int first, int last) {
+    first = std::max(first, 1);
+    last = std::min(last, static_cast<int>(w.indexOfField.size()) - 1);
+    for (int f = first; f <= last; ++f) {
+        if (const int i = w.index(f); i >= 0) syncControl(w, i);
     }
 }
 
@@ -160,6 +183,7 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
     int maxField = 0;
     for (const auto& spec : layout.controls) maxField = std::max(maxField, spec.field);
     w.indexOfField.assign(static_cast<std::size_t>(maxField) + 1, -1);
+    w.inside.resize(n);
     auto var = vars.begin();
     for (std::size_t i = 0; i < n; ++i) {
         const ControlSpec& spec = layout.controls[i];
@@ -168,6 +192,8 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
         if (spec.field > 0) w.indexOfField[static_cast<std::size_t>(spec.field)] = static_cast<int>(i);
         if (spec.parent > 0 && spec.parent <= maxField) {
             c.parent = w.indexOfField[static_cast<std::size_t>(spec.parent)];
+            if (c.parent >= 0)
+                w.inside[static_cast<std::size_t>(c.parent)].push_back(static_cast<int>(i));
         }
         c.hiddenSelf = spec.hidden;
         c.disabledSelf = spec.disabled;
@@ -294,11 +320,12 @@ void Window::redisplay(int first, int last) {
     WindowModel& w = *model_;
     if (first == 0 && last == 0) last = std::numeric_limits<int>::max();
     if (last < first) last = first;
-    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
-        const int f = w.controls[static_cast<std::size_t>(i)].spec->field;
-        if (f >= std::max(first, 1) && f <= last) loadFromVariable(w, i);
+    first = std::max(first, 1);
+    last = std::min(last, static_cast<int>(w.indexOfField.size()) - 1);
+    for (int f = first; f <= last; ++f) {
+        if (const int i = w.index(f); i >= 0) loadFromVariable(w, i);
     }
-    w.rt->sync(w);
+    w.rt->syncFields(w, first, last);
 }
 
 void Window::focus(int field) {
@@ -316,29 +343,29 @@ void Window::focus(int field) {
 int Window::random(int low, int high) { return rt::random(low, high); }
 
 namespace {
+// Sets `flag` of fields first..last (last 0: first alone) and shows what that changed.
 void setRange(WindowModel& w, int first, int last, bool ControlState::*flag, bool value) {
     if (last == 0 || last < first) last = first;
-    for (auto& c : w.controls) {
-        if (c.spec->field >= first && c.spec->field <= last && c.spec->field > 0) c.*flag = value;
+    first = std::max(first, 1);
+    last = std::min(last, static_cast<int>(w.indexOfField.size()) - 1);
+    for (int f = first; f <= last; ++f) {
+        if (const int i = w.index(f); i >= 0) w.control(i).*flag = value;
     }
+    w.rt->syncFields(w, first, last);
 }
 }  // namespace
 
 void Window::enable(int first, int last) {
     setRange(*model_, first, last, &ControlState::disabledSelf, false);
-    model_->rt->sync(*model_);
 }
 void Window::disable(int first, int last) {
     setRange(*model_, first, last, &ControlState::disabledSelf, true);
-    model_->rt->sync(*model_);
 }
 void Window::hide(int first, int last) {
     setRange(*model_, first, last, &ControlState::hiddenSelf, true);
-    model_->rt->sync(*model_);
 }
 void Window::show(int first, int last) {
     setRange(*model_, first, last, &ControlState::hiddenSelf, false);
-    model_->rt->sync(*model_);
 }
 
 void Window::alertKey(int code) {
@@ -415,15 +442,28 @@ void Runtime::Impl::unregisterSharedFields(WindowModel& w) {
 
 // --- activation and closing
 
+WindowModel* Runtime::Impl::activeWindow() const {
+    if (activations.empty()) return nullptr;
+    for (const auto& w : openWindows) {
+        if (w->id == activations.back().window) return w.get();
+    }
+    return nullptr;
+}
+
 void Runtime::Impl::activate(WindowModel& w) {
     const Activation before = activations.empty() ? Activation{0, 0} : activations.back();
     if (before.window == w.id) return;
     becomeActive(w, before.thread);
 }
 
+void Runtime::Impl::refuseActivation() {
+    ws.activateWindow(activations.empty() ? 0 : activations.back().window);
+}
+
 void Runtime::Impl::becomeActive(WindowModel& w, int previousThread) {
     std::erase_if(activations, [&](const Activation& a) { return a.window == w.id; });
     activations.push_back({w.id, w.thread->number});
+    ws.activateWindow(w.id);
     if (previousThread != 0 && previousThread != w.thread->number) {
         // GainFocus is the window's own event; queue it so it arrives on its thread.
         std::lock_guard q(queueMutex);
@@ -431,12 +471,30 @@ void Runtime::Impl::becomeActive(WindowModel& w, int previousThread) {
     }
 }
 
+void Runtime::Impl::sendToBack(WindowModel& child) {
+    // Behind every other child, but not behind the frame or a plain window: the order in
+    // which windows were active is also the order in which they take over on closing.
+    const auto own = std::find_if(activations.begin(), activations.end(),
+                                  [&](const Activation& a) { return a.window == child.id; });
+    if (own == activations.end()) return;
+    const Activation moved = *own;
+    activations.erase(own);
+    auto firstChild = activations.begin();
+    for (; firstChild != activations.end(); ++firstChild) {
+        const auto it = std::find_if(openWindows.begin(), openWindows.end(),
+                                     [&](const auto& p) { return p->id == firstChild->window; });
+        if (it != openWindows.end() && (*it)->layout->kind == WindowKind::MdiChild) break;
+    }
+    activations.insert(firstChild, moved);
+    ws.lowerWindow(child.id);
+}
+
 void Runtime::Impl::closeWindow(WindowModel& w) {
     if (!w.isOpen) return;
     // When the active window closes, the one active before it takes over, else the frame.
-    // The windowing system hears both at once, so that it never picks one of its own.
+    const bool wasActive = !activations.empty() && activations.back().window == w.id;
     WindowModel* next = nullptr;
-    if (!activations.empty() && activations.back().window == w.id) {
+    if (wasActive) {
         for (auto it = activations.rbegin(); it != activations.rend() && next == nullptr; ++it) {
             for (auto& p : openWindows) {
                 if (p->id == it->window && p.get() != &w) next = p.get();
@@ -444,7 +502,7 @@ void Runtime::Impl::closeWindow(WindowModel& w) {
         }
         if (next == nullptr && frame && frame.get() != &w) next = frame.get();
     }
-    ws.closeWindow(w.id, next != nullptr ? next->id : 0);
+    ws.closeWindow(w.id);
     unregisterSharedFields(w);
     std::shared_ptr<WindowModel> keep;
     {
@@ -464,7 +522,11 @@ void Runtime::Impl::closeWindow(WindowModel& w) {
     w.disabledByMe.clear();
     if (frame.get() == &w) frame.reset();
     std::erase_if(activations, [&](const Activation& a) { return a.window == w.id; });
-    if (next != nullptr) becomeActive(*next, w.thread->number);
+    if (next != nullptr) {
+        becomeActive(*next, w.thread->number);
+    } else if (wasActive) {
+        ws.activateWindow(0);
+    }
 }
 
 void Runtime::Impl::closeDown() {

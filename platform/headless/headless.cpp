@@ -78,7 +78,6 @@ void HeadlessWindowingSystem::openWindow(const rt::WindowView& view) {
     w.enabled = view.enabled;
     w.keys = view.keys;
     windows_[view.id] = std::move(w);
-    active_ = view.id;
 }
 
 void HeadlessWindowingSystem::updateControl(rt::WindowId window, int index,
@@ -108,14 +107,21 @@ void HeadlessWindowingSystem::setKeyBindings(rt::WindowId window, const std::vec
     if (auto* w = find(window)) w->keys = keys;
 }
 
-void HeadlessWindowingSystem::closeWindow(rt::WindowId window, rt::WindowId nextActive) {
+void HeadlessWindowingSystem::activateWindow(rt::WindowId window) {
+    std::lock_guard lock(mutex_);
+    active_ = find(window) != nullptr ? window : 0;
+}
+
+void HeadlessWindowingSystem::lowerWindow(rt::WindowId window) {
+    // Nothing here stands in front of anything else: the runtime's order of activation is
+    // the only stacking there is.
+    (void)window;
+}
+
+void HeadlessWindowingSystem::closeWindow(rt::WindowId window) {
     std::lock_guard lock(mutex_);
     windows_.erase(window);
-    if (nextActive != 0 && find(nextActive) != nullptr) {
-        active_ = nextActive;
-    } else if (active_ == window) {
-        active_ = 0;
-    }
+    if (active_ == window) active_ = 0;
 }
 
 void HeadlessWindowingSystem::fatalError(std::string_view text) {
@@ -230,6 +236,11 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
     if (!w->enabled) return {};
     if (std::find(w->keys.begin(), w->keys.end(), code) != w->keys.end()) {
         input_.input(window, {rt::Input::Kind::KeyPressed, -1, code, {}});
+        return {};
+    }
+    // Alt+F4 is the close box's key, as on a screen; the runtime says what it does.
+    if (code == (rt::key::Alt | rt::key::F4)) {
+        input_.input(window, {rt::Input::Kind::CloseBox, -1, 0, {}});
         return {};
     }
     // No binding takes the key: it goes to the control with the focus, except Tab, whose

@@ -13,10 +13,14 @@ namespace {
 
 constexpr const char* kInstalled = "Liberation Sans";
 constexpr const char* kLastResort = "DejaVu Sans";
+// Courier New's metrics, for the fixed-pitch tables of the worked solutions.
+constexpr const char* kInstalledMono = "Liberation Mono";
+constexpr const char* kLastResortMono = "DejaVu Sans Mono";
 
 struct Substitute {
     std::string_view family;  // as the layouts name it; empty: the system default
     int weight;               // the weight the family stands for; 0: the layout's
+    bool fixedPitch = false;
 };
 
 // Arial Black is a family of its own on the desktop the layouts come from; here it is the
@@ -26,6 +30,7 @@ constexpr std::array kSubstitutes = {
     Substitute{"MS Sans Serif", 0},
     Substitute{"Arial", 0},
     Substitute{"Arial Black", 900},
+    Substitute{"Courier New", 0, true},
 };
 
 // The system default has no size in points: it is the size whose base units are 8 × 16.
@@ -51,8 +56,9 @@ QFont makeFont(std::string_view family, int pixels, int weight) {
     for (const auto& s : kSubstitutes) {
         if (s.family == family) sub = &s;
     }
+    const bool mono = sub != nullptr && sub->fixedPitch;
     QStringList families;
-    families << QString::fromLatin1(kInstalled);
+    families << QString::fromLatin1(mono ? kInstalledMono : kInstalled);
     if (sub != nullptr) {
         if (sub->weight != 0) weight = sub->weight;
         // Where the Liberation fonts are missing, the original is the nearest (on a desktop
@@ -63,10 +69,10 @@ QFont makeFont(std::string_view family, int pixels, int weight) {
     } else {
         families.prepend(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
     }
-    families << QString::fromLatin1(kLastResort);
+    families << QString::fromLatin1(mono ? kLastResortMono : kLastResort);
     QFont font;
     font.setFamilies(families);
-    font.setStyleHint(QFont::SansSerif);
+    font.setStyleHint(mono ? QFont::Monospace : QFont::SansSerif);
     font.setPixelSize(pixels);
     // Layout weights and Qt's share the OpenType scale from 100 to 900.
     font.setWeight(static_cast<QFont::Weight>(std::clamp(weight == 0 ? 400 : weight, 100, 900)));
@@ -142,7 +148,15 @@ QRect DialogUnits::rect(int x0, int y0, int w, int h) const {
 
 std::string missingFontNote(const QStringList& installedFamilies) {
     if (installedFamilies.contains(QString::fromLatin1(kInstalled), Qt::CaseInsensitive)) return {};
-    const QString used = QFontInfo(makeFont("", kSystemDefaultPixels, 400)).family();
+    const QString used = installedFamilies.isEmpty()
+                             ? QString()
+                             : QFontInfo(makeFont("", kSystemDefaultPixels, 400)).family();
+    if (used.isEmpty()) {
+        // Nothing stands in: say what was looked for, not an empty name.
+        return "tornavik: Es ist keine Schrift installiert; gesucht wurde \"" +
+               std::string(kInstalled) +
+               "\" (Debian-Paket fonts-liberation2). Ohne Schrift zeigen die Fenster keine Texte.";
+    }
     return "tornavik: Die Schrift \"" + std::string(kInstalled) +
            "\" ist nicht installiert (Debian-Paket fonts-liberation2); die Fenster werden mit \"" +
            used.toStdString() + "\" gezeichnet, Texte können daher abgeschnitten sein.";

@@ -292,7 +292,8 @@ TEST_F(QtLayer, CentredWindowsSitOverTheWindowTheyBelongTo) {
     EXPECT_TRUE(splash.outer()->windowFlags() & Qt::FramelessWindowHint);
     const QPoint frameCentre = frame.outer()->frameGeometry().center();
     EXPECT_LE((splash.outer()->frameGeometry().center() - frameCentre).manhattanLength(), 2);
-    ws.closeWindow(2, 1);
+    ws.closeWindow(2);
+    ws.activateWindow(1);
 
     // A centred window that belongs to a child window sits over that child, even when
     // another window is active.
@@ -311,6 +312,10 @@ TEST(MissingFonts, TheNoteNamesTheFontAndItsPackage) {
     const std::string note = missingFontNote({QStringLiteral("DejaVu Sans")});
     EXPECT_NE(note.find("Liberation Sans"), std::string::npos) << note;
     EXPECT_NE(note.find("fonts-liberation2"), std::string::npos) << note;
+    // With no font at all, none stands in to be named.
+    const std::string none = missingFontNote({});
+    EXPECT_NE(none.find("Liberation Sans"), std::string::npos) << none;
+    EXPECT_EQ(none.find("\"\""), std::string::npos) << none;
 }
 
 // Run by ctest with a font configuration that knows only DejaVu (qt_tests.without_liberation).
