@@ -44,7 +44,10 @@ Font makeFont(std::string_view family, int pixels, int weight, int dpi) {
     lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = DEFAULT_QUALITY;
-    lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    // Courier New sets the workings' tables, whose columns only align in a fixed pitch;
+    // where the face is missing the mapper is to take another fixed-pitch one.
+    lf.lfPitchAndFamily =
+        family == "Courier New" ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS;
     face.copy(lf.lfFaceName, LF_FACESIZE - 1);
     return Font(CreateFontIndirectW(&lf));
 }
