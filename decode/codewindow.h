@@ -15,6 +15,9 @@
 
 namespace tornavik::decode {
 
+// The task's name says its base: "{7}" is what the base entry shows.
+static_assert(field::Zahlenbasis == 7);
+
 inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
     {.kind = rt::ControlKind::Option,
      .field = field::Wertebereich,
@@ -82,7 +85,8 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .bound = true,
      .align = rt::Align::Center,
      .font = {.family = "Arial", .points = 9, .weight = 400},
-     .name = "Meldung"},
+     .name = "Meldung",
+     .announce = 2},
     {.kind = rt::ControlKind::Entry,
      .field = field::Antwort,
      .x = 134,
@@ -113,7 +117,9 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "s32",
      .bound = true,
      .align = rt::Align::Right,
-     .readOnly = true},
+     .readOnly = true,
+     .name = "Aufgabe in Basis {7}",
+     .announce = 3},
     {.kind = rt::ControlKind::Entry,
      .field = field::Eingabezahl,
      .x = 135,
@@ -124,7 +130,8 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .bound = true,
      .align = rt::Align::Right,
      .upperCase = true,
-     .hidden = true},
+     .hidden = true,
+     .name = "Aufgabe in Basis {7}"},
     {.kind = rt::ControlKind::Panel,
      .field = field::VerdictPanel,
      .x = 184,
@@ -140,7 +147,7 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "s10",
      .bound = true,
      .align = rt::Align::Center,
-     .name = "Ergebnis",
+     .announce = 1,
      .tooltip = working::kTooltip},
     {.kind = rt::ControlKind::Group,
      .field = field::Statistics,

@@ -21,6 +21,9 @@ using rt::ControlSpec;
 
 inline constexpr rt::Rgb kBlack{0, 0, 0};
 
+// The task's name says its base: "{7}" is what the base entry shows.
+static_assert(field::Zahlenbasis == 7);
+
 inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
     {.kind = ControlKind::Option,
      .field = field::Wertebereich,
@@ -95,7 +98,9 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "N5_",
      .bound = true,
      .align = Align::Left,
-     .readOnly = true},
+     .readOnly = true,
+     .name = "Zahl, in Basis {7} zu übersetzen",
+     .announce = 3},
     {.kind = ControlKind::Text,
      .field = field::Meldung,
      .x = 153,
@@ -105,7 +110,8 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "s40",
      .bound = true,
      .font = {.family = "Arial", .points = 9},
-     .name = "Meldung"},
+     .name = "Meldung",
+     .announce = 2},
     {.kind = ControlKind::Entry,
      .field = field::Dezimalzahl,
      .x = 155,
@@ -114,7 +120,8 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .h = 12,
      .picture = "s5",
      .bound = true,
-     .align = Align::Right},
+     .align = Align::Right,
+     .name = "Zahl, in Basis {7} zu übersetzen"},
     {.kind = ControlKind::Entry,
      .field = field::Antwort,
      .x = 154,
@@ -136,7 +143,7 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "s10",
      .bound = true,
      .align = Align::Center,
-     .name = "Ergebnis",
+     .announce = 1,
      .tooltip = working::kTooltip},
     {.kind = ControlKind::Panel, .field = field::VerdictPanel, .x = 236, .y = 66, .w = 58, .h = 17},
     {.kind = ControlKind::Button,

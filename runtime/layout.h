@@ -55,7 +55,13 @@ struct ControlSpec {
     std::optional<std::array<int, 3>> bevel{};  // panel or region: bevel values
     int lineWidth = 1;
     std::string_view resource{};  // image: the picture's resource name
-    std::string_view name{};      // what a screen reader calls it where no caption or label does
+    // What a screen reader calls it, in place of its caption, its label or what it shows.
+    // "{n}" stands for what the control with field number n shows now (see accessible.h).
+    std::string_view name{};
+    // Where it belongs to what a learner waits for (a verdict, a message, the task, a
+    // display): a screen reader hears it when it changes and after each of the learner's
+    // commands in its window, announced ones in this order (1 first); 0: never announced.
+    int announce = 0;
     std::string_view tooltip{};   // shown while the mouse rests on the control
 };
 

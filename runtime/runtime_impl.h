@@ -41,6 +41,7 @@ struct ControlState {
     std::string lastRaw;  // text field: the variable's bytes when last shown
     bool shared = false;  // the variable lives outside its procedure's stack
     ControlView shown;    // what the windowing system was last told
+    bool unannounced = false;  // an announced control whose text changed since last heard
 };
 
 struct WindowModel {
@@ -176,6 +177,12 @@ struct Runtime::Impl {
 
     void dispatch(WindowModel& w, Event ev);
     void afterEvent(const ThreadRec& ran);
+    // Tells the windowing system what a screen reader should hear after an event in `w`:
+    // every announced control that changed in any window, and after a command (a button's
+    // Accepted) every announced control of `w` that shows something.
+    void announce(WindowModel& w, bool command);
+    // Records that `c` now shows `v`, noting a changed text of an announced control.
+    static void remember(ControlState& c, ControlView v);
     void refreshTextField(WindowModel& w, int index);
     void registerSharedFields(WindowModel& w);
     void unregisterSharedFields(WindowModel& w);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "runtime/accessible.h"
 #include "runtime/cp1252.h"
 #include "runtime/runtime_impl.h"
 #include "runtime/text.h"
@@ -120,7 +121,7 @@ void Runtime::Impl::sync(WindowModel& w) {
         ControlView v = viewOf(w, i);
         auto& c = w.controls[static_cast<std::size_t>(i)];
         if (v != c.shown) {
-            c.shown = v;
+            remember(c, std::move(v));
             ws.updateControl(w.id, i, c.shown);
         }
     }
@@ -354,6 +355,28 @@ void Runtime::Impl::dispatch(WindowModel& w, Event ev) {
     w.current = ev;
     if (w.handler != nullptr && (*w.handler)(ev) == Loop::Break) w.loopEnded = true;
     afterEvent(*w.thread);
+    const int at = ev.code == EventCode::Accepted ? w.index(ev.field) : -1;
+    announce(w, at >= 0 && w.control(at).spec->kind == ControlKind::Button);
+}
+
+void Runtime::Impl::remember(ControlState& c, ControlView v) {
+    if (c.spec->announce > 0 && v.text != c.shown.text) c.unannounced = true;
+    c.shown = std::move(v);
+}
+
+void Runtime::Impl::announce(WindowModel& w, bool command) {
+    for (auto& open : openWindows) {
+        if (!open->isOpen) continue;
+        const bool all = command && open.get() == &w;
+        std::vector<int> heard;
+        for (int i : announcedControls(*open->layout)) {
+            ControlState& c = open->control(i);
+            const bool due = all || c.unannounced;
+            c.unannounced = false;
+            if (due && c.shown.visible && !withoutPadding(c.shown.text).empty()) heard.push_back(i);
+        }
+        if (!heard.empty()) ws.announce(open->id, heard);
+    }
 }
 
 void Runtime::Impl::refreshTextField(WindowModel& w, int index) {
@@ -363,7 +386,7 @@ void Runtime::Impl::refreshTextField(WindowModel& w, int index) {
     c.lastRaw.assign(raw);
     ControlView v = viewOf(w, index);
     if (v != c.shown) {
-        c.shown = v;
+        remember(c, std::move(v));
         ws.updateControl(w.id, index, c.shown);
     }
 }

@@ -61,6 +61,13 @@ public:
     virtual void setKeyBindings(WindowId window, const std::vector<int>& keys) = 0;
     // Closes the window; `nextActive` (0: none) becomes the active window in its place.
     virtual void closeWindow(WindowId window, WindowId nextActive) = 0;
+    // Tells a screen reader what controls `indices` show now, in this order, without moving
+    // the focus there: announced controls that changed, and after each of the learner's
+    // commands every announced control of its window that shows something, changed or not.
+    virtual void announce(WindowId window, const std::vector<int>& indices) {
+        (void)window;
+        (void)indices;
+    }
     // Shows a "Runtime error" message box; the program then ends with exit code 2.
     virtual void fatalError(std::string_view text) = 0;
     // The program's last thread has ended; called without the program lock.

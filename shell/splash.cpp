@@ -41,7 +41,11 @@ constexpr std::array kControls = {
                 .y = 43,
                 .w = 178,
                 .h = 26,
-                .resource = "TEST.WMF"},
+                .resource = "TEST.WMF",
+                // What the picture shows, for a learner who cannot see it.
+                .name = "Ein Rechenbrett mit bunten Perlen, daneben die Bits 1011 als "
+                        "Lämpchen und als Signal, dazwischen „Tornavik – gebaut mit C++20 "
+                        "und Qt 6“"},
     ControlSpec{.kind = ControlKind::Fixed,
                 .field = field::Credit,
                 .text = "Gebaut mit C++20 und Qt 6",
