@@ -63,22 +63,14 @@ constexpr rt::ControlSpec powerText(std::size_t k, int y) {
 // What a screen reader calls power k's button: the power it takes, in the current base
 // ("{9}", the base beside "Potenzen zur Basis") with its value (its text's field).
 inline constexpr std::array<std::string_view, 16> kPowerButtonName = {
-    "{9} hoch 0 = {7} übernehmen",
-    "{9} hoch 1 = {13} übernehmen",
-    "{9} hoch 2 = {17} übernehmen",
-    "{9} hoch 3 = {19} übernehmen",
-    "{9} hoch 4 = {25} übernehmen",
-    "{9} hoch 5 = {32} übernehmen",
-    "{9} hoch 6 = {34} übernehmen",
-    "{9} hoch 7 = {41} übernehmen",
-    "{9} hoch 8 = {42} übernehmen",
-    "{9} hoch 9 = {45} übernehmen",
-    "{9} hoch 10 = {47} übernehmen",
-    "{9} hoch 11 = {50} übernehmen",
-    "{9} hoch 12 = {52} übernehmen",
-    "{9} hoch 13 = {54} übernehmen",
-    "{9} hoch 14 = {56} übernehmen",
-    "{9} hoch 15 = {58} übernehmen",
+    "{9} hoch 0 = {7} übernehmen",   "{9} hoch 1 = {13} übernehmen",
+    "{9} hoch 2 = {17} übernehmen",  "{9} hoch 3 = {19} übernehmen",
+    "{9} hoch 4 = {25} übernehmen",  "{9} hoch 5 = {32} übernehmen",
+    "{9} hoch 6 = {34} übernehmen",  "{9} hoch 7 = {41} übernehmen",
+    "{9} hoch 8 = {42} übernehmen",  "{9} hoch 9 = {45} übernehmen",
+    "{9} hoch 10 = {47} übernehmen", "{9} hoch 11 = {50} übernehmen",
+    "{9} hoch 12 = {52} übernehmen", "{9} hoch 13 = {54} übernehmen",
+    "{9} hoch 14 = {56} übernehmen", "{9} hoch 15 = {58} übernehmen",
 };
 
 // Whether `name` puts in what field `field` shows.
@@ -178,7 +170,8 @@ inline constexpr std::array kControls = {
                     .bound = true,
                     .align = rt::Align::Left,
                     .font = kArial9Bold,
-                    .announce = 4},
+                    .announce = 4,
+                    .announceChangesOnly = true},
     rt::ControlSpec{.kind = rt::ControlKind::Fixed,
                     .field = field::GespeichertLabel,
                     .text = "Gespeichert:",

@@ -9,9 +9,9 @@
 #include <array>
 
 #include "decode/fields.h"
+#include "loesungsweg/loesungsweg.h"
 #include "runtime/events.h"
 #include "runtime/layout.h"
-#include "loesungsweg/loesungsweg.h"
 
 namespace tornavik::decode {
 
@@ -74,7 +74,9 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .w = 17,
      .h = 12,
      .picture = "N2",
-     .bound = true},
+     .bound = true,
+     .announce = 4,
+     .announceChangesOnly = true},
     {.kind = rt::ControlKind::Text,
      .field = field::Meldung,
      .x = 134,

@@ -7,9 +7,9 @@
 #include <array>
 
 #include "encode/fields.h"
+#include "loesungsweg/loesungsweg.h"
 #include "runtime/events.h"
 #include "runtime/layout.h"
-#include "loesungsweg/loesungsweg.h"
 
 namespace tornavik::encode {
 
@@ -80,7 +80,9 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .w = 17,
      .h = 12,
      .picture = "N2",
-     .bound = true},
+     .bound = true,
+     .announce = 4,
+     .announceChangesOnly = true},
     {.kind = ControlKind::Fixed,
      .field = field::BaseLabel,
      .text = "Zahlenbasis",

@@ -28,11 +28,11 @@ using WindowId = int;
 
 // What one control shows.
 struct ControlView {
-    std::string text;     // UTF-8: an entry's text, a text field's variable, else the caption
+    std::string text;  // UTF-8: an entry's text, a text field's variable, else the caption
     bool visible = true;
-    bool enabled = true;  // false also when an enclosing option or group is disabled
-    bool checked = false; // check box
-    int choice = 0;       // option: its selected radio, 1..n; 0 = none
+    bool enabled = true;   // false also when an enclosing option or group is disabled
+    bool checked = false;  // check box
+    int choice = 0;        // option: its selected radio, 1..n; 0 = none
     bool operator==(const ControlView&) const = default;
 };
 
@@ -48,7 +48,7 @@ struct WindowView {
 };
 
 class WindowingSystem {
-public:
+  public:
     virtual ~WindowingSystem() = default;
     // Shows a new window; it becomes the active one.
     virtual void openWindow(const WindowView& view) = 0;
@@ -63,7 +63,8 @@ public:
     virtual void closeWindow(WindowId window, WindowId nextActive) = 0;
     // Tells a screen reader what controls `indices` show now, in this order, without moving
     // the focus there: announced controls that changed, and after each of the learner's
-    // commands every announced control of its window that shows something, changed or not.
+    // commands every announced control of its window that shows something, changed or not
+    // (but for those announced only when they change).
     virtual void announce(WindowId window, const std::vector<int>& indices) {
         (void)window;
         (void)indices;
@@ -95,7 +96,7 @@ struct Input {
 };
 
 class InputSink {
-public:
+  public:
     virtual ~InputSink() = default;
     // Thread-safe; never blocks on a program thread.
     virtual void input(WindowId window, Input in) = 0;

@@ -296,20 +296,7 @@ void QtWindow::buildControls() {
         w->setGeometry(geometryFor(i, w));
         w->installEventFilter(this);
     }
-    labels_.resize(controls_.size());
-    for (int i = 0; i < controlCount(); ++i)
-        labels_[static_cast<std::size_t>(i)] = labelOf(i);
-    for (int i = 0; i < controlCount(); ++i) {
-        // A caption beside a control is its label for a screen reader, too.
-        const int label = labels_[static_cast<std::size_t>(i)];
-        if (label < 0) continue;
-        if (auto* text = qobject_cast<QLabel*>(control(label));
-            text != nullptr &&
-            layout_->controls[static_cast<std::size_t>(label)].kind == ControlKind::Fixed) {
-            text->setBuddy(control(i));
-        }
-    }
-    static_cast<Surface*>(surface_)->readingOrder = [this] { return readingOrder(); };
+    setUpAccessibility();
     for (int i = 0; i < controlCount(); ++i)
         applyView(i);
 }
@@ -321,7 +308,9 @@ QWidget* QtWindow::makeControl(int index) {
     switch (spec.kind) {
         case ControlKind::Option:
         case ControlKind::Group:
-            if (spec.boxed) {
+            if (spec.boxed && !caption.trimmed().isEmpty()) {
+                widget = new CaptionedGroup(caption, surface_);
+            } else if (spec.boxed) {
                 widget = new QGroupBox(caption, surface_);
             } else {
                 widget = new QWidget(surface_);
@@ -352,7 +341,9 @@ QWidget* QtWindow::makeControl(int index) {
             break;
         }
         case ControlKind::Entry: {
-            auto* entry = new QLineEdit(surface_);
+            // An entry the learner never types into reads as a display.
+            auto* entry = spec.readOnly || spec.disabled ? new DisplayEntry(surface_)
+                                                         : new QLineEdit(surface_);
             entry->setValidator(new EntryValidator(rt::entryRules(spec), entry));
             entry->setAlignment(horizontal(spec.align, Qt::AlignLeft) | Qt::AlignVCenter);
             entry->setReadOnly(spec.readOnly);
@@ -518,142 +509,6 @@ int QtWindow::rightEdgeFor(int index) const {
     return holder.left() + holder.width();
 }
 
-// The text that labels a control: the fixed text or text field on its left in its row;
-// for a text field, only a fixed text, on its left or else just to its right (a count
-// with its caption after it).
-int QtWindow::labelOf(int index) const {
-    const auto kind = layout_->controls[static_cast<std::size_t>(index)].kind;
-    if (kind != ControlKind::Entry && kind != ControlKind::Button && kind != ControlKind::Check &&
-        kind != ControlKind::Text)
-        return -1;
-    const QRect mine = controls_[static_cast<std::size_t>(index)]->geometry();
-    int best = -1;
-    int right = -1;
-    for (int i = 0; i < controlCount(); ++i) {
-        if (i == index) continue;
-        const auto& other = layout_->controls[static_cast<std::size_t>(i)];
-        if (other.kind != ControlKind::Fixed &&
-            (other.kind != ControlKind::Text || kind == ControlKind::Text))
-            continue;
-        const QRect r = controls_[static_cast<std::size_t>(i)]->geometry();
-        const bool sameRow = r.top() <= mine.center().y() && r.bottom() >= mine.center().y();
-        if (!sameRow) continue;
-        // A text that reaches under the control still labels it, if it starts well left of
-        // it; a text field's label stands close by.
-        if (kind == ControlKind::Text &&
-            (other.kind != ControlKind::Fixed || std::abs(mine.left() - r.right()) > units_.x(8)) &&
-            r.center().x() < mine.left()) {
-            continue;
-        }
-        if (r.center().x() < mine.left()) {
-            if (best < 0 ||
-                r.right() > controls_[static_cast<std::size_t>(best)]->geometry().right())
-                best = i;
-        } else if (kind == ControlKind::Text && other.kind == ControlKind::Fixed &&
-                   r.left() >= mine.center().x() && r.left() - mine.right() <= units_.x(8)) {
-            if (right < 0 ||
-                r.left() < controls_[static_cast<std::size_t>(right)]->geometry().left())
-                right = i;
-        }
-    }
-    return best >= 0 ? best : right;
-}
-
-// What a screen reader says for a control: its caption, the name its layout gives it, the
-// text beside it that labels it, or what it shows.
-QString QtWindow::accessibleNameFor(int index) const {
-    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
-    const QString caption = qs(spec.text).trimmed();
-    if (!caption.isEmpty()) return caption;
-    if (!spec.name.empty()) return qs(spec.name);
-    const rt::ControlView& own = views_[static_cast<std::size_t>(index)];
-    if (const int label = labels_[static_cast<std::size_t>(index)]; label >= 0) {
-        const QString text =
-            QString::fromStdString(views_[static_cast<std::size_t>(label)].text).trimmed();
-        if (!text.isEmpty()) return text;
-    }
-    const QString shown = QString::fromStdString(own.text).trimmed();
-    if (!shown.isEmpty()) return shown;
-    switch (spec.kind) {
-        case ControlKind::Entry:
-            return QStringLiteral("Eingabefeld");
-        case ControlKind::Text:
-            return QStringLiteral("Textfeld");
-        case ControlKind::Group:
-        case ControlKind::Option:
-            return QStringLiteral("Gruppe");
-        case ControlKind::Panel:
-            return QStringLiteral("Rahmen");
-        case ControlKind::Line:
-            return QStringLiteral("Linie");
-        case ControlKind::Region:
-            return QStringLiteral("Fläche");
-        case ControlKind::Image:
-            return spec.resource.empty() ? QStringLiteral("Bild") : qs(spec.resource);
-        default:
-            return QStringLiteral("Schaltfläche");
-    }
-}
-
-// What a screen reader reads of a control beside its name: a text field's text, where the
-// name is not that text itself. Entries give theirs as text of their own.
-QString QtWindow::accessibleValueFor(int index) const {
-    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
-    if (spec.kind != ControlKind::Text) return {};
-    const QString shown =
-        QString::fromStdString(views_[static_cast<std::size_t>(index)].text).trimmed();
-    return shown == accessibleNameFor(index) ? QString() : shown;
-}
-
-// Whether a screen reader is given the control at all: not what only decorates the window
-// (regions, panels, lines, a frame without a caption), nor a text field that shows
-// nothing and has no name of its own, nor what is hidden.
-bool QtWindow::announced(int index) const {
-    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
-    QWidget* widget = control(index);
-    if (widget == nullptr || !widget->isVisibleTo(surface_)) return false;
-    switch (spec.kind) {
-        case ControlKind::Region:
-        case ControlKind::Panel:
-        case ControlKind::Line:
-            return false;
-        case ControlKind::Group:
-        case ControlKind::Option:
-            return !qs(spec.text).trimmed().isEmpty();
-        case ControlKind::Text: {
-            const QWidget* label = control(labels_[static_cast<std::size_t>(index)]);
-            const bool named =
-                !spec.name.empty() || (label != nullptr && label->isVisibleTo(surface_));
-            return named || !QString::fromStdString(views_[static_cast<std::size_t>(index)].text)
-                                 .trimmed()
-                                 .isEmpty();
-        }
-        default:
-            return true;
-    }
-}
-
-// The announced controls as a person reads the window: by rows from the top, each row
-// from the left. Controls whose tops lie within half a line of the row's first share it.
-std::vector<QWidget*> QtWindow::readingOrder() const {
-    std::vector<QWidget*> shown;
-    for (int i = 0; i < controlCount(); ++i) {
-        if (announced(i)) shown.push_back(control(i));
-    }
-    std::stable_sort(shown.begin(), shown.end(),
-                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
-    const int halfLine = units_.y(4);
-    for (auto row = shown.begin(); row != shown.end();) {
-        const int top = (*row)->y();
-        auto end = std::find_if(row, shown.end(),
-                                [&](const QWidget* w) { return w->y() - top > halfLine; });
-        std::stable_sort(row, end,
-                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
-        row = end;
-    }
-    return shown;
-}
-
 // --- what the runtime tells
 
 void QtWindow::applyView(int index) {
@@ -698,14 +553,7 @@ void QtWindow::applyView(int index) {
     const bool wasAnnounced = widget->isVisibleTo(surface_) && announced(index);
     widget->setVisible(view.visible);
     applying_ = false;
-    widget->setAccessibleName(accessibleNameFor(index));
-    widget->setAccessibleDescription(accessibleValueFor(index));
-    if (announced(index) != wasAnnounced && widget->isVisibleTo(surface_)) {
-        // A text field that comes to show something (or nothing): the reader's list changes.
-        QAccessibleEvent changed(widget,
-                                 wasAnnounced ? QAccessible::ObjectHide : QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&changed);
-    }
+    refreshAccessible(index, wasAnnounced);
 }
 
 // An entry shown as a display keeps its text and the look of a disabled entry, but is
@@ -740,12 +588,6 @@ void QtWindow::update(int index, const rt::ControlView& view) {
     if (index < 0 || index >= controlCount()) return;
     views_[static_cast<std::size_t>(index)] = view;
     applyView(index);
-    // A label that changed renames the control it labels.
-    for (int i = 0; i < controlCount(); ++i) {
-        if (labels_[static_cast<std::size_t>(i)] == index) {
-            controls_[static_cast<std::size_t>(i)]->setAccessibleName(accessibleNameFor(i));
-        }
-    }
 }
 
 void QtWindow::focus(int index, bool selectAll) {

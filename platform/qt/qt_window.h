@@ -25,6 +25,7 @@ class QMenuBar;
 
 namespace tornavik::qt {
 
+class Announcer;
 class QtWindowingSystem;
 
 class QtWindow final : public QObject {
@@ -67,6 +68,8 @@ class QtWindow final : public QObject {
     // Shows the window; a centred one is centred over `over` (or its parent).
     void show(QtWindow* over);
     void update(int index, const rt::ControlView& view);
+    // Says what controls `indices` show, in this order, wherever the focus is.
+    void announce(const std::vector<int>& indices);
     void focus(int index, bool selectAll);
     void setInputEnabled(bool enabled);
     bool inputEnabled() const { return inputEnabled_; }
@@ -86,11 +89,15 @@ class QtWindow final : public QObject {
     QWidget* makeControl(int index);
     QRect geometryFor(int index, QWidget* widget) const;
     int rightEdgeFor(int index) const;
+    // What a screen reader hears of the window (accessibility.cpp).
+    void setUpAccessibility();
     int labelOf(int index) const;
+    int groupOf(int index) const;
     QString accessibleNameFor(int index) const;
-    QString accessibleValueFor(int index) const;
+    QString accessibleDescriptionFor(int index) const;
     bool announced(int index) const;
-    std::vector<QWidget*> readingOrder() const;
+    std::vector<QWidget*> readingOrder(const QWidget* group) const;
+    void refreshAccessible(int index, bool wasAnnounced);
     void showAsDisplay(int index, bool display);
     void applyView(int index);
     void centre();
@@ -111,7 +118,8 @@ class QtWindow final : public QObject {
     QWidget* surface_ = nullptr;
     QMdiArea* mdi_ = nullptr;
     std::vector<QWidget*> controls_;
-    std::vector<int> labels_;  // per control: the text beside it that names it, or -1
+    std::vector<int> labels_;         // per control: the text beside it that names it, or -1
+    Announcer* announcer_ = nullptr;  // what the window says after a command
     std::vector<int> keys_;
     int runtimeFocus_ = -1;  // the control the runtime last knew to have the focus
     bool inputEnabled_ = true;

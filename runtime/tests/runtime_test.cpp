@@ -576,7 +576,13 @@ constexpr std::array kQuizControls = {
     ControlSpec{.kind = ControlKind::Entry, .field = 1, .picture = "s5", .bound = true},
     ControlSpec{
         .kind = ControlKind::Text, .field = 2, .picture = "s10", .bound = true, .announce = 1},
-    ControlSpec{.kind = ControlKind::Text, .field = 3, .picture = "N3", .bound = true},
+    // The count is heard when it changes only.
+    ControlSpec{.kind = ControlKind::Text,
+                .field = 3,
+                .picture = "N3",
+                .bound = true,
+                .announce = 3,
+                .announceChangesOnly = true},
     ControlSpec{.kind = ControlKind::Button, .field = 4, .text = "Prüfen", .key = key::Enter},
     ControlSpec{.kind = ControlKind::Entry,
                 .field = 5,
@@ -634,9 +640,11 @@ TEST_F(RunFixture, EachCommandIsAnsweredAloudARepeatedVerdictToo) {
         act(learner_->type(quiz, typed));
         act(learner_->key(quiz, key::Enter, ""));
     }
-    // After each command the verdict first, then the task, changed or not; the entry's own
+    // After each command the verdict first, then the task, changed or not, then the count
+    // where it changed; the entry's own
     // Accepted before the button's says nothing, since nothing announced changed.
-    const std::vector<std::string> expected = {"11", "Falsch | 11", "Richtig | 12", "Richtig | 13"};
+    const std::vector<std::string> expected = {"11", "Falsch | 11", "Richtig | 12 | 1",
+                                               "Richtig | 13 | 2"};
     EXPECT_EQ(window(quiz).heard, expected);
 }
 
