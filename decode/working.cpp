@@ -1,70 +1,119 @@
 #include "decode/working.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "numberbase/zahlenbasis.h"
 
 namespace tornavik::decode {
 
 namespace {
 
-// The number every learner knows from the first lesson.
-constexpr std::uint64_t kExampleNumber = 13;
+using working::Line;
+using working::rightAligned;
 
-constexpr std::string_view kExampleIntro = "Es ist keine Aufgabe gestellt; ein Beispiel:";
-constexpr std::string_view kTimes = " \xB7 ";
+// The row labels stand in a column of their own, this wide.
+constexpr std::size_t kLabelWidth = 12;
+constexpr std::size_t kGap = 2;
 
-char digitChar(std::uint64_t value) {
-    return static_cast<char>(value > 9 ? value + 55 : value + '0');
+std::string label(std::string_view text) {
+    std::string out(text);
+    out.resize(kLabelWidth, ' ');
+    return out;
 }
 
 }  // namespace
 
-std::vector<std::string> placeValueWorking(std::uint64_t value, std::int32_t base) {
+working::Working placeValueWorking(std::uint64_t value, std::int32_t base) {
     if (base < 2 || base > 16) base = 2;
     const auto b = static_cast<std::uint64_t>(base);
-    // Digits from the lowest place up; a 64-bit value has at most 64 of them.
+    const bool letters = base > 10;
+
+    // Digits, place values and products, highest place first.
     std::vector<std::uint64_t> digits;
-    std::uint64_t rest = value;
-    do {
+    for (std::uint64_t rest = value;;) {
         digits.push_back(rest % b);
         rest /= b;
-    } while (rest != 0);
-
-    std::string spaced;
-    for (auto d = digits.rbegin(); d != digits.rend(); ++d) {
-        if (!spaced.empty()) spaced += ' ';
-        spaced += digitChar(*d);
+        if (rest == 0) break;
     }
-    std::vector<std::string> lines;
-    lines.push_back("So wird " + spaced + " (Basis " + std::to_string(base) +
-                    ") als Dezimalzahl gelesen:");
-    // The highest place value fits: it is at most the value itself.
+    std::reverse(digits.begin(), digits.end());
+    const std::size_t n = digits.size();
+    std::vector<std::string> places(n), products(n), values(n);
     std::uint64_t power = 1;
-    for (std::size_t k = 1; k < digits.size(); ++k)
-        power *= b;
-    std::uint64_t sum = 0;
-    for (std::size_t k = digits.size(); k-- > 0;) {
-        const std::uint64_t d = digits[k];
-        const std::uint64_t product = d * power;
-        sum += product;
-        std::string line(1, digitChar(d));
-        line += kTimes;
-        line += std::to_string(base) + "^" + std::to_string(k) + " = " + std::to_string(d);
-        line += kTimes;
-        line += std::to_string(power) + " = " + std::to_string(product);
-        lines.push_back(std::move(line));
-        power /= b;
+    for (std::size_t k = n; k-- > 0;) {
+        places[k] = std::to_string(power);
+        products[k] = std::to_string(digits[k] * power);
+        values[k] = std::to_string(digits[k]);
+        if (k > 0) power *= b;
     }
-    lines.push_back("Summe: " + std::to_string(sum));
+    std::size_t width = 1;
+    for (std::size_t k = 0; k < n; ++k)
+        width = std::max({width, places[k].size(), products[k].size(), values[k].size()});
+
+    working::Working lines;
+    lines.push_back({"So wird " + working::inBase(value, base) + " in " + working::systemName(10) +
+                     " umgerechnet:"});
+    lines.push_back({std::string("Stellenwerttafel (") + (letters ? "Ziffernwert" : "Ziffer") +
+                     " \xB7 Stellenwert = Produkt):"});
+
+    // As many columns to a block as a row holds; the blocks share them out evenly.
+    const std::size_t perRow =
+        std::max<std::size_t>(1, (working::kTableChars - kLabelWidth) / (width + kGap));
+    const std::size_t blocks = (n + perRow - 1) / perRow;
+    const std::size_t perBlock = (n + blocks - 1) / blocks;
+    const auto row = [&](std::string_view name, std::size_t from, std::size_t to, auto cell) {
+        std::string r = label(name);
+        for (std::size_t k = from; k < to; ++k) {
+            if (k > from) r += std::string(kGap, ' ');
+            r += rightAligned(cell(k), width);
+        }
+        return Line{std::move(r), true};
+    };
+    for (std::size_t from = 0; from < n; from += perBlock) {
+        const std::size_t to = std::min(n, from + perBlock);
+        if (from > 0) lines.push_back({"", true});
+        lines.push_back(row("Stellenwert", from, to, [&](std::size_t k) { return places[k]; }));
+        lines.push_back(row("Ziffer", from, to, [&](std::size_t k) {
+            return std::string(1, working::digitChar(digits[k]));
+        }));
+        if (letters) {
+            lines.push_back(row("Ziffernwert", from, to, [&](std::size_t k) { return values[k]; }));
+        }
+        lines.push_back(row("Produkt", from, to, [&](std::size_t k) { return products[k]; }));
+    }
+
+    for (std::string& l : working::sumLines("Summe: ", products, " = " + std::to_string(value)))
+        lines.push_back({std::move(l)});
+    lines.push_back({working::inBase(value, base) + " = " + std::to_string(value)});
     return lines;
 }
 
-std::vector<std::string> showWorking(Exercise& s) {
+working::Working showWorking(Exercise& s) {
+    working::Working lines;
     if (s.Aufgabenzahl != 0) {
+        if (s.taskValue > static_cast<std::uint64_t>(kLargestAnswer)) {
+            // Working it out would only show a number no answer can be.
+            lines.push_back({"Auf diese Aufgabe passt keine Antwort:"});
+            lines.push_back({working::inBase(s.taskValue, s.taskBase) +
+                             " ist gr\xF6\xDF"
+                             "er als " +
+                             std::to_string(kLargestAnswer) + ", die Antwort hat aber"});
+            lines.push_back(
+                {"h\xF6"
+                 "chstens f\xFCnf Ziffern. Gib eine kleinere Zahl ein."});
+            return lines;
+        }
         s.workingShown = true;
-        return placeValueWorking(s.taskValue, s.taskBase);
+        lines.push_back({std::string(working::kNotCounted)});
+        const working::Working w = placeValueWorking(s.taskValue, s.taskBase);
+        lines.insert(lines.end(), w.begin(), w.end());
+        return lines;
     }
-    std::vector<std::string> lines = placeValueWorking(kExampleNumber, Zahlenbasis);
-    lines.insert(lines.begin(), std::string(kExampleIntro));
+    const std::int32_t base = Zahlenbasis >= 2 && Zahlenbasis <= 16 ? Zahlenbasis : 2;
+    lines.push_back({std::string(working::kExampleIntro)});
+    const working::Working w = placeValueWorking(working::exampleNumber(base), base);
+    lines.insert(lines.end(), w.begin(), w.end());
     return lines;
 }
 

@@ -1,56 +1,81 @@
 #include "encode/working.h"
 
+#include <string>
+#include <vector>
+
 #include "numberbase/zahlenbasis.h"
 
 namespace tornavik::encode {
 
-namespace {
+using working::Line;
+using working::rightAligned;
 
-// The number every learner knows from the first lesson.
-constexpr std::int32_t kExampleNumber = 13;
-
-constexpr std::string_view kExampleIntro = "Es ist keine Aufgabe gestellt; ein Beispiel:";
-
-char digitChar(std::int32_t value) {
-    return static_cast<char>(value > 9 ? value + 55 : value + '0');
-}
-
-}  // namespace
-
-std::vector<std::string> divisionWorking(std::int32_t number, std::int32_t base) {
+working::Working divisionWorking(std::int32_t number, std::int32_t base) {
     // The window keeps the base within 2..16; anything else would divide by zero or never
     // end, so it is taken as 2, as UMWANDELN takes it.
     if (base < 2 || base > 16) base = 2;
-    std::vector<std::string> lines;
-    lines.push_back("So wird " + std::to_string(number) + " in die Basis " + std::to_string(base) +
-                    " \xFC"
-                    "bersetzt:");
-    std::string digits;
-    std::int32_t rest = number;
+    const bool letters = base > 10;
+    working::Working lines;
+    lines.push_back({"So wird " + std::to_string(number) + " in " + working::systemName(base) +
+                     " umgerechnet (Divisionsrestverfahren):"});
+
+    // Each column as wide as its widest number: the first dividend, the first quotient,
+    // the largest remainder.
+    const std::size_t dividendWidth = std::to_string(number).size();
+    const std::size_t quotientWidth = std::to_string(number / base).size();
+    const std::size_t restWidth = std::to_string(base - 1).size();
+    const std::string divisor = std::to_string(base);
+    std::vector<std::int32_t> remainders;
+    std::int32_t dividend = number;
     do {
-        const std::int32_t quotient = rest / base;
-        const std::int32_t remainder = rest % base;
-        std::string line = std::to_string(rest) + " : " + std::to_string(base) + " = " +
-                           std::to_string(quotient) + "  Rest " + std::to_string(remainder);
-        if (remainder > 9) {
-            line += " = ";
-            line += digitChar(remainder);
+        const std::int32_t quotient = dividend / base;
+        const std::int32_t remainder = dividend % base;
+        std::string row = rightAligned(std::to_string(dividend), dividendWidth) + " : " + divisor +
+                          " = " + rightAligned(std::to_string(quotient), quotientWidth) + " Rest " +
+                          rightAligned(std::to_string(remainder), restWidth);
+        if (letters) {
+            row += " (Ziffer ";
+            row += working::digitChar(static_cast<std::uint64_t>(remainder));
+            row += ')';
         }
-        lines.push_back(std::move(line));
-        digits.insert(digits.begin(), digitChar(remainder));
-        rest = quotient;
-    } while (rest > 0);
-    lines.push_back("Die Reste von unten nach oben gelesen: " + digits);
+        lines.push_back({std::move(row), true});
+        remainders.push_back(remainder);
+        dividend = quotient;
+    } while (dividend > 0);
+
+    const auto n = static_cast<std::uint64_t>(number);
+    lines.push_back({std::string(letters ? "Die Ziffern" : "Die Reste") +
+                     " von unten nach oben gelesen: " + std::to_string(number) + " = " +
+                     working::inBase(n, base)});
+
+    // The check reads the digits back: each times its place value, highest place first.
+    std::vector<std::string> terms;
+    std::uint64_t power = 1;
+    for (std::size_t k = 1; k < remainders.size(); ++k)
+        power *= static_cast<std::uint64_t>(base);
+    for (auto r = remainders.rbegin(); r != remainders.rend(); ++r) {
+        terms.push_back(std::to_string(*r) + " \xB7 " + std::to_string(power));
+        power /= static_cast<std::uint64_t>(base);
+    }
+    for (std::string& l : working::sumLines("Probe: ", terms, " = " + std::to_string(number)))
+        lines.push_back({std::move(l)});
     return lines;
 }
 
-std::vector<std::string> showWorking(Exercise& s) {
+working::Working showWorking(Exercise& s) {
+    working::Working lines;
     if (s.taskPending()) {
         s.workingShown = true;
-        return divisionWorking(s.taskNumber, s.taskBase);
+        lines.push_back({std::string(working::kNotCounted)});
+        const working::Working w = divisionWorking(s.taskNumber, s.taskBase);
+        lines.insert(lines.end(), w.begin(), w.end());
+        return lines;
     }
-    std::vector<std::string> lines = divisionWorking(kExampleNumber, Zahlenbasis);
-    lines.insert(lines.begin(), std::string(kExampleIntro));
+    const std::int32_t base = Zahlenbasis >= 2 && Zahlenbasis <= 16 ? Zahlenbasis : 2;
+    lines.push_back({std::string(working::kExampleIntro)});
+    const working::Working w =
+        divisionWorking(static_cast<std::int32_t>(working::exampleNumber(base)), base);
+    lines.insert(lines.end(), w.begin(), w.end());
     return lines;
 }
 

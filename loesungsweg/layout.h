@@ -1,59 +1,53 @@
-// The window "Lösungsweg" as layout data: eighteen text lines and an "Ok" button, in the
-// trainers' grey 3-D look and the system font. A plain window, centred over the trainer
-// that opens it; no system menu, so "Ok" is the way out.
+// The window "Lösungsweg" as layout data: up to kMaxLines text lines and an "Ok" button,
+// in the trainers' grey 3-D look and the system font. A plain window, centred over the
+// trainer that opens it; no system menu, so "Ok" is the way out.
+//
+// Its height follows the working it shows: sentences stand ten units apart in the
+// window's font, table rows seven apart in a fixed-pitch font, where blanks align their
+// columns, set off from the sentences by a little space. Lines a working does not use are
+// hidden, so "Ok" keeps its field number.
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <utility>
-
-#include "runtime/layout.h"
 #include "loesungsweg/loesungsweg.h"
+#include "runtime/layout.h"
 
 namespace tornavik::working {
 
 namespace loesungswindow {
 
-inline constexpr int kOk = static_cast<int>(kLines) + 1;
+inline constexpr int kOk = static_cast<int>(kMaxLines) + 1;
 
-constexpr rt::ControlSpec line(std::size_t k) {
-    return {.kind = rt::ControlKind::Text,
-            .field = static_cast<int>(k) + 1,
-            .x = 8,
-            .y = 6 + 10 * static_cast<int>(k),
-            .w = 284,
-            .h = 10,
-            .picture = "s80",
-            .bound = true};
-}
+inline constexpr int kLeft = 8;
+inline constexpr int kTop = 6;
+inline constexpr int kLineW = 284;
+inline constexpr int kSentenceH = 10;
+inline constexpr int kTableH = 7;
+inline constexpr int kTableGap = 2;  // between a table and the sentences around it
+// The room the eighteen sentences of the first design took: no working is higher.
+inline constexpr int kMostTextH = 18 * kSentenceH;
 
-template <std::size_t... K>
-constexpr std::array<rt::ControlSpec, sizeof...(K) + 1> controls(std::index_sequence<K...>) {
-    return {line(K)..., rt::ControlSpec{.kind = rt::ControlKind::Button,
-                                        .field = kOk,
-                                        .text = "Ok",
-                                        .x = 130,
-                                        .y = 192,
-                                        .w = 40,
-                                        .h = 14,
-                                        .closesWindow = true}};
-}
-
-inline constexpr auto kControls = controls(std::make_index_sequence<kLines>());
-static_assert(rt::fieldsInCreationOrder(kControls, kOk));
+inline constexpr rt::Font kTableFont{.family = "Courier New", .points = 9};
 
 }  // namespace loesungswindow
 
+// The window's own properties; its height and controls come from layoutFor().
 inline constexpr rt::Layout kLoesungsWindow{
     .name = "OEFFNELOESUNGSWEG$LOESUNGSWINDOW",
     .key = "quirn$loesung",
     .kind = rt::WindowKind::Plain,
     .title = "Lösungsweg",
     .w = 300,
-    .h = 214,
+    .h = 0,
     .border = rt::Border::Dialog,
     .centred = true,
-    .controls = loesungswindow::kControls,
 };
+
+// The layout for `lines`: kLoesungsWindow, as high as they need, with one text field per
+// line (a table row in the fixed-pitch font) and "Ok" below them. Layouts of one shape
+// are made once and kept for the program's run, as windows refer to their layout.
+const rt::Layout& layoutFor(const Working& lines);
+
+// The height the lines of `lines` take, in dialogue units (beyond kMaxLines cut off).
+int textHeight(const Working& lines);
 
 }  // namespace tornavik::working

@@ -4,22 +4,24 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
-#include <string>
 #include <string_view>
+
+#include "loesungsweg/working.h"
 
 namespace tornavik::working {
 
-// What the window has room for: lines, and Windows-1252 characters in each.
-inline constexpr std::size_t kLines = 18;
+// What the window has room for: lines, and Windows-1252 characters in each. A table row
+// takes less height than a sentence, so the longest working (sixteen divisions, the
+// result and three lines of check) is no higher than eighteen sentences.
+inline constexpr std::size_t kMaxLines = 22;
 inline constexpr std::size_t kLineWidth = 80;
 
 // The tooltip of both trainers' answer entry and verdict, so that F1 is found without a
 // manual (UTF-8, as layouts hold their texts).
 inline constexpr std::string_view kTooltip = "F1 zeigt den Lösungsweg";
 
-// Shows `lines` (Windows-1252; beyond the window's room cut off) centred over the calling
-// thread's window and returns when the learner has closed it.
-void OEFFNELOESUNGSWEG(std::span<const std::string> lines);
+// Shows `lines` (beyond the window's room cut off) over the calling thread's window, in a
+// window as high as they need, and returns when the learner has closed it.
+void OEFFNELOESUNGSWEG(const Working& lines);
 
 }  // namespace tornavik::working

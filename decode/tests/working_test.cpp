@@ -10,13 +10,15 @@
 #include <string_view>
 #include <vector>
 
-#include "numberbase/zahlenbasis.h"
+#include "loesungsweg/layout.h"
 #include "loesungsweg/loesungsweg.h"
+#include "numberbase/zahlenbasis.h"
 
 namespace tornavik::decode {
 namespace {
 
-using Lines = std::vector<std::string>;
+using working::Line;
+using working::Working;
 
 class NoWindow : public rt::RoutineContext {
   public:
@@ -53,40 +55,90 @@ class WorkingTest : public ::testing::Test {
 
 const rt::Text<10> kRichtig{"Richtig"};
 
+Line row(std::string text) {
+    return {std::move(text), true};
+}
+
 TEST(PlaceValueWorking, TheLinesAsTheBoardShowsThem) {
     EXPECT_EQ(placeValueWorking(13, 2),
-              (Lines{"So wird 1 1 0 1 (Basis 2) als Dezimalzahl gelesen:",
-                     "1 \xB7 2^3 = 1 \xB7 8 = 8", "1 \xB7 2^2 = 1 \xB7 4 = 4",
-                     "0 \xB7 2^1 = 0 \xB7 2 = 0", "1 \xB7 2^0 = 1 \xB7 1 = 1", "Summe: 13"}));
-    // Digits above 9 stand as their letter, their value beside it.
-    EXPECT_EQ(
-        placeValueWorking(0xC7, 16),
-        (Lines{"So wird C 7 (Basis 16) als Dezimalzahl gelesen:", "C \xB7 16^1 = 12 \xB7 16 = 192",
-               "7 \xB7 16^0 = 7 \xB7 1 = 7", "Summe: 199"}));
+              (Working{{"So wird 1101 (Basis 2) in das Zehnersystem umgerechnet:"},
+                       {"Stellenwerttafel (Ziffer \xB7 Stellenwert = Produkt):"},
+                       row("Stellenwert 8  4  2  1"),
+                       row("Ziffer      1  1  0  1"),
+                       row("Produkt     8  4  0  1"),
+                       {"Summe: 8 + 4 + 0 + 1 = 13"},
+                       {"1101 (Basis 2) = 13"}}));
+    // Above base 10 a row gives each digit's value; the columns take the widest number.
+    EXPECT_EQ(placeValueWorking(0xC7, 16),
+              (Working{{"So wird C7 (Basis 16) in das Zehnersystem umgerechnet:"},
+                       {"Stellenwerttafel (Ziffernwert \xB7 Stellenwert = Produkt):"},
+                       row("Stellenwert  16    1"),
+                       row("Ziffer        C    7"),
+                       row("Ziffernwert  12    7"),
+                       row("Produkt     192    7"),
+                       {"Summe: 192 + 7 = 199"},
+                       {"C7 (Basis 16) = 199"}}));
 }
 
-TEST_F(WorkingTest, TheTaskSetInTheBaseItWasSetIn) {
+TEST(PlaceValueWorking, SixteenPlacesInTwoBlocksAndTheSumContinued) {
+    const Working w = placeValueWorking(65535, 2);
+    ASSERT_EQ(w.size(), 12U);
+    EXPECT_EQ(w[2].text, "Stellenwert 32768  16384   8192   4096   2048   1024    512    256");
+    EXPECT_EQ(w[3].text, "Ziffer          1      1      1      1      1      1      1      1");
+    EXPECT_EQ(w[5], row(""));
+    EXPECT_EQ(w[6].text, "Stellenwert   128     64     32     16      8      4      2      1");
+    EXPECT_EQ(w[9].text, "Summe: 32768 + 16384 + 8192 + 4096 + 2048 + 1024 + 512 + 256 + 128");
+    EXPECT_EQ(w[10].text, "      + 64 + 32 + 16 + 8 + 4 + 2 + 1 = 65535");
+    EXPECT_EQ(w[11].text, "1111111111111111 (Basis 2) = 65535");
+}
+
+TEST_F(WorkingTest, TheTaskSetInTheBaseItWasSetInSaysItNoLongerCounts) {
     draw(11, 12);
     Zahlenbasis = 3;  // another window changed the base since
-    EXPECT_EQ(showWorking(s), placeValueWorking(11, 12));
+    Working expected = placeValueWorking(11, 12);
+    expected.insert(expected.begin(),
+                    {"Diese Aufgabe z\xE4hlt jetzt nicht mehr in der Statistik."});
+    EXPECT_EQ(showWorking(s), expected);
     EXPECT_TRUE(s.workingShown);
 
-    // A typed task, however large, is worked exactly; sixteen digits still fit.
-    type("FFFFFFFFFFFFFFFF", 16);
-    const Lines lines = showWorking(s);
-    EXPECT_EQ(lines.size(), working::kLines);
-    EXPECT_EQ(lines[1], "F \xB7 16^15 = 15 \xB7 1152921504606846976 = 17293822569102704640");
-    EXPECT_EQ(lines.back(), "Summe: 18446744073709551615");
+    // The largest typed task an answer can match is worked; one above it is not, and the
+    // window says why.
+    type("99999", 10);
+    EXPECT_EQ(showWorking(s).back().text, "99999 (Basis 10) = 99999");
+    EXPECT_TRUE(s.workingShown);
+    for (const char* digits : {"100000", "FFFFFFFFFFFFFFFF"}) {
+        type(digits, digits[0] == 'F' ? 16 : 10);
+        const std::string task =
+            std::string(digits) + (digits[0] == 'F' ? " (Basis 16)" : " (Basis 10)");
+        EXPECT_EQ(
+            texts(showWorking(s)),
+            (std::vector<std::string>{"Auf diese Aufgabe passt keine Antwort:",
+                                      task + " ist gr\xF6\xDF"
+                                             "er als 99999, die Antwort hat aber",
+                                      "h\xF6"
+                                      "chstens f\xFCnf Ziffern. Gib eine kleinere Zahl ein."}));
+        EXPECT_FALSE(s.workingShown);
+    }
 }
 
-TEST_F(WorkingTest, WithoutATaskThirteenInTheCurrentBaseAsAnExample) {
+TEST_F(WorkingTest, WithoutATaskAnExampleWithThreeDigitsAndInBasesAbove10ALetter) {
     type("1G", 16);  // no task: an invalid character
     ASSERT_EQ(s.Aufgabenzahl, 0);
-    Lines expected = placeValueWorking(13, 16);
-    expected.insert(expected.begin(), "Es ist keine Aufgabe gestellt; ein Beispiel:");
-    EXPECT_EQ(showWorking(s), expected);
-    EXPECT_EQ(expected[1], "So wird D (Basis 16) als Dezimalzahl gelesen:");
-    EXPECT_EQ(expected[2], "D \xB7 16^0 = 13 \xB7 1 = 13");
+    for (int base = 2; base <= 16; ++base) {
+        Zahlenbasis = base;
+        const Working lines = showWorking(s);
+        ASSERT_GE(lines.size(), 3U);
+        EXPECT_EQ(lines[0].text, "Es ist keine Aufgabe gestellt; ein Beispiel:");
+        // The result line starts "DIGITS (Basis b) =".
+        const std::string& result = lines.back().text;
+        const std::string digits = result.substr(0, result.find(' '));
+        EXPECT_TRUE(result.starts_with(digits + " (Basis " + std::to_string(base) + ") = "))
+            << result;
+        EXPECT_GE(digits.size(), 3U) << result;
+        EXPECT_EQ(digits.find_first_of("ABCDEF") != std::string::npos, base > 10) << result;
+    }
+    Zahlenbasis = 16;
+    EXPECT_EQ(showWorking(s)[1].text, "So wird 1FE (Basis 16) in das Zehnersystem umgerechnet:");
     EXPECT_FALSE(s.workingShown);
 }
 
@@ -119,6 +171,8 @@ TEST_F(WorkingTest, ARightAnswerAfterTheWorkingCountsNowhereTheNextTaskCounts) {
 }
 
 bool readNumber(std::string_view& s, std::uint64_t& value) {
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc{}) return false;
     s.remove_prefix(static_cast<std::size_t>(end - s.data()));
@@ -131,9 +185,29 @@ bool skip(std::string_view& s, std::string_view literal) {
     return true;
 }
 
-// Every task in every base: the heading shows the digits as NEUEZAHL writes them, each
-// line multiplies its digit's value by the power at its place, highest place first, and
-// the products sum to the task; all within the window.
+// The cells of a table row after its label, each right-aligned in `width` characters
+// (the width of the row's first cell) and two blanks apart.
+bool cells(std::string_view row, std::string_view label, std::vector<std::string_view>& out) {
+    if (!skip(row, label)) return false;
+    const std::size_t width = row.find_first_not_of(' ') == std::string_view::npos
+                                  ? 0
+                                  : row.find(' ', row.find_first_not_of(' '));
+    const std::size_t firstWidth = width == std::string_view::npos ? row.size() : width;
+    for (std::size_t at = 0; at < row.size(); at += firstWidth + 2) {
+        std::string_view cell = row.substr(at, firstWidth);
+        if (cell.size() != firstWidth || cell.back() == ' ' ||
+            (at + firstWidth < row.size() && row.substr(at + firstWidth, 2) != "  "))
+            return false;
+        out.push_back(cell.substr(cell.find_first_not_of(' ')));
+    }
+    return true;
+}
+
+// Every task in every base, read back from the lines themselves: the heading shows the
+// digits NEUEZAHL writes; the table gives each place its value, a power of the base from
+// 1 upward, each digit (and above base 10 its value) under it and their product under
+// that, in columns of one width; the written-out sum adds exactly those products to the
+// task; and all of it fits the window.
 TEST(PlaceValueWorkingExhaustive, EveryTaskInEveryBaseSumsToTheTask) {
     int failures = 0;
     auto fail = [&](int base, int n, std::string_view what) {
@@ -144,52 +218,84 @@ TEST(PlaceValueWorkingExhaustive, EveryTaskInEveryBaseSumsToTheTask) {
     chooseRange(s, 3);
     for (int base = 2; base <= 16; ++base) {
         Zahlenbasis = base;
-        const std::string headingEnd =
-            " (Basis " + std::to_string(base) + ") als Dezimalzahl gelesen:";
+        const bool letters = base > 10;
+        const std::string inBase = " (Basis " + std::to_string(base) + ")";
         for (int n = 1; n <= 65535; ++n) {
             window.next = n;
             NEUEZAHL(s, window);
-            std::string_view shown = s.Aufgabe.view();
-            shown = shown.substr(shown.find_first_not_of(' '));
-            shown = shown.substr(0, shown.find_last_not_of(' ') + 1);
+            std::string shown;
+            for (const char c : s.Aufgabe.view())
+                if (c != ' ') shown += c;
 
-            const Lines lines = placeValueWorking(static_cast<std::uint64_t>(n), base);
-            const std::size_t digits = lines.size() - 2;
-            if (lines.size() < 3 || lines.size() > working::kLines ||
-                lines.front() != "So wird " + std::string(shown) + headingEnd) {
-                fail(base, n, lines.front());
+            const Working lines = placeValueWorking(static_cast<std::uint64_t>(n), base);
+            if (lines.size() < 7 || lines.size() > working::kMaxLines ||
+                working::textHeight(lines) > working::loesungswindow::kMostTextH ||
+                lines[0].text !=
+                    "So wird " + shown + inBase + " in das Zehnersystem umgerechnet:" ||
+                lines.back().text != shown + inBase + " = " + std::to_string(n)) {
+                fail(base, n, lines.front().text + " ... " + lines.back().text);
                 continue;
             }
-            std::uint64_t sum = 0;
-            for (std::size_t k = 1; k + 1 < lines.size(); ++k) {
-                if (lines[k].size() > working::kLineWidth) fail(base, n, "too long: " + lines[k]);
-                const std::size_t place = digits - k;
-                std::uint64_t power = 1;
-                for (std::size_t p = 0; p < place; ++p)
-                    power *= static_cast<std::uint64_t>(base);
-                std::string_view line = lines[k];
-                const char letter = line.empty() ? '?' : line.front();
-                line.remove_prefix(line.empty() ? 0 : 1);
-                std::uint64_t b = 0, exponent = 0, value = 0, p = 0, product = 0;
-                const bool parsed = skip(line, " \xB7 ") && readNumber(line, b) &&
-                                    skip(line, "^") && readNumber(line, exponent) &&
-                                    skip(line, " = ") && readNumber(line, value) &&
-                                    skip(line, " \xB7 ") && readNumber(line, p) &&
-                                    skip(line, " = ") && readNumber(line, product) && line.empty();
-                const char expectedLetter = static_cast<char>(value > 9 ? value + 55 : value + '0');
-                // The shown digits stand two apart, highest first.
-                const char shownDigit = shown[2 * (k - 1)];
-                if (!parsed || b != static_cast<std::uint64_t>(base) || exponent != place ||
-                    value >= b || letter != expectedLetter || letter != shownDigit || p != power ||
-                    product != value * p || (k == 1 && value == 0)) {
-                    fail(base, n, lines[k]);
+            std::vector<std::string_view> places, digits, values, products;
+            std::size_t k = 2;
+            bool parsed = true;
+            for (; k < lines.size() && lines[k].table && parsed; ++k) {
+                const std::string& l = lines[k].text;
+                if (l.size() > working::kTableChars) parsed = false;
+                if (l.empty()) continue;  // between two blocks
+                const auto next = [&]() -> std::string_view {
+                    return ++k < lines.size() && lines[k].table ? std::string_view(lines[k].text)
+                                                                : "?";
+                };
+                parsed = parsed && cells(l, "Stellenwert ", places) &&
+                         cells(next(), "Ziffer      ", digits) &&
+                         (!letters || cells(next(), "Ziffernwert ", values)) &&
+                         cells(next(), "Produkt     ", products) &&
+                         lines[k].text.size() == l.size();
+            }
+            if (!parsed || digits.size() != shown.size() || places.size() != shown.size() ||
+                products.size() != shown.size() || (letters && values.size() != shown.size())) {
+                fail(base, n, "table: " + lines[k - 1].text);
+                continue;
+            }
+            std::uint64_t place = 1;
+            std::vector<std::string> terms;
+            for (std::size_t d = shown.size(); d-- > 0;) {
+                const char c = shown[d];
+                const std::uint64_t value = static_cast<std::uint64_t>(c > '9' ? c - 55 : c - '0');
+                if (digits[d] != std::string_view(&shown[d], 1) ||
+                    places[d] != std::to_string(place) ||
+                    products[d] != std::to_string(value * place) ||
+                    (letters && values[d] != std::to_string(value))) {
+                    fail(base, n, "column " + std::to_string(d));
                     break;
                 }
-                sum += product;
+                place *= static_cast<std::uint64_t>(base);
             }
-            if (sum != static_cast<std::uint64_t>(n) ||
-                lines.back() != "Summe: " + std::to_string(n)) {
-                fail(base, n, lines.back() + ", the lines sum to " + std::to_string(sum));
+            // The sum, its continued lines joined, adds the products to the task.
+            std::string sum;
+            for (; k + 1 < lines.size(); ++k) {
+                std::string_view l = lines[k].text;
+                if (lines[k].table || (sum.empty() ? !skip(l, "Summe: ") : !skip(l, "      + ")) ||
+                    l.size() > working::kLineWidth) {
+                    sum = "?";
+                    break;
+                }
+                if (!sum.empty()) sum += " + ";
+                sum += l;
+            }
+            std::string_view rest = sum;
+            std::uint64_t total = 0, stated = 0;
+            bool holds = true;
+            for (std::size_t d = 0; d < products.size() && holds; ++d) {
+                std::uint64_t p = 0;
+                holds = (d == 0 || skip(rest, " + ")) && readNumber(rest, p) &&
+                        std::to_string(p) == products[d];
+                total += p;
+            }
+            if (!holds || !skip(rest, " = ") || !readNumber(rest, stated) || !rest.empty() ||
+                stated != static_cast<std::uint64_t>(n) || total != stated) {
+                fail(base, n, "Summe: " + sum);
             }
         }
     }

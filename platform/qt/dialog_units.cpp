@@ -13,10 +13,14 @@ namespace {
 
 constexpr const char* kInstalled = "Liberation Sans";
 constexpr const char* kLastResort = "DejaVu Sans";
+// Courier New's metrics, for the fixed-pitch tables of the worked solutions.
+constexpr const char* kInstalledMono = "Liberation Mono";
+constexpr const char* kLastResortMono = "DejaVu Sans Mono";
 
 struct Substitute {
     std::string_view family;  // as the layouts name it; empty: the system default
     int weight;               // the weight the family stands for; 0: the layout's
+    bool fixedPitch = false;
 };
 
 // Arial Black is a family of its own on the desktop the layouts come from; here it is the
@@ -26,6 +30,7 @@ constexpr std::array kSubstitutes = {
     Substitute{"MS Sans Serif", 0},
     Substitute{"Arial", 0},
     Substitute{"Arial Black", 900},
+    Substitute{"Courier New", 0, true},
 };
 
 // The system default has no size in points: it is the size whose base units are 8 × 16.
@@ -51,8 +56,9 @@ QFont makeFont(std::string_view family, int pixels, int weight) {
     for (const auto& s : kSubstitutes) {
         if (s.family == family) sub = &s;
     }
+    const bool mono = sub != nullptr && sub->fixedPitch;
     QStringList families;
-    families << QString::fromLatin1(kInstalled);
+    families << QString::fromLatin1(mono ? kInstalledMono : kInstalled);
     if (sub != nullptr) {
         if (sub->weight != 0) weight = sub->weight;
         // Where the Liberation fonts are missing, the original is the nearest (on a desktop
@@ -63,10 +69,10 @@ QFont makeFont(std::string_view family, int pixels, int weight) {
     } else {
         families.prepend(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
     }
-    families << QString::fromLatin1(kLastResort);
+    families << QString::fromLatin1(mono ? kLastResortMono : kLastResort);
     QFont font;
     font.setFamilies(families);
-    font.setStyleHint(QFont::SansSerif);
+    font.setStyleHint(mono ? QFont::Monospace : QFont::SansSerif);
     font.setPixelSize(pixels);
     // Layout weights and Qt's share the OpenType scale from 100 to 900.
     font.setWeight(static_cast<QFont::Weight>(std::clamp(weight == 0 ? 400 : weight, 100, 900)));

@@ -11,9 +11,9 @@
 // make it sharper.
 //
 // The layouts name the fonts of the desktop they were drawn on ("Arial", "Arial Black",
-// "MS Sans Serif" and the system default); we draw them with the Liberation fonts, which
-// have Arial's metrics. Where those are missing the nearest installed font stands in, and
-// the program says so once on standard error.
+// "MS Sans Serif", "Courier New" and the system default); we draw them with the Liberation
+// fonts, which have Arial's and Courier New's metrics. Where those are missing the nearest
+// installed font stands in, and the program says so once on standard error.
 //
 // GUI thread only.
 #pragma once

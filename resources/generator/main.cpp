@@ -4,11 +4,13 @@
 //   tornavik_make_resources OUTPUT_DIR
 //
 // writes MYICON.ICO, TEST.WMF, tornavik.png (48 pixels, embedded and installed),
-// tornavik-256.png (installed only) and resources.cpp.
+// tornavik-256.png (installed only), tornavik.ico (the Windows program's icon, with the
+// sizes Windows asks for up to 200 % and its large views) and resources.cpp.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,10 @@ int main(int argc, char** argv) {
         writeFile(dir / "tornavik.png", png);
         writeFile(dir / "tornavik-256.png", tornavik::resources::encodePng(drawEmblem(256)));
         writeFile(dir / "TEST.WMF", wmf);
+        std::vector<tornavik::resources::Image> windowsSizes;
+        for (int size : {16, 20, 24, 32, 40, 48, 64, 256})
+            windowsSizes.push_back(drawEmblem(size));
+        writeFile(dir / "tornavik.ico", tornavik::resources::encodeIco(windowsSizes, 256));
         writeSource(dir / "resources.cpp", ico, png, wmf);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tornavik_make_resources: %s\n", e.what());

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <cstdint>
@@ -178,6 +179,44 @@ TEST(Icon, PngChunksAreWellFormed) {
     }
     EXPECT_EQ(at, png.size());
     EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+}
+
+// The Windows program's icon: the sizes Windows picks from at 100 % to 200 % and for its
+// large views, the largest as PNG, each one readable and drawn at its own size.
+TEST(Icon, WindowsIconHasEverySizeAndQtReadsThem) {
+    QFile file(TORNAVIK_WINDOWS_ICON);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    const auto ico =
+        std::as_bytes(std::span(data.constData(), static_cast<std::size_t>(data.size())));
+    const std::vector<int> sizes = {16, 20, 24, 32, 40, 48, 64, 256};
+    ASSERT_GE(ico.size(), 6 + 16 * sizes.size());
+    ASSERT_EQ(le16(ico, 4), sizes.size());
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const std::size_t entry = 6 + 16 * i;
+        EXPECT_EQ(static_cast<int>(ico[entry]), sizes[i] % 256) << sizes[i];
+        const std::uint32_t offset = le32(ico, entry + 12);
+        ASSERT_LE(std::size_t{offset} + le32(ico, entry + 8), ico.size());
+        const bool png = be32(ico, offset) == 0x89504E47u;
+        EXPECT_EQ(png, sizes[i] == 256) << sizes[i];
+        if (!png) {
+            EXPECT_EQ(le32(ico, offset + 8), 2u * static_cast<unsigned>(sizes[i]));
+        }
+    }
+
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer, "ico");
+    ASSERT_EQ(reader.imageCount(), static_cast<int>(sizes.size()));
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        SCOPED_TRACE(sizes[i]);
+        ASSERT_TRUE(reader.jumpToImage(static_cast<int>(i)));
+        const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(sizes[i], sizes[i]));
+        // Transparent corners, an opaque middle.
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(image.pixel(sizes[i] / 2, sizes[i] / 2)), 255);
+    }
 }
 
 TEST(SplashMetafile, HeadersDescribeTheRecords) {

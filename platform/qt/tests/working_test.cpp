@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLabel>
@@ -18,11 +19,12 @@
 #include "decode/working.h"
 #include "encode/codewindow.h"
 #include "encode/working.h"
+#include "loesungsweg/layout.h"
+#include "numberbase/zahlenbasis.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_windowing_system.h"
 #include "platform/qt/tests/qt_test_support.h"
 #include "runtime/cp1252.h"
-#include "loesungsweg/layout.h"
 
 namespace tornavik::qt {
 namespace {
@@ -47,7 +49,8 @@ class QtWorking : public ::testing::Test {
         view.parent = parent;
         for (std::size_t i = 0; i < layout.controls.size(); ++i) {
             view.controls.push_back(
-                {i < texts.size() ? texts[i] : std::string(layout.controls[i].text)});
+                {.text = i < texts.size() ? texts[i] : std::string(layout.controls[i].text),
+                 .visible = !layout.controls[i].hidden});
         }
         ws.openWindow(view);
         testing::showPosted(ws);
@@ -55,6 +58,13 @@ class QtWorking : public ::testing::Test {
     }
     testing::RecordingSink sink;
     QtWindowingSystem ws{QtWindowingSystem::Mode::Scripted};
+
+    class NoWindow : public rt::RoutineContext {
+      public:
+        void redisplay(int) override {}
+        void focus(int) override {}
+        int random(int low, int) override { return low; }
+    } noWindow;
 };
 
 TEST_F(QtWorking, TheTooltipRestsOnTheAnswerAndTheVerdictOfBothTrainers) {
@@ -94,37 +104,63 @@ TEST_F(QtWorking, TheTooltipRestsOnTheAnswerAndTheVerdictOfBothTrainers) {
     }
 }
 
-TEST_F(QtWorking, TheWindowHoldsItsWidestLines) {
-    // The widest headings and lines the working writes: sixteen digits in base 2 and 16,
-    // and the largest typed number in base 16.
-    std::vector<std::string> texts;
-    const auto add = [&](const std::vector<std::string>& lines) {
-        for (const auto& l : lines)
-            texts.push_back(rt::toUtf8(l));
-    };
-    add(decode::placeValueWorking(65535, 2));
-    add(decode::placeValueWorking(0xFFFFFFFFFFFFFFFFULL, 16));
-    add(encode::divisionWorking(65535, 2));
-    std::sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
-        return QFontMetrics(QFont()).horizontalAdvance(QString::fromStdString(a)) >
-               QFontMetrics(QFont()).horizontalAdvance(QString::fromStdString(b));
-    });
-    texts.resize(working::kLines);
-
-    QtWindow& w = open(working::kLoesungsWindow, 1, 0, texts);
-    int lastBottom = 0;
-    for (int i = 0; i < static_cast<int>(working::kLines); ++i) {
-        auto* label = qobject_cast<QLabel*>(w.control(i));
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->text().toStdString(), texts[static_cast<std::size_t>(i)]);
-        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
-            << label->text().toStdString();
-        EXPECT_GE(label->height(), label->fontMetrics().height());
-        lastBottom = std::max(lastBottom, label->geometry().bottom());
+// The widest and the longest workings there are: the largest tasks and those of the most
+// letter digits in every base, the examples, and a typed task no answer can match. Each
+// opens in a window of its own shape, whose lines hold their texts, sentences in the
+// window's font and table rows in the fixed-pitch one, and whose "Ok" lies below them.
+TEST_F(QtWorking, TheWindowHoldsEveryWorkingItShows) {
+    std::vector<working::Working> workings;
+    for (int base = 2; base <= 16; ++base) {
+        for (const std::int32_t n : {65535, 65534, 61166, 43981, 32768, 4095}) {
+            workings.push_back(encode::divisionWorking(n, base));
+            workings.push_back(decode::placeValueWorking(static_cast<std::uint64_t>(n), base));
+        }
+        workings.push_back(decode::placeValueWorking(decode::kLargestAnswer, base));
+        encode::Exercise e;
+        decode::Exercise d;
+        Zahlenbasis = base;
+        workings.push_back(encode::showWorking(e));
+        workings.push_back(decode::showWorking(d));
     }
-    QWidget* ok = w.control(static_cast<int>(working::kLines));
-    EXPECT_GT(ok->geometry().top(), lastBottom);
-    EXPECT_TRUE(w.surface()->rect().contains(ok->geometry()));
+    decode::Exercise typed;
+    Zahlenbasis = 16;
+    typed.Eingabezahl = "FFFFFFFFFFFFFFFF";
+    decode::ZAHLPRUEFEN(typed, noWindow);
+    workings.push_back(decode::showWorking(typed));
+    Zahlenbasis = 2;
+
+    rt::WindowId id = 1;
+    for (const working::Working& lines : workings) {
+        ASSERT_LE(lines.size(), working::kMaxLines);
+        const rt::Layout& layout = working::layoutFor(lines);
+        std::vector<std::string> texts;
+        for (const auto& l : lines)
+            texts.push_back(rt::toUtf8(l.text));
+        QtWindow& w = open(layout, id++, 0, texts);
+        int lastBottom = 0;
+        for (int i = 0; i < static_cast<int>(working::kMaxLines); ++i) {
+            auto* label = qobject_cast<QLabel*>(w.control(i));
+            ASSERT_NE(label, nullptr);
+            const auto k = static_cast<std::size_t>(i);
+            EXPECT_EQ(label->isVisibleTo(w.surface()), k < lines.size());
+            if (k >= lines.size()) continue;
+            EXPECT_EQ(label->text().toStdString(), texts[k]);
+            EXPECT_EQ(label->font().fixedPitch() || QFontInfo(label->font()).fixedPitch(),
+                      lines[k].table)
+                << texts[k];
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << texts[k];
+            EXPECT_GE(label->height(), label->fontMetrics().height()) << texts[k];
+            lastBottom = std::max(lastBottom, label->geometry().bottom());
+        }
+        QWidget* ok = w.control(static_cast<int>(working::kMaxLines));
+        EXPECT_GT(ok->geometry().top(), lastBottom);
+        EXPECT_TRUE(w.surface()->rect().contains(ok->geometry()));
+        // No higher than the eighteen sentences the window always had room for.
+        EXPECT_LE(layout.h, 214);
+        ws.closeWindow(w.id(), 0);
+        testing::showPosted(ws);
+    }
 }
 
 // Centred over a trainer pushed half out of the frame to the left, the working stays on
@@ -134,7 +170,7 @@ TEST_F(QtWorking, TheWindowStaysOnTheScreen) {
     QtWindow& trainer = open(encode::kCodeWindow, 2, 1);
     trainer.outer()->move(-trainer.outer()->width() / 2, 0);
     testing::showPosted(ws);
-    QtWindow& w = open(working::kLoesungsWindow, 3, 2);
+    QtWindow& w = open(working::layoutFor(encode::divisionWorking(65535, 2)), 3, 2);
     const QRect room = w.outer()->screen()->availableGeometry();
     EXPECT_TRUE(room.contains(w.outer()->frameGeometry()))
         << w.outer()->frameGeometry().x() << "," << w.outer()->frameGeometry().y();

@@ -300,7 +300,11 @@ TEST_F(EveryWindow, TheWorkedSolutionOfBothTrainers) {
         settle();
         QtWindow& working = active();
         ASSERT_EQ(working.layout().name, "OEFFNELOESUNGSWEG$LOESUNGSWINDOW");
-        expectDesignedSize(working, QSize(600, 428));
+        // As high as its working needs, and no higher than the eighteen sentences it once
+        // always took.
+        const int height = working.units().y(working.layout().h);
+        EXPECT_LT(height, 428);
+        expectDesignedSize(working, QSize(600, height));
         EXPECT_EQ(driver.click(working.layout().controls.back().field), "");  // "Ok"
         settle();
     }

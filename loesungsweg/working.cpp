@@ -1,0 +1,89 @@
+#include "loesungsweg/working.h"
+
+#include <algorithm>
+
+namespace tornavik::working {
+
+std::vector<std::string> texts(const Working& w) {
+    std::vector<std::string> out;
+    out.reserve(w.size());
+    for (const Line& l : w)
+        out.push_back(l.text);
+    return out;
+}
+
+std::string systemName(std::int32_t base) {
+    switch (base) {
+        case 2:
+            return "das Zweiersystem";
+        case 3:
+            return "das Dreiersystem";
+        case 5:
+            return "das F\xFCnfersystem";
+        case 8:
+            return "das Achtersystem";
+        case 10:
+            return "das Zehnersystem";
+        case 16:
+            return "das Sechzehnersystem";
+        default:
+            return "das System zur Basis " + std::to_string(base);
+    }
+}
+
+char digitChar(std::uint64_t value) {
+    return static_cast<char>(value > 9 ? value + 55 : value + '0');
+}
+
+std::string digitsOf(std::uint64_t value, std::int32_t base) {
+    const auto b = static_cast<std::uint64_t>(base < 2 || base > 16 ? 2 : base);
+    std::string digits;
+    do {
+        digits.push_back(digitChar(value % b));
+        value /= b;
+    } while (value != 0);
+    std::reverse(digits.begin(), digits.end());
+    return digits;
+}
+
+std::string inBase(std::uint64_t value, std::int32_t base) {
+    return digitsOf(value, base) + " (Basis " + std::to_string(base) + ")";
+}
+
+std::uint64_t exampleNumber(std::int32_t base) {
+    if (base < 3 || base > 16) return 13;
+    // The digits 1, base - 1, base - 2.
+    const auto b = static_cast<std::uint64_t>(base);
+    return b * b + (b - 1) * b + (b - 2);
+}
+
+std::string rightAligned(std::string_view text, std::size_t width) {
+    std::string out(width > text.size() ? width - text.size() : 0, ' ');
+    out += text;
+    return out;
+}
+
+std::vector<std::string> sumLines(std::string_view prefix, const std::vector<std::string>& terms,
+                                  std::string_view suffix) {
+    constexpr std::string_view kPlus = " + ";
+    constexpr std::string_view kContinued = "      + ";
+    std::vector<std::string> lines;
+    std::string line(prefix);
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        const std::string_view sep = k == 0 ? std::string_view() : kPlus;
+        // The last term keeps the suffix ("= 13") on its line.
+        const std::size_t tail = k + 1 == terms.size() ? suffix.size() : 0;
+        if (k > 0 && line.size() + sep.size() + terms[k].size() + tail > kSentenceChars) {
+            lines.push_back(std::move(line));
+            line = std::string(kContinued);
+        } else {
+            line += sep;
+        }
+        line += terms[k];
+    }
+    line += suffix;
+    lines.push_back(std::move(line));
+    return lines;
+}
+
+}  // namespace tornavik::working

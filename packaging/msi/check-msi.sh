@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# The Windows installer as a school's IT meets it, under Wine on a virtual display: its
+# tables read statically, then installed silently into a Wine prefix of its own, the
+# installed program started from its Start-menu shortcut's target (read from the .lnk
+# file and held against the MSI's Shortcut table), toured through its menu with real
+# keys until every tool is open, closed with "&Schließen" (exit code 0), and removed
+# silently with nothing left in Program Files, the Start menu or the list of installed
+# programs. No download of any kind: no Mono, no Gecko.
+#
+#   bash packaging/msi/check-msi.sh MSI WINDOW_LIST_EXE
+#
+# WINDOW_LIST_EXE is tornavik-window-list.exe (window_list.cpp), which reads from outside
+# what the running program shows. Needs wine64, Xvfb, xdotool, msitools, python3.
+set -euo pipefail
+
+msi=$(realpath "${1:?usage: check-msi.sh MSI WINDOW_LIST_EXE}")
+lister=$(realpath "${2:?usage: check-msi.sh MSI WINDOW_LIST_EXE}")
+version=$(basename "$msi" | sed -n 's/^tornavik-\(.*\)-x64\.msi$/\1/p')
+[ -n "$version" ] || { echo "check-msi: $msi is not named tornavik-VERSION-x64.msi" >&2; exit 1; }
+
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=$(command -v wine64)
+wineserver=$(dirname "$wine")/wineserver
+work=$(mktemp -d "${TMPDIR:-/tmp}/tornavik-msi.XXXXXX")
+export WINEPREFIX=$work/prefix WINEDEBUG=-all
+# No Mono, no Gecko; and no menu entries of the Linux desktop made for what is installed.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export HOME=$work/home XDG_RUNTIME_DIR=$work
+mkdir -p "$HOME"
+
+xvfb=""
+program=""
+cleanup() {
+    [ -n "$program" ] && kill "$program" 2>/dev/null
+    "$wineserver" -k 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+note() { echo "check-msi: $*"; }
+fail() {
+    echo "check-msi: FAILED: $*" >&2
+    exit 1
+}
+
+# --- the package's tables
+
+table() { msiinfo export "$msi" "$1" | tr -d '\r' | tail -n +4; }  # rows only, tab-separated
+property() { table Property | awk -F '\t' -v p="$1" '$1 == p { print $2 }'; }
+
+[ "$(property ProductName)" = Tornavik ] || fail "ProductName is '$(property ProductName)'"
+[ "$(property ProductVersion)" = "$version" ] || fail "ProductVersion is not $version"
+[ "$(property Manufacturer)" = Tornavik-Entwickler ] || fail "Manufacturer is '$(property Manufacturer)'"
+[ "$(property ALLUSERS)" = 1 ] || fail "the package does not install per machine"
+[ -n "$(property UpgradeCode)" ] || fail "no UpgradeCode"
+product=$(property ProductCode)
+icon=$(property ARPPRODUCTICON)
+[ -n "$icon" ] || fail "no icon for the list of installed programs"
+table Icon | cut -f1 | grep -qx "$icon" || fail "the icon $icon is not in the Icon table"
+# The major upgrade: an older Tornavik is found by the UpgradeCode and removed.
+table Upgrade | awk -F '\t' -v u="$(property UpgradeCode)" '$1 == u' | grep -q . ||
+    fail "the Upgrade table does not name the UpgradeCode"
+table InstallExecuteSequence | cut -f1 | grep -qx RemoveExistingProducts ||
+    fail "no RemoveExistingProducts: a newer package would not replace an older one"
+msiinfo suminfo "$msi" | grep -q '^Template: x64;' || fail "the package is not for x64"
+# Program Files of the 64-bit system, in a folder of the program's own.
+table Directory | awk -F '\t' '$1 == "ProgramFiles64Folder"' | grep -q . ||
+    fail "not installed under the 64-bit Program Files"
+table File | awk -F '\t' '$3 == "tornavik.exe"' | grep -q . || fail "tornavik.exe is not packed"
+shortcut=$(table Shortcut)
+[ "$(wc -l <<<"$shortcut")" = 1 ] || fail "not exactly one shortcut: $shortcut"
+IFS=$'\t' read -r _ sc_dir sc_name _ sc_target _ <<<"$shortcut"
+[ "$sc_dir" = ProgramMenuFolder ] && [ "$sc_name" = Tornavik ] ||
+    fail "the shortcut is '$sc_name' in $sc_dir, not 'Tornavik' in the Start menu"
+[ "$sc_target" = "[INSTALLDIR]tornavik.exe" ] || fail "the shortcut points at $sc_target"
+mkdir -p "$work/packed"
+(cd "$work/packed" && msiextract -C "$work/packed" "$msi" >/dev/null)
+packed_exe=$(find "$work/packed" -name tornavik.exe | head -n 1)
+[ -n "$packed_exe" ] || fail "msiextract finds no tornavik.exe"
+note "tables: $product, version $version, shortcut 'Tornavik' to $sc_target," \
+    "$(stat -c %s "$msi") bytes"
+
+# --- a display and a prefix of the check's own
+
+exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
+xvfb=$!
+read -r -t 20 display <&3 || fail "Xvfb did not start"
+export DISPLAY=:$display
+"$wine" wineboot --init >/dev/null 2>&1 || fail "wineboot"
+"$wineserver" -w
+
+drive=$WINEPREFIX/drive_c
+install_dir="$drive/Program Files/Tornavik"
+menus=("$drive/ProgramData/Microsoft/Windows/Start Menu/Programs"
+       "$drive/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs")
+uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
+
+# --- install
+
+"$wine" msiexec /i "Z:${msi//\//\\}" /qn ||
+    fail "msiexec /i /qn ended with $?"
+"$wineserver" -w
+[ -f "$install_dir/tornavik.exe" ] || fail "nothing in Program Files\\Tornavik"
+cmp -s "$install_dir/tornavik.exe" "$packed_exe" || fail "the installed tornavik.exe is not the packed one"
+lnk=""
+for dir in "${menus[@]}"; do
+    [ -f "$dir/Tornavik.lnk" ] && lnk="$dir/Tornavik.lnk"
+done
+[ -n "$lnk" ] || fail "no Tornavik.lnk in the Start menu"
+arp=$("$wine" reg query "$uninstall_key" 2>/dev/null | tr -d '\r') || fail "no entry in the list of installed programs"
+for value in "DisplayName:Tornavik" "Publisher:Tornavik-Entwickler" "DisplayVersion:$version"; do
+    grep -Eq "^ +${value%%:*} +REG_SZ +${value#*:}\$" <<<"$arp" ||
+        fail "installed programs: ${value%%:*} is not ${value#*:}"
+done
+[ -f "$drive/windows/Installer/$product/$icon" ] || fail "the icon for installed programs is not installed"
+note "installed: ${install_dir#"$drive/"}, ${lnk#"$drive/"}, list of installed programs"
+
+# --- the program, from the shortcut's target
+
+# A shell link's target: the LinkInfo's local base path (MS-SHLLINK 2.3).
+target=$(python3 - "$lnk" <<'PY'
+import struct, sys
+d = open(sys.argv[1], "rb").read()
+if struct.unpack_from("<I", d, 0)[0] != 0x4C:
+    sys.exit("not a shell link")
+flags = struct.unpack_from("<I", d, 0x14)[0]
+at = 0x4C
+if flags & 0x1:  # HasLinkTargetIDList
+    at += 2 + struct.unpack_from("<H", d, at)[0]
+if not flags & 0x2:  # HasLinkInfo
+    sys.exit("the link has no LinkInfo")
+base = struct.unpack_from("<I", d, at + 16)[0]
+print(d[at + base:d.index(b"\0", at + base)].decode("cp1252"))
+PY
+) || fail "cannot read the shortcut's target"
+[ "$target" = 'C:\Program Files\Tornavik\tornavik.exe' ] ||
+    fail "the shortcut's target is $target, not the installed program"
+note "the shortcut's target: $target"
+
+windows() { "$wine" "$lister" 2>/dev/null | tr -d '\r'; }
+# Waits until the program shows what the extended regular expression in $1 matches.
+await() {
+    local shown
+    for _ in $(seq 1 150); do
+        shown=$(windows)
+        grep -Eq "$1" <<<"$shown" && return 0
+        [ -n "$program" ] && ! kill -0 "$program" 2>/dev/null && fail "the program ended while waiting for: $1"
+        sleep 0.2
+    done
+    printf '%s\n' "$shown" >&2
+    fail "the program never showed: $1"
+}
+keys() {
+    xdotool mousemove 640 512
+    local k
+    for k in "$@"; do
+        xdotool key --delay 100 "$k"
+        sleep 0.3
+    done
+}
+
+cd "$install_dir"
+"$wine" "$target" &
+program=$!
+await '^frame Codieren$'
+await '^owned $'  # the splash: a plain window without a title, owned by the frame
+note "started: the frame and the splash are shown"
+
+keys alt+z c
+await '^child Codieren$'
+keys alt+z d
+await '^child Decodieren$'
+keys alt+t
+await '^child Der Mevo - Rechner$'
+keys alt+h
+await '^owned Hinweise$'
+shown=$(windows)
+[ "$(grep -c '^child ' <<<"$shown")" = 3 ] || fail "not three tool windows: $shown"
+if grep -q '^owned $' <<<"$shown"; then fail "the splash is still shown after the first menu choice"; fi
+note "toured: $(grep -E '^(child|owned) ' <<<"$shown" | cut -d' ' -f2- | paste -sd, -)"
+
+# Back to the frame, on its free client area, then "&Schließen" from "&Datei".
+xdotool mousemove 1250 1000 click 1
+sleep 0.5
+keys alt+d s
+for _ in $(seq 1 100); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 "$program" 2>/dev/null && fail "the program did not end on \"&Schließen\""
+status=0
+wait "$program" || status=$?
+program=""
+[ "$status" = 0 ] || fail "the program ended with exit code $status"
+note "closed with \"&Schließen\": exit code 0"
+cd "$work"
+"$wineserver" -w
+
+# --- remove
+
+"$wine" msiexec /x "$product" /qn || fail "msiexec /x /qn ended with $?"
+"$wineserver" -w
+[ ! -e "$install_dir" ] || fail "left in Program Files: $(find "$install_dir" | head)"
+for dir in "${menus[@]}"; do
+    [ ! -e "$dir/Tornavik.lnk" ] || fail "left in the Start menu: ${dir#"$drive/"}/Tornavik.lnk"
+done
+left=$(find "$drive/ProgramData" "$drive/users" "$drive/Program Files" -iname '*tornavik*' 2>/dev/null)
+[ -z "$left" ] || fail "left behind: $left"
+if "$wine" reg query "$uninstall_key" >/dev/null 2>&1; then fail "still in the list of installed programs"; fi
+note "removed: nothing left in Program Files, the Start menu or the list of installed programs"
