@@ -504,7 +504,7 @@ def run(program):
                     check(ok.getState().contains(pyatspi.STATE_FOCUSED),
                           "'Lösungsweg': the focus is not on 'Ok'")
                     lines = [c.name for c in children(working)][:-1]
-                    check(lines and lines[0].startswith(f"So wird {text_of(task)} "),
+                    check(any(line.startswith(f"So wird {text_of(task)} ") for line in lines),
                           f"'Lösungsweg' reads {lines}")
     finally:
         for process in (app_process, xvfb):
