@@ -60,17 +60,18 @@ constexpr rt::ControlSpec powerText(std::size_t k, int y) {
             .font = kArial9Bold};
 }
 
-// What a screen reader calls power k's button: the power it takes, in the current base
-// ("{9}", the base beside "Potenzen zur Basis") with its value (its text's field).
+// What a screen reader calls power k's button: the power it takes with its value (its
+// text's field), in the base the column was built for: the column's first power ("{13}"),
+// not the base beside it, which follows a base changed elsewhere at once.
 inline constexpr std::array<std::string_view, 16> kPowerButtonName = {
-    "{9} hoch 0 = {7} übernehmen",   "{9} hoch 1 = {13} übernehmen",
-    "{9} hoch 2 = {17} übernehmen",  "{9} hoch 3 = {19} übernehmen",
-    "{9} hoch 4 = {25} übernehmen",  "{9} hoch 5 = {32} übernehmen",
-    "{9} hoch 6 = {34} übernehmen",  "{9} hoch 7 = {41} übernehmen",
-    "{9} hoch 8 = {42} übernehmen",  "{9} hoch 9 = {45} übernehmen",
-    "{9} hoch 10 = {47} übernehmen", "{9} hoch 11 = {50} übernehmen",
-    "{9} hoch 12 = {52} übernehmen", "{9} hoch 13 = {54} übernehmen",
-    "{9} hoch 14 = {56} übernehmen", "{9} hoch 15 = {58} übernehmen",
+    "{13} hoch 0 = {7} übernehmen",   "{13} hoch 1 = {13} übernehmen",
+    "{13} hoch 2 = {17} übernehmen",  "{13} hoch 3 = {19} übernehmen",
+    "{13} hoch 4 = {25} übernehmen",  "{13} hoch 5 = {32} übernehmen",
+    "{13} hoch 6 = {34} übernehmen",  "{13} hoch 7 = {41} übernehmen",
+    "{13} hoch 8 = {42} übernehmen",  "{13} hoch 9 = {45} übernehmen",
+    "{13} hoch 10 = {47} übernehmen", "{13} hoch 11 = {50} übernehmen",
+    "{13} hoch 12 = {52} übernehmen", "{13} hoch 13 = {54} übernehmen",
+    "{13} hoch 14 = {56} übernehmen", "{13} hoch 15 = {58} übernehmen",
 };
 
 // Whether `name` puts in what field `field` shows.
@@ -88,7 +89,7 @@ constexpr bool putsInField(std::string_view name, int field) {
 
 constexpr bool powerButtonNamesFit() {
     for (std::size_t k = 0; k < kPowerButtonName.size(); ++k) {
-        if (!putsInField(kPowerButtonName[k], field::Basis) ||
+        if (!putsInField(kPowerButtonName[k], kPowerText[1]) ||
             !putsInField(kPowerButtonName[k], kPowerText[k]))
             return false;
     }

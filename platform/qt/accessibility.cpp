@@ -459,8 +459,9 @@ void QtWindow::refreshAccessible(int index, bool wasAnnounced) {
     }
 }
 
-// One notification for all: a text field by what it shows, anything else by its name and
-// its value ("Zahl, in Basis 2 zu übersetzen: 13").
+// One notification for all: a text field by what it shows, after the caption that labels
+// it ("Potenzen zur Basis: 16"); anything else by its name and its value ("Zahl, in Basis
+// 2 zu übersetzen: 13").
 void QtWindow::announce(const std::vector<int>& indices) {
     if (announcer_ == nullptr) return;
     QStringList parts;
@@ -470,7 +471,13 @@ void QtWindow::announce(const std::vector<int>& indices) {
         const QString value = unpadded(views_[static_cast<std::size_t>(i)].text);
         if (value.isEmpty()) continue;
         if (spec.kind == ControlKind::Text) {
-            parts << value;
+            const int label = labels_[static_cast<std::size_t>(i)];
+            const QString caption =
+                label >= 0 && layout_->controls[static_cast<std::size_t>(label)].kind ==
+                                  ControlKind::Fixed
+                    ? unpadded(views_[static_cast<std::size_t>(label)].text)
+                    : QString();
+            parts << (caption.isEmpty() ? value : caption + QStringLiteral(": ") + value);
         } else {
             parts << accessibleNameFor(i) + QStringLiteral(": ") + value;
         }

@@ -434,6 +434,44 @@ def exercise(window, task, answer):
             print(f"    {kind} | {role} {name!r}" + (f" | {detail}" if "showing" in kind else ""))
 
 
+def click(acc):
+    import pyatspi
+    x, y, w, h = extents(acc)
+    pyatspi.Registry.generateMouseEvent(x + w // 2, y + h // 2, "b1c")
+    pump(0.5)
+
+
+def ctrl_f6():
+    """Steps to the next child window. Held keys go by the X server's key codes."""
+    import pyatspi
+    control, f6 = 37, 72  # of Xvfb's default keyboard
+    pyatspi.Registry.generateKeyboardEvent(control, None, pyatspi.KEY_PRESS)
+    pyatspi.Registry.generateKeyboardEvent(f6, None, pyatspi.KEY_PRESSRELEASE)
+    pyatspi.Registry.generateKeyboardEvent(control, None, pyatspi.KEY_RELEASE)
+    pump(0.6)
+
+
+def check_base_change(window, surface, calculator):
+    """A base typed in a trainer reaches the calculator: its base is heard at once, and its
+    power buttons are renamed when it has gained the focus and built the new powers."""
+    base = one(surface, "text", "Zahlenbasis", window)
+    if base is None:
+        return
+    click(base)
+    type_keys("16")
+    start = len(notifications())
+    press_key(KEY_ENTER)
+    for _ in range(3):
+        ctrl_f6()
+        if any(c.name.startswith("16 hoch") for c in children(calculator)):
+            break
+    said = notifications()[start:]
+    check("Potenzen zur Basis: 16" in said, f"the calculator's new base was heard as {said}")
+    powers = [c.name for c in children(calculator) if c.name.endswith(" übernehmen")]
+    check(powers == [f"16 hoch {k} = {16 ** k} übernehmen" for k in range(4)],
+          f"in base 16 the power buttons read {powers}")
+
+
 def check_tooltip(app, window, acc):
     """The tooltip shows where the mouse rests on the control, and is read."""
     import pyatspi
@@ -493,6 +531,9 @@ def run(program):
             if task and answer:
                 exercise("Codieren", task, answer)
                 check_tooltip(app, "Codieren", answer)
+                if "Der Mevo - Rechner" in found:
+                    check_base_change("Codieren", found["Codieren"], found["Der Mevo - Rechner"])
+                    click(answer)
                 # F1 shows the worked solution of the pending task, the focus on "Ok".
                 answer.queryComponent().grabFocus()
                 pump(0.3)
