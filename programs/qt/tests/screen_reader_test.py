@@ -108,8 +108,17 @@ def wait_for(what, probe, seconds=15):
         found = probe()
         if found:
             return found
-        time.sleep(0.1)
+        pump(0.1)
     sys.exit(f"screen_reader_test: {what} did not appear")
+
+
+def until(probe, seconds=10):
+    """Listens until `probe` holds (or the time is up), then a moment longer, for what
+    the same change sends after it."""
+    deadline = time.monotonic() + seconds
+    while not probe() and time.monotonic() < deadline:
+        pump(0.05)
+    pump(0.3)
 
 
 def children(acc):
@@ -355,8 +364,9 @@ def check_calculator(window, surface):
     check(len(eights) == 1, f"{window}: {len(eights)} buttons named '8'")
     # A short calculation: after each key the display (and the tape) are heard.
     start = len(notifications())
-    for key in ("3", "+", "4", "="):
+    for n, key in enumerate(("3", "+", "4", "=")):
         act(surface, "push button", key)
+        until(lambda: len(notifications()) > start + n)
     said = notifications()[start:]
     check(len(said) == 4, f"{window}: {len(said)} notifications for 4 keys: {said}")
     for got, display_now in zip(said, ("3", "+", "4", "7")):
@@ -417,6 +427,7 @@ def exercise(window, task, answer):
         start = len(notifications())
         type_keys(typed)
         press_key(KEY_ENTER)
+        until(lambda: len(notifications()) > start)
         said = notifications()[start:]
         verdict = "Richtig" if right else "Falsch"
         now = text_of(task)
@@ -461,8 +472,10 @@ def check_base_change(window, surface, calculator):
     type_keys("16")
     start = len(notifications())
     press_key(KEY_ENTER)
+    until(lambda: "Potenzen zur Basis: 16" in notifications()[start:])
     for _ in range(3):
         ctrl_f6()
+        until(lambda: any(c.name.startswith("16 hoch") for c in children(calculator)), 3)
         if any(c.name.startswith("16 hoch") for c in children(calculator)):
             break
     said = notifications()[start:]
