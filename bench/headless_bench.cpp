@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "calculator/fields.h"
 #include "platform/headless/headless.h"
 #include "runtime/events.h"
 #include "runtime/runtime.h"
@@ -138,18 +139,23 @@ class StampedInput final : public rt::InputSink {
 };
 
 // One run of the program with `tools` tool windows open, the last an encoding window with
-// the focus in its answer entry.
+// the focus in its answer entry, or a calculator.
 class Session {
   public:
-    explicit Session(int tools) {
+    explicit Session(int tools, const char* last = "Codieren") {
         program_.start();
         settle();
         static constexpr const char* kTools[] = {"Decodieren", "Taschenrechner", "Codieren"};
         for (int i = 1; i < tools; ++i)
             open(kTools[i % 3]);
-        encoder_ = open("Codieren");
+        encoder_ = open(last);
         const headless::Screen shown = screen();
         const headless::ShownWindow* w = shown.find(encoder_);
+        if (std::strcmp(last, "Taschenrechner") == 0) {
+            verdict_ = headless::indexOfField(*w->layout, calculator::trwindow::field::Anzeige);
+            if (verdict_ < 0) fail("the calculator window is not as expected");
+            return;
+        }
         verdict_ = headless::indexOfField(*w->layout, kVerdictField);
         const int answer = headless::indexOfField(*w->layout, kAnswerField);
         if (verdict_ < 0 || w->focus != answer) fail("the encoding window is not as expected");
@@ -178,6 +184,27 @@ class Session {
         learner_.key(encoder_, rt::key::Enter, {});
         const auto seen = ws_.waitForChange();
         if (!seen) fail("the verdict did not change after Enter");
+        const double us =
+            std::chrono::duration<double, std::micro>(*seen - input_.sentAt()).count();
+        settle();
+        return us;
+    }
+
+    // The calculator: a keypad 1, timed until the display shows it; every 15 digits a C
+    // (Esc), untimed, so that the display never fills.
+    double keypadDigit() {
+        if (digits_ == 15) {
+            learner_.key(encoder_, rt::key::Esc, {});
+            settle();
+            digits_ = 0;
+        }
+        const auto w = ws_.headless().window(encoder_);
+        if (!w) fail("the calculator window has gone");
+        ws_.watch(encoder_, verdict_, w->controls[static_cast<std::size_t>(verdict_)].text);
+        learner_.key(encoder_, rt::key::Numpad0 + 1, "1");
+        const auto seen = ws_.waitForChange();
+        if (!seen) fail("the display did not change after a keypad 1");
+        ++digits_;
         const double us =
             std::chrono::duration<double, std::micro>(*seen - input_.sentAt()).count();
         settle();
@@ -215,8 +242,9 @@ class Session {
     shell::Program program_{ws_, shell::ProgramOptions{1u, true}};
     StampedInput input_{program_.input()};
     headless::Learner learner_{ws_.headless(), input_};
-    rt::WindowId encoder_ = 0;
-    int verdict_ = -1;
+    rt::WindowId encoder_ = 0;  // the last window opened, the one measured
+    int verdict_ = -1;          // the control whose change ends a sample
+    int digits_ = 0;
 };
 
 void EventLatency(benchmark::State& state) {
@@ -237,6 +265,17 @@ BENCHMARK(EventLatency)
     ->UseManualTime()
     ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);
+
+// A keypad digit into the calculator, for counting the instructions one digit costs
+// (bench/README.md: under callgrind); not one of the figures.
+void KeypadDigit(benchmark::State& state) {
+    Session session(1, "Taschenrechner");
+    for (auto _ : state) {
+        const double us = session.keypadDigit();
+        state.SetIterationTime(us / 1e6);
+    }
+}
+BENCHMARK(KeypadDigit)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // From the close box of the frame until the process has ended, in a child process of its
 // own so that the end is the real one: every thread joined, the process gone. The child

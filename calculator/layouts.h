@@ -307,6 +307,8 @@ inline constexpr rt::Layout kHilfeWindow{
     .controls = hilfewindow::kControls,
 };
 
+static_assert(rt::controlsInside(kTrWindow));
+static_assert(rt::controlsInside(kHilfeWindow));
 static_assert(rt::fieldsInCreationOrder(trwindow::kControls, trwindow::field::Count));
 static_assert(rt::boundCount(trwindow::kControls) == 21);
 static_assert(rt::fieldsInCreationOrder(hilfewindow::kControls, hilfewindow::field::Count));

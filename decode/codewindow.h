@@ -121,7 +121,8 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .align = rt::Align::Right,
      .readOnly = true,
      .name = "Aufgabe in Basis {7}",
-     .announce = 3},
+     .announce = 3,
+     .keepClear = true},
     {.kind = rt::ControlKind::Entry,
      .field = field::Eingabezahl,
      .x = 135,
@@ -133,7 +134,8 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .align = rt::Align::Right,
      .upperCase = true,
      .hidden = true,
-     .name = "Aufgabe in Basis {7}"},
+     .name = "Aufgabe in Basis {7}",
+     .keepClear = true},
     {.kind = rt::ControlKind::Panel,
      .field = field::VerdictPanel,
      .x = 184,
@@ -209,7 +211,7 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .align = rt::Align::Right},
     {.kind = rt::ControlKind::Fixed,
      .field = field::Range2Label,
-     .text = "richtig (15 .. 255)",
+     .text = "richtig (16 .. 255)",
      .x = 34,
      .y = 130,
      .parent = field::Statistics},
@@ -253,7 +255,9 @@ inline constexpr rt::Layout kCodeWindow{
     .key = "quirn$hex",
     .kind = rt::WindowKind::MdiChild,
     .title = "Decodieren",
-    .w = 286,
+    // Wide enough for the group around "Zahlenbasis" and "Zufallszahl" (it ends at 291),
+    // with the margin the window keeps on its left.
+    .w = 301,
     .h = 169,
     .border = rt::Border::Dialog,
     .systemMenu = true,
@@ -263,5 +267,6 @@ inline constexpr rt::Layout kCodeWindow{
     .icon = "MYICON.ICO",
     .controls = kCodeWindowControls,
 };
+static_assert(rt::controlsInside(kCodeWindow));
 
 }  // namespace tornavik::decode

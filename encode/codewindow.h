@@ -102,7 +102,8 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .align = Align::Left,
      .readOnly = true,
      .name = "Zahl, in Basis {7} zu übersetzen",
-     .announce = 3},
+     .announce = 3,
+     .keepClear = true},
     {.kind = ControlKind::Text,
      .field = field::Meldung,
      .x = 153,
@@ -123,7 +124,8 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "s5",
      .bound = true,
      .align = Align::Right,
-     .name = "Zahl, in Basis {7} zu übersetzen"},
+     .name = "Zahl, in Basis {7} zu übersetzen",
+     .keepClear = true},
     {.kind = ControlKind::Entry,
      .field = field::Antwort,
      .x = 154,
@@ -214,7 +216,7 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .align = Align::Right},
     {.kind = ControlKind::Fixed,
      .field = field::Range2Label,
-     .text = "richtig (15 .. 255)",
+     .text = "richtig (16 .. 255)",
      .x = 34,
      .y = 130,
      .parent = field::Statistics},
@@ -252,7 +254,8 @@ inline constexpr rt::Layout kCodeWindow{
     .key = "quirn$quirn",
     .kind = rt::WindowKind::MdiChild,
     .title = "Codieren",
-    .w = 297,
+    // The message line ends at 298.
+    .w = 298,
     .h = 169,
     .border = rt::Border::Dialog,
     .systemMenu = true,
@@ -260,5 +263,6 @@ inline constexpr rt::Layout kCodeWindow{
     .icon = "MYICON.ICO",
     .controls = layout_detail::kCodeWindowControls,
 };
+static_assert(rt::controlsInside(kCodeWindow));
 
 }  // namespace tornavik::encode

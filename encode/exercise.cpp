@@ -60,6 +60,7 @@ void UMWANDELN(Exercise& s) {
 }
 
 void ZAHLPRUEFEN(Exercise& s, rt::RoutineContext& window) {
+    s.numberRefused = true;  // until the number proves valid
     s.Dezimalzahl.alignRight();
     s.Stelle = 1;
     s.Erfolg = 1;
@@ -93,6 +94,7 @@ void ZAHLPRUEFEN(Exercise& s, rt::RoutineContext& window) {
         return;
     }
     s.Bereich = s.Zahl < 16 ? kRange1 : s.Zahl < 256 ? kRange2 : kRange3;
+    s.numberRefused = false;
     UMWANDELN(s);
     window.focus(field::Antwort);
 }
@@ -171,6 +173,7 @@ void rangeChosen(Exercise& s, int choice, rt::RoutineContext& window, const Rout
 }
 
 void modeChanged(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook) {
+    s.numberRefused = false;  // either mode starts without a refused number
     if (s.Zufall == 1) {
         draw(s, window, hook);
         s.Antwort.blank();
@@ -202,6 +205,10 @@ void numberEntered(Exercise& s, rt::RoutineContext& window, const RoutineHook& h
 }
 
 void answerChecked(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook) {
+    if (s.Zufall != 1 && s.numberRefused) {
+        window.focus(field::Dezimalzahl);
+        return;
+    }
     run(Routine::AUSWERTEN, s, hook, [&] { AUSWERTEN(s); });
     if (s.Zufall == 1) {
         if (s.Erfolg == 1) {

@@ -66,8 +66,14 @@ struct Exercise {
     std::int32_t taskNumber = 0;
     std::int32_t taskBase = 2;
     bool workingShown = false;
+    // Typed mode: the number entry holds a number ZAHLPRUEFEN refused. The task set before
+    // it stays pending, but the learner no longer sees it, so nothing is judged against it
+    // until the entry holds a number that is taken.
+    bool numberRefused = false;
 
     bool taskPending() const { return Loesung.at(1) != ' '; }
+    // A pending task that the window shows as the one to answer.
+    bool taskOnScreen() const { return taskPending() && !numberRefused; }
 };
 
 // Zahl as sixteen digits in base Zahlenbasis into Loesung; leaves Zahl at 0. This sets a
@@ -104,7 +110,8 @@ void modeChanged(Exercise& s, rt::RoutineContext& window, const RoutineHook& hoo
 void baseEntered(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook = {});
 // The number entry was left with Dezimalzahl stored.
 void numberEntered(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook = {});
-// "Eingabe prüfen" was pressed.
+// "Eingabe prüfen" was pressed. While the number entry holds a refused number, nothing is
+// judged or counted and the focus goes back to that entry; its message stays.
 void answerChecked(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook = {});
 }  // namespace handler
 

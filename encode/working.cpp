@@ -64,7 +64,7 @@ working::Working divisionWorking(std::int32_t number, std::int32_t base) {
 
 working::Working showWorking(Exercise& s) {
     working::Working lines;
-    if (s.taskPending()) {
+    if (s.taskOnScreen()) {
         s.workingShown = true;
         lines.push_back({std::string(working::kNotCounted)});
         const working::Working w = divisionWorking(s.taskNumber, s.taskBase);

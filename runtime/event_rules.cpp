@@ -86,7 +86,7 @@ void toggleCheck(Runtime::Impl& rt, WindowModel& w, int i) {
     ControlState& c = w.control(i);
     c.checked = !c.checked;
     c.var.setNumber(c.checked ? 1 : 0);
-    rt.sync(w);
+    rt.syncControl(w, i);
     rt.dispatch(w, Event{EventCode::Accepted, c.spec->field, 0});
 }
 
@@ -103,7 +103,7 @@ void chooseRadio(Runtime::Impl& rt, WindowModel& w, int i) {
     } else {
         option.var.setText(c.spec->value);
     }
-    rt.sync(w);
+    rt.syncControl(w, c.parent);
     rt.dispatch(w, Event{EventCode::Accepted, option.spec->field, 0});
 }
 
@@ -184,11 +184,19 @@ void onKeyPressed(Runtime::Impl& rt, WindowModel& w, const Input& in) {
             return;
         }
     }
+    if (const int way = soleWayOut(w); in.code == key::Esc && way >= 0) {
+        if (canTakeFocus(w, way)) pressButton(rt, w, way);
+        return;
+    }
     onAlertKey(rt, w, in);
 }
 
 void onCloseBox(Runtime::Impl& rt, WindowModel& w) {
-    if (w.layout->systemMenu) closeRequested(rt, w, EventCode::CloseWindow);
+    if (w.layout->systemMenu) {
+        closeRequested(rt, w, EventCode::CloseWindow);
+    } else if (const int way = soleWayOut(w); way >= 0 && canTakeFocus(w, way)) {
+        pressButton(rt, w, way);
+    }
 }
 
 void onInput(Runtime::Impl& rt, WindowModel& w, const Input& in) {

@@ -77,6 +77,7 @@ struct ControlSpec {
     int announce = 0;
     bool announceChangesOnly = false;  // heard when it changes, not again after commands
     std::string_view tooltip{};        // shown while the mouse rests on the control
+    bool keepClear = false;            // a window opened beside this one leaves it in sight
 };
 
 struct MenuEntry {
@@ -99,6 +100,7 @@ struct Layout {
     bool maximiseBox = false;
     bool maximised = false;
     bool centred = false;  // over the parent window
+    bool beside = false;   // beside the parent window, leaving it in sight
     bool look3d = true;
     std::string_view icon{};
     Font font{};
@@ -141,6 +143,20 @@ constexpr bool fieldsInCreationOrder(std::span<const ControlSpec> controls, int 
         ++next;
     }
     return next == fields + 1;
+}
+
+// Whether every control whose layout gives its size lies inside the window: a control
+// that reaches past the edge is cut off on the screen. A line may run either way from its
+// starting point.
+constexpr bool controlsInside(const Layout& layout) {
+    for (const ControlSpec& c : layout.controls) {
+        const int left = c.w < 0 ? c.x + c.w : c.x;
+        const int top = c.h < 0 ? c.y + c.h : c.y;
+        const int right = c.w < 0 ? c.x : c.x + c.w;
+        const int bottom = c.h < 0 ? c.y : c.y + c.h;
+        if (left < 0 || top < 0 || right > layout.w || bottom > layout.h) return false;
+    }
+    return true;
 }
 
 // How many controls take a variable: the length of the procedure's list of variables.

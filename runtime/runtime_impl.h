@@ -54,6 +54,7 @@ struct WindowModel {
     std::vector<int> indexOfField;  // field -> control index, -1 where none
     std::vector<int> alertKeys;
     std::vector<int> textFields;  // controls that follow their variables after events
+    std::vector<std::vector<int>> inside;  // control -> the controls it directly encloses
 
     // Focus and the event loop (event_rules.cpp)
     int focus = -1;
@@ -186,8 +187,11 @@ struct Runtime::Impl {
     void refreshTextField(WindowModel& w, int index);
     void registerSharedFields(WindowModel& w);
     void unregisterSharedFields(WindowModel& w);
-    // Tells the windowing system about every control whose view changed.
-    void sync(WindowModel& w);
+    // Tells the windowing system about every control whose view changed among those of
+    // fields first..last and the controls inside them: nothing else can have changed, so
+    // what this costs does not grow with the window's number of controls.
+    void syncFields(WindowModel& w, int first, int last);
+    void syncControl(WindowModel& w, int index);  // and the controls inside it
     void setEnabled(WindowModel& w, bool enable);
     // A window takes the learner's input while it is enabled and, for an MDI child, while
     // the frame that holds it is enabled too.
@@ -214,6 +218,10 @@ void giveFirstFocus(Runtime::Impl& rt, WindowModel& w);
 // takes the focus.
 bool canTakeFocus(const WindowModel& w, int index);
 bool isFocusable(ControlKind kind);
+// The button of a window whose only way out it is (no close box, and no other button), or
+// -1. Its close box, should a window manager draw one all the same, Alt+F4 and Esc act as
+// that button, so that no learner is left stuck in front of it.
+int soleWayOut(const WindowModel& w);
 
 // The runtime of the calling program thread.
 Runtime::Impl& currentImpl();

@@ -63,10 +63,10 @@ void loadFromVariable(WindowModel& w, int i) {
             if (c.var.isNumber()) value = std::to_string(c.var.number());
             value = trimBoth(value);
             int n = 0;
-            for (const auto& r : w.controls) {
-                if (r.spec->kind != ControlKind::Radio || r.parent != i) continue;
+            for (const int r : w.inside[static_cast<std::size_t>(i)]) {
+                if (w.control(r).spec->kind != ControlKind::Radio) continue;
                 ++n;
-                if (r.spec->value == value) c.choice = n;
+                if (w.control(r).spec->value == value) c.choice = n;
             }
             break;
         }
@@ -106,6 +106,7 @@ std::vector<int> keyBindings(const WindowModel& w) {
     for (const auto& c : w.controls) {
         if (c.spec->kind == ControlKind::Button && c.spec->key != 0) keys.push_back(c.spec->key);
     }
+    if (soleWayOut(w) >= 0) keys.push_back(key::Esc);
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     return keys;
@@ -120,20 +121,39 @@ bool isFocusable(ControlKind k) {
            k == ControlKind::Button;
 }
 
+int soleWayOut(const WindowModel& w) {
+    if (w.layout->systemMenu) return -1;
+    int button = -1;
+    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
+        if (w.control(i).spec->kind != ControlKind::Button) continue;
+        if (button >= 0) return -1;
+        button = i;
+    }
+    return button;
+}
+
 bool canTakeFocus(const WindowModel& w, int i) {
     return i >= 0 && i < static_cast<int>(w.controls.size()) &&
            isFocusable(w.control(i).spec->kind) && effectiveVisible(w, i) && effectiveEnabled(w, i);
 }
 
-void Runtime::Impl::sync(WindowModel& w) {
+void Runtime::Impl::syncControl(WindowModel& w, int index) {
     if (!w.isOpen) return;
-    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
-        ControlView v = viewOf(w, i);
-        auto& c = w.controls[static_cast<std::size_t>(i)];
-        if (v != c.shown) {
-            remember(c, std::move(v));
-            ws.updateControl(w.id, i, c.shown);
-        }
+    ControlView v = viewOf(w, index);
+    auto& c = w.control(index);
+    if (v != c.shown) {
+        remember(c, std::move(v));
+        ws.updateControl(w.id, index, c.shown);
+    }
+    for (int inner : w.inside[static_cast<std::size_t>(index)])
+        syncControl(w, inner);
+}
+
+void Runtime::Impl::syncFields(WindowModel& w, int first, int last) {
+    first = std::max(first, 1);
+    last = std::min(last, static_cast<int>(w.indexOfField.size()) - 1);
+    for (int f = first; f <= last; ++f) {
+        if (const int i = w.index(f); i >= 0) syncControl(w, i);
     }
 }
 
@@ -172,6 +192,7 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
     for (const auto& spec : layout.controls)
         maxField = std::max(maxField, spec.field);
     w.indexOfField.assign(static_cast<std::size_t>(maxField) + 1, -1);
+    w.inside.resize(n);
     auto var = vars.begin();
     for (std::size_t i = 0; i < n; ++i) {
         const ControlSpec& spec = layout.controls[i];
@@ -181,6 +202,8 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
             w.indexOfField[static_cast<std::size_t>(spec.field)] = static_cast<int>(i);
         if (spec.parent > 0 && spec.parent <= maxField) {
             c.parent = w.indexOfField[static_cast<std::size_t>(spec.parent)];
+            if (c.parent >= 0)
+                w.inside[static_cast<std::size_t>(c.parent)].push_back(static_cast<int>(i));
         }
         c.hiddenSelf = spec.hidden;
         c.disabledSelf = spec.disabled;
@@ -311,11 +334,12 @@ void Window::redisplay(int first, int last) {
     WindowModel& w = *model_;
     if (first == 0 && last == 0) last = std::numeric_limits<int>::max();
     if (last < first) last = first;
-    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
-        const int f = w.controls[static_cast<std::size_t>(i)].spec->field;
-        if (f >= std::max(first, 1) && f <= last) loadFromVariable(w, i);
+    first = std::max(first, 1);
+    last = std::min(last, static_cast<int>(w.indexOfField.size()) - 1);
+    for (int f = first; f <= last; ++f) {
+        if (const int i = w.index(f); i >= 0) loadFromVariable(w, i);
     }
-    w.rt->sync(w);
+    w.rt->syncFields(w, first, last);
 }
 
 void Window::focus(int field) {
@@ -335,29 +359,29 @@ int Window::random(int low, int high) {
 }
 
 namespace {
+// Sets `flag` of fields first..last (last 0: first alone) and shows what that changed.
 void setRange(WindowModel& w, int first, int last, bool ControlState::*flag, bool value) {
     if (last == 0 || last < first) last = first;
-    for (auto& c : w.controls) {
-        if (c.spec->field >= first && c.spec->field <= last && c.spec->field > 0) c.*flag = value;
+    first = std::max(first, 1);
+    last = std::min(last, static_cast<int>(w.indexOfField.size()) - 1);
+    for (int f = first; f <= last; ++f) {
+        if (const int i = w.index(f); i >= 0) w.control(i).*flag = value;
     }
+    w.rt->syncFields(w, first, last);
 }
 }  // namespace
 
 void Window::enable(int first, int last) {
     setRange(*model_, first, last, &ControlState::disabledSelf, false);
-    model_->rt->sync(*model_);
 }
 void Window::disable(int first, int last) {
     setRange(*model_, first, last, &ControlState::disabledSelf, true);
-    model_->rt->sync(*model_);
 }
 void Window::hide(int first, int last) {
     setRange(*model_, first, last, &ControlState::hiddenSelf, true);
-    model_->rt->sync(*model_);
 }
 void Window::show(int first, int last) {
     setRange(*model_, first, last, &ControlState::hiddenSelf, false);
-    model_->rt->sync(*model_);
 }
 
 void Window::alertKey(int code) {

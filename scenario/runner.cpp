@@ -354,6 +354,7 @@ std::optional<KeyStroke> parseKey(const std::string& name) {
     static const std::pair<const char*, int> kNamed[] = {
         {"Enter", rt::key::Enter},   {"Esc", rt::key::Esc},     {"Tab", rt::key::Tab},
         {"Backspace", rt::key::Backspace}, {"Delete", rt::key::Delete}, {"F1", rt::key::F1},
+        {"F4", rt::key::F4},
         {"KP/", rt::key::Divide},    {"KP*", rt::key::Multiply}, {"KP-", rt::key::Subtract},
         {"KP+", rt::key::Add},
     };

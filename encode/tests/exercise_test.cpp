@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "encode/fields.h"
+#include "encode/working.h"
 #include "numberbase/zahlenbasis.h"
 #include "runtime/picture.h"
 
@@ -289,6 +290,44 @@ TEST_F(EncodeTest, ARefusedNumberKeepsThePendingTaskAndItsRange) {
     EXPECT_EQ(s.Ergebnis.trimmed(), text::Right);
     EXPECT_EQ(s.Richtig2, 1);
     EXPECT_EQ(s.Insgesamt, 1);
+}
+
+// The window judges nothing while the number entry holds a number it refused: the task
+// behind it is pending still, but no longer the one on the screen.
+TEST_F(EncodeTest, NoVerdictWhileTheNumberEntryHoldsARefusedNumber) {
+    for (std::string_view refused : {"99999", "0", "4a", ""}) {
+        SCOPED_TRACE(std::string(refused));
+        Exercise t;
+        t.Zufall = 0;
+        t.Dezimalzahl = "5";
+        handler::numberEntered(t, window);
+        ASSERT_TRUE(t.taskOnScreen());
+        t.Dezimalzahl = refused;
+        handler::numberEntered(t, window);
+        const std::string message(t.Meldung.trimmed());
+        ASSERT_FALSE(message.empty());
+        EXPECT_TRUE(t.taskPending());
+        EXPECT_FALSE(t.taskOnScreen());
+        t.Antwort = "101";
+        window.calls.clear();
+        handler::answerChecked(t, window);
+        EXPECT_TRUE(t.Ergebnis.isBlank());
+        EXPECT_EQ(t.Insgesamt, 0);
+        EXPECT_EQ(t.Richtig1, 0);
+        EXPECT_EQ(t.Meldung.trimmed(), message);
+        EXPECT_EQ(window.calls, std::vector<std::string>{"focus 12"});
+        // F1 works the example then, not the hidden task.
+        const working::Working shown = showWorking(t);
+        EXPECT_FALSE(t.workingShown);
+        Exercise none;
+        EXPECT_EQ(shown, showWorking(none));
+        // A number that is taken sets its task, which is judged again.
+        t.Dezimalzahl = "5";
+        handler::numberEntered(t, window);
+        handler::answerChecked(t, window);
+        EXPECT_EQ(t.Ergebnis.trimmed(), text::Right);
+        EXPECT_EQ(t.Richtig1, 1);
+    }
 }
 
 // A change of base leaves the pending task as it was set.

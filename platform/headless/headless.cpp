@@ -250,6 +250,11 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
         input_.input(window, {rt::Input::Kind::KeyPressed, -1, code, {}});
         return {};
     }
+    // Alt+F4 is the close box's key, as on a screen; the runtime says what it does.
+    if (code == (rt::key::Alt | rt::key::F4)) {
+        input_.input(window, {rt::Input::Kind::CloseBox, -1, 0, {}});
+        return {};
+    }
     // No binding takes the key: it goes to the control with the focus, except Tab, whose
     // order is the runtime's.
     const int base = code & 0xFF;

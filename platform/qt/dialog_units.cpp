@@ -148,7 +148,15 @@ QRect DialogUnits::rect(int x0, int y0, int w, int h) const {
 
 std::string missingFontNote(const QStringList& installedFamilies) {
     if (installedFamilies.contains(QString::fromLatin1(kInstalled), Qt::CaseInsensitive)) return {};
-    const QString used = QFontInfo(makeFont("", kSystemDefaultPixels, 400)).family();
+    const QString used = installedFamilies.isEmpty()
+                             ? QString()
+                             : QFontInfo(makeFont("", kSystemDefaultPixels, 400)).family();
+    if (used.isEmpty()) {
+        // Nothing stands in: say what was looked for, not an empty name.
+        return "tornavik: Es ist keine Schrift installiert; gesucht wurde \"" +
+               std::string(kInstalled) +
+               "\" (Debian-Paket fonts-liberation2). Ohne Schrift zeigen die Fenster keine Texte.";
+    }
     return "tornavik: Die Schrift \"" + std::string(kInstalled) +
            "\" ist nicht installiert (Debian-Paket fonts-liberation2); die Fenster werden mit \"" +
            used.toStdString() + "\" gezeichnet, Texte können daher abgeschnitten sein.";

@@ -27,6 +27,7 @@
 #include "platform/qt/frame_hints.h"
 #include "platform/qt/key_codes.h"
 #include "platform/qt/picture_source.h"
+#include "platform/qt/placement.h"
 #include "platform/qt/qt_windowing_system.h"
 #include "runtime/events.h"
 #include "runtime/picture.h"
@@ -643,11 +644,17 @@ void QtWindow::show(QtWindow* over) {
     switch (kind_) {
         case rt::WindowKind::Frame: {
             auto* main = mainWindow();
-            // Where no window manager maximises it (a bare X server), it still fills the
-            // screen's available area.
             if (QScreen* screen = QGuiApplication::primaryScreen();
                 screen != nullptr && layout_->maximised) {
-                main->setGeometry(screen->availableGeometry());
+                if (windowManagerRuns()) {
+                    // Restored, it stands at its layout's size in the top left, its caption
+                    // on the screen, where the learner can take hold of it.
+                    main->move(screen->availableGeometry().topLeft());
+                } else {
+                    // Where nobody maximises it (a bare X server), it still fills the
+                    // screen's available area.
+                    main->setGeometry(screen->availableGeometry());
+                }
             }
             if (layout_->maximised) {
                 main->showMaximized();
@@ -665,16 +672,23 @@ void QtWindow::show(QtWindow* over) {
                 centredOver_ = over->outer_;
                 centredOver_->installEventFilter(this);
                 centre();
+            } else if (layout_->beside && over != nullptr) {
+                besideOf_ = over;
             } else if (!layout_->centred && layout_->border != rt::Border::None) {
                 cascade();
             }
             if (layout_->border != rt::Border::None)
                 applyFrameHints(*outer_, frameHintsOf(*layout_));
+            if (besideOf_) placeBesideOwner();
             outer_->show();
             if (centredOver_) {
                 centre();
                 // Once the window manager has put its frame around it.
                 QTimer::singleShot(0, this, [this] { centre(); });
+            }
+            if (besideOf_) {
+                placeBesideOwner();
+                QTimer::singleShot(0, this, [this] { placeBesideOwner(); });
             }
             break;
     }
@@ -709,8 +723,21 @@ void QtWindow::cascade() {
     const QSize size = outer_->size().grownBy(decoration);
     // A caption is what stands above the contents beyond the border all round.
     const bool caption = decoration.top() > decoration.bottom();
-    outer_->move(system_.windowCascade().next(screen->availableGeometry(), size,
-                                              caption ? decoration.top() : styleCaption));
+    // Inside the frame's client area, below its caption and menu bar.
+    const QWidget* frameArea =
+        system_.frame() != nullptr && system_.frame()->mdi_ != nullptr ? system_.frame()->mdi_ : nullptr;
+    outer_->move(system_.windowCascade().next(cascadeArea(frameArea, screen->availableGeometry()),
+                                              size, caption ? decoration.top() : styleCaption));
+}
+
+void QtWindow::placeBesideOwner() {
+    if (!besideOf_ || !outer_ || !besideOf_->outer_) return;
+    std::vector<const QWidget*> keepClear;
+    for (int i = 0; i < besideOf_->controlCount(); ++i) {
+        if (besideOf_->layout_->controls[static_cast<std::size_t>(i)].keepClear)
+            keepClear.push_back(besideOf_->control(i));
+    }
+    placeBeside(*outer_, *besideOf_->outer_, keepClear);
 }
 
 void QtWindow::centre() {
@@ -774,10 +801,9 @@ void QtWindow::dispose() {
     if (!outer_) return;
     QWidget* outer = outer_.data();
     outer_.clear();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(outer);
-        sub != nullptr && sub->mdiArea() != nullptr) {
-        sub->mdiArea()->removeSubWindow(sub);
-    }
+    // An MDI child stays in its area, hidden, until it is deleted: taking it out first
+    // would make Qt walk the focus chain of every widget in the frame, once per window
+    // closed, which is what closing a hundred windows used to spend most of its time on.
     outer->hide();
     outer->deleteLater();
 }

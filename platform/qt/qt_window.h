@@ -101,6 +101,7 @@ class QtWindow final : public QObject {
     void showAsDisplay(int index, bool display);
     void applyView(int index);
     void centre();
+    void placeBesideOwner();
     void cascade();
     void keepAllowedState();
     bool isMdiKey(int code) const;
@@ -128,6 +129,7 @@ class QtWindow final : public QObject {
     bool isActiveOnScreen_ = false;  // Qt's view, which may lag behind the window manager's
     Cascade childCascade_;           // the frame's: where its MDI children go
     QPointer<QWidget> centredOver_;  // kept centred over it while it moves or resizes
+    QPointer<QtWindow> besideOf_;    // the window it opened beside
 };
 
 }  // namespace tornavik::qt

@@ -100,8 +100,8 @@ std::string usage() {
            "  -h, --help     Zeigt diese Hilfe an.\n"
            "  -v, --version  Zeigt die Version an.\n"
            "\n"
-           "Dazu verstehen sich die üblichen Optionen von Qt-Programmen, etwa -platform NAME\n"
-           "oder -style NAME.\n";
+           "Außerdem nimmt das Programm die üblichen Optionen von Qt-Programmen an, etwa\n"
+           "-platform NAME oder -style NAME.\n";
 }
 
 std::string versionText() {

@@ -3,12 +3,53 @@
 // Scenario scripts on real widgets run in tornavik-qt-scenario, so this program carries
 // no test code.
 #include <QApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
-#include "programs/qt/command_line.h"
 #include "platform/qt/picture_source.h"
 #include "platform/qt/qt_windowing_system.h"
+#include "programs/qt/command_line.h"
+#include "programs/qt/desktop_check.h"
 #include "shell/program.h"
+
+namespace {
+
+// Writes `text` to standard output; a full disk or a closed output is said on standard
+// error, as the usual command-line tools do, and ends in kExitWriteFailed.
+int answer(const std::string& text) {
+    errno = 0;
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    if (written && !std::ferror(stdout)) return 0;
+    const int error = errno;
+    const char* why = error == ENOSPC  ? "kein Platz mehr"
+                      : error == EBADF ? "die Ausgabe ist geschlossen"
+                      : error == EPIPE ? "niemand liest sie"
+                      : error != 0     ? std::strerror(error)
+                                       : nullptr;
+    std::fprintf(stderr, "tornavik: Die Ausgabe lie\u00DF sich nicht schreiben%s%s.\n",
+                 why != nullptr ? ": " : "", why != nullptr ? why : "");
+    return tornavik::qt::kExitWriteFailed;
+}
+
+// While the window system starts, Qt's messages wait: should it fail, one German line
+// says why in their place, and the program ends with its own code instead of an abort.
+std::vector<std::string> gHeldMessages;
+std::string gTriedDesktop;
+
+void holdWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", tornavik::qt::noDesktopMessage(gTriedDesktop).c_str());
+        std::fflush(stderr);
+        std::_Exit(tornavik::qt::kExitNoDesktop);
+    }
+    gHeldMessages.push_back(qFormatLogMessage(type, context, text).toStdString());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Read before QApplication exists, which needs a display: --help works on a console.
@@ -20,17 +61,29 @@ int main(int argc, char** argv) {
         case tornavik::qt::CommandLine::Action::Run:
             break;
         case tornavik::qt::CommandLine::Action::Help:
-            std::fputs(tornavik::qt::usage().c_str(), stdout);
-            return 0;
+            return answer(tornavik::qt::usage());
         case tornavik::qt::CommandLine::Action::Version:
-            std::fputs(tornavik::qt::versionText().c_str(), stdout);
-            return 0;
+            return answer(tornavik::qt::versionText());
         case tornavik::qt::CommandLine::Action::Error:
             std::fprintf(stderr, "%s\n\n%s", line.error.c_str(), tornavik::qt::usage().c_str());
             return 2;
     }
 
+    // A scale the windows cannot be drawn at is refused before Qt takes it up.
+    if (const auto refused = tornavik::qt::refusedScale(qgetenv("QT_SCALE_FACTOR"))) {
+        std::fprintf(stderr, "%s\n", refused->c_str());
+        qputenv("QT_SCALE_FACTOR", "1");
+    }
+
+    gTriedDesktop = tornavik::qt::triedDesktop(args, qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
+                                               qEnvironmentVariableIsSet("DISPLAY"));
+    const QtMessageHandler previous = qInstallMessageHandler(holdWhileStarting);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+    for (const std::string& held : gHeldMessages)
+        std::fprintf(stderr, "%s\n", held.c_str());
+    gHeldMessages.clear();
+
     tornavik::qt::QtWindowingSystem::useClassicLook();
     QApplication::setApplicationName(QStringLiteral("Tornavik"));
     QApplication::setDesktopFileName(QStringLiteral("tornavik"));

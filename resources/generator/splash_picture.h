@@ -1,6 +1,7 @@
 // The splash window's picture "TEST.WMF": an abacus, the bits of 1011 with their signal,
-// and two lines saying what Tornavik is made with. Its logical extent has the proportions
-// of the splash's image area (178 x 26 dialogue units).
+// and two lines saying what the program trains; the splash's own labels already give its
+// name and what it is made with, so the picture says neither. Its logical extent has the
+// proportions of the splash's image area (178 x 26 dialogue units).
 #pragma once
 
 #include <cstddef>
@@ -9,8 +10,10 @@
 namespace tornavik::resources {
 
 // The two text lines, Windows-1252.
-inline constexpr const char* splashTitle = "Tornavik";
-inline constexpr const char* splashCredit = "gebaut mit C++20 und Qt 6";
+inline constexpr const char* splashTitle =
+    "Zahlensysteme \xFC"
+    "ben";
+inline constexpr const char* splashCredit = "Basis 2 bis 16, Zahlen bis 65 535";
 
 std::vector<std::byte> drawSplashPicture();
 

@@ -2,6 +2,7 @@
 // driven through the headless windowing system as a learner would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <string>
@@ -376,6 +377,36 @@ TEST_F(RunFixture, TheStandardCloseActionActsAsTheCloseBox) {
     EXPECT_EQ(runtime_->waitForEnd(), 0);
 }
 
+// A window whose one button is its only way out: a close box that a window manager draws
+// all the same, Alt+F4 and Esc press that button.
+TEST_F(RunFixture, TheCloseBoxAndEscOfAWindowWithoutOneActAsItsOnlyButton) {
+    gChild = FORM_WITH_ALERTS;
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Form"));
+    const WindowId form = active();
+    for (const bool byEsc : {false, true}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "close box");
+        act(learner_->mouse(form, key::RightButton));
+        const WindowId modal = active();
+        ASSERT_NE(modal, form);
+        gLog.clear();
+        if (byEsc) {
+            act(learner_->key(modal, key::Esc, ""));
+        } else {
+            runtime_->input(modal, Input{Input::Kind::CloseBox, -1, 0, {}});
+            settle();
+        }
+        // "Ok" has the focus from the start, so only its standard close action is seen.
+        const std::vector<std::string> expected = {"modal CloseWindow"};
+        EXPECT_EQ(gLog, expected);
+        EXPECT_EQ(active(), form);
+    }
+    // A window with a close box keeps Esc for itself: the form binds none.
+    const std::vector<int> keys = window(form).keys;
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), key::Esc), 0);
+    gChild = FORM;
+}
+
 TEST_F(RunFixture, AnMdiChildOnTheFramesThreadIsFatal) {
     startRun(FRAME_MAIN);
     act(learner_->menu("&Falsch"));
@@ -664,6 +695,81 @@ TEST(LayoutName, PutsInWhatOtherFieldsShow) {
         EXPECT_EQ(layoutName(layout, 4, views), c.heard) << c.name;
     }
     EXPECT_EQ(layoutName(kQuiz, 9, views), "") << "no such control";
+}
+
+}  // namespace
+}  // namespace tornavik::rt
+
+namespace tornavik::rt {
+namespace {
+
+// --- an option with two radios, two entries and a button, for what a range reaches
+
+constexpr std::array kRangeControls = {
+    ControlSpec{.kind = ControlKind::Option, .field = 1, .bound = true},
+    ControlSpec{.kind = ControlKind::Radio, .field = 2, .text = "A", .parent = 1, .value = "A"},
+    ControlSpec{.kind = ControlKind::Radio, .field = 3, .text = "B", .parent = 1, .value = "B"},
+    ControlSpec{.kind = ControlKind::Entry, .field = 4, .picture = "s3", .bound = true},
+    ControlSpec{.kind = ControlKind::Entry, .field = 5, .picture = "s3", .bound = true},
+    ControlSpec{.kind = ControlKind::Button, .field = 6, .text = "Go"},
+};
+constexpr Layout kRange{
+    .name = "T$RANGE", .kind = WindowKind::Plain, .title = "Range", .controls = kRangeControls};
+
+void RANGE_MAIN() {
+    Text<1> choice = "A";
+    Text<3> first = "a", second = "b";
+    Window w(kRange, {choice, first, second});
+    w.open();
+    int presses = 0;
+    w.run([&](const Event& e) {
+        if (e.accepted() != 6) return Loop::Continue;
+        ++presses;
+        if (presses == 1) {
+            choice = "B";
+            first = "x";
+            second = "y";
+            w.redisplay(1, 4);  // the option, its radios and the first entry, not the second
+        } else if (presses == 2) {
+            w.hide(1);
+            w.disable(1);
+        } else {
+            w.show(1);
+            w.redisplay(0, 0);
+        }
+        return Loop::Continue;
+    });
+    w.close();
+}
+
+TEST_F(RunFixture, ARangeReachesItsFieldsAndTheControlsInsideThemOnly) {
+    startRun(RANGE_MAIN);
+    const WindowId w = active();
+    const auto view = [&](int field) {
+        const auto& shownWindow = window(w);
+        return shownWindow
+            .controls[static_cast<std::size_t>(headless::indexOfField(*shownWindow.layout, field))];
+    };
+    EXPECT_EQ(view(1).choice, 1);
+    act(learner_->click(w, 6));
+    EXPECT_EQ(view(1).choice, 2);
+    EXPECT_EQ(shown(w, 4), "x");
+    EXPECT_EQ(shown(w, 5), "b");  // outside the range: shows its variable only when asked
+
+    act(learner_->click(w, 6));
+    for (const int field : {1, 2, 3}) {
+        EXPECT_FALSE(view(field).visible) << field;
+        EXPECT_FALSE(view(field).enabled) << field;
+    }
+    EXPECT_TRUE(view(4).visible);
+    EXPECT_TRUE(view(4).enabled);
+
+    act(learner_->click(w, 6));
+    for (const int field : {1, 2, 3}) {
+        EXPECT_TRUE(view(field).visible) << field;
+        EXPECT_FALSE(view(field).enabled) << field;  // still disabled: only shown again
+    }
+    EXPECT_EQ(shown(w, 5), "y");
 }
 
 }  // namespace

@@ -179,11 +179,12 @@ TEST(CascadeRule, EachNextOneACaptionFurtherBackToTheTopLeftAtTheEdge) {
 
 TEST_F(Desktop, WindowsTheLayoutDoesNotPlaceCascade) {
     QtWindow& frame = open(kFrame, 1);
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     std::vector<QPoint> plain;
     for (rt::WindowId id : {2, 3, 4})
         plain.push_back(open(kCaptionOnly, id, 1).outer()->pos());
-    EXPECT_EQ(plain[0], screen.topLeft());
+    // The first in the top left of the frame's client area, below its menu bar.
+    EXPECT_EQ(plain[0], frame.mdiArea()->mapToGlobal(QPoint(0, 0)));
+    EXPECT_GT(plain[0].y(), frame.outer()->geometry().top());
     const int step = plain[1].x() - plain[0].x();
     EXPECT_GT(step, 10);  // a caption's height
     EXPECT_EQ(plain[1], plain[0] + QPoint(step, step));

@@ -311,6 +311,10 @@ TEST(MissingFonts, TheNoteNamesTheFontAndItsPackage) {
     const std::string note = missingFontNote({QStringLiteral("DejaVu Sans")});
     EXPECT_NE(note.find("Liberation Sans"), std::string::npos) << note;
     EXPECT_NE(note.find("fonts-liberation2"), std::string::npos) << note;
+    // With no font at all, none stands in to be named.
+    const std::string none = missingFontNote({});
+    EXPECT_NE(none.find("Liberation Sans"), std::string::npos) << none;
+    EXPECT_EQ(none.find("\"\""), std::string::npos) << none;
 }
 
 // Run by ctest with a font configuration that knows only DejaVu (qt_tests.without_liberation).

@@ -117,7 +117,9 @@ TEST(ParseMetafile, SplashPictureHasItsDrawingAndBothCreditLines) {
     }
     // Every record kind the parser knows occurs in our picture.
     EXPECT_EQ(kinds.size(), std::variant_size_v<tornavik::qt::MetafileRecord>);
-    EXPECT_EQ(texts, (std::vector<std::string>{"Tornavik", "gebaut mit C++20 und Qt 6"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Zahlensysteme \xFC"
+                                               "ben",
+                                               "Basis 2 bis 16, Zahlen bis 65 535"}));
     EXPECT_EQ(faces, (std::vector<std::string>{"Arial", "Arial"}));
 
     const auto* ext = std::get_if<wmf::SetWindowExt>(&mf->records.at(1));

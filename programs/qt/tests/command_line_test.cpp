@@ -65,6 +65,9 @@ TEST(CommandLine, UsageAndVersionSayWhatTheyAre) {
     EXPECT_NE(usage().find("--help"), std::string::npos);
     EXPECT_NE(usage().find("--version"), std::string::npos);
     EXPECT_EQ(usage().back(), '\n');
+    EXPECT_NE(
+        usage().find("Außerdem nimmt das Programm die üblichen Optionen von Qt-Programmen an"),
+        std::string::npos);
     EXPECT_EQ(versionText(), std::string("Tornavik ") + TORNAVIK_TEST_VERSION + "\n");
 }
 

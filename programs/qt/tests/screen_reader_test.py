@@ -403,8 +403,9 @@ def check_splash(app):
     check_level("Splash", splash, "Splash")
     dump("Splash", splash)
     picture = [c for c in children(splash) if c.getRoleName() == "image"]
+    # Said by what it shows, in words, not by its file.
     check(len(picture) == 1 and "TEST.WMF" not in picture[0].name and
-          "Tornavik" in picture[0].name, f"the splash picture reads {picture[0].name!r}")
+          len(picture[0].name.split()) >= 5, f"the splash picture reads {picture[0].name!r}")
 
 
 def encode(number, base):

@@ -69,10 +69,10 @@ TEST_F(ProgramOnScreen, TheHintsWindowHasNoCloseBox) {
     EXPECT_EQ(hints->title(), QStringLiteral("Hinweise"));
     EXPECT_FALSE(hints->outer()->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(driver.close(), "the active window has no close box");
-    // Alt+F4 asks the runtime, which keeps a window without a system menu open.
+    // Alt+F4 asks the runtime, which takes it as the window's one way out, its "OK".
     EXPECT_EQ(driver.key(vk::Alt | vk::F4, ""), "");
     settle();
-    EXPECT_EQ(openWindows(), 2u);
+    EXPECT_EQ(openWindows(), 1u);
 }
 
 TEST_F(ProgramOnScreen, TrainerWindowsCannotBeMaximised) {

@@ -6,8 +6,7 @@
 //     advance in its font, plus the indicator of a radio or check box and the frame of an
 //     entry or button, as the style lays them out;
 //   - no text-bearing control overlaps a sibling that neither contains it nor lies in it;
-//   - every control lies inside its window, but for those the layout itself puts past
-//     the edge (kKnownExceptions).
+//   - every control lies inside its window.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -36,29 +35,6 @@ namespace tornavik::qt {
 namespace {
 
 using rt::ControlKind;
-
-// Where the layout is at fault at its designed base units; kept as designed.
-struct KnownException {
-    std::string_view window;  // layout name
-    int control;              // index in the layout
-    std::string_view reason;
-};
-constexpr std::array kKnownExceptions = {
-    KnownException{"CODIERENTODEZ$CODEWINDOW", 4,
-                   "group 5 (x 90, width 201) reaches 5 units past the window's width of 286"},
-    KnownException{"CODIEREN$CODEWINDOW", 10,
-                   "the message line 11 (x 153, width 145) reaches 1 unit past the window's "
-                   "width of 297"},
-    KnownException{"SPLASHPROC$WINDOW", 0,
-                   "the outer bevelled panel is 95 units high in a window 94 high"},
-};
-
-bool knownException(const QtWindow& w, int index) {
-    for (const auto& e : kKnownExceptions) {
-        if (e.window == w.layout().name && e.control == index) return true;
-    }
-    return false;
-}
 
 // A QLineEdit keeps this margin between its frame and its text on either side.
 constexpr int kLineEditTextMargin = 2;
@@ -191,11 +167,6 @@ void expectNoOverlaps(const QtWindow& w) {
 void expectInsideTheWindow(const QtWindow& w) {
     const QRect client = w.surface()->rect();
     for (int i = 0; i < w.controlCount(); ++i) {
-        if (knownException(w, i)) {
-            EXPECT_FALSE(client.contains(w.control(i)->geometry()))
-                << describe(w, i) << " is listed as lying past its window, but fits";
-            continue;
-        }
         EXPECT_TRUE(client.contains(w.control(i)->geometry()))
             << describe(w, i) << " reaches past its window";
     }
@@ -255,13 +226,13 @@ class EveryWindow : public ::testing::Test {
 TEST_F(EveryWindow, TheSplash) {
     QtWindow& splash = active();
     ASSERT_EQ(splash.layout().name, "SPLASHPROC$WINDOW");
-    // MS Sans Serif 8's 6 × 13: 204 × 94 units.
-    expectDesignedSize(splash, QSize(306, 153));
+    // MS Sans Serif 8's 6 × 13: 204 × 95 units.
+    expectDesignedSize(splash, QSize(306, 154));
 }
 
 TEST_F(EveryWindow, TheEncodingTrainerInBothModes) {
     QtWindow& w = open("&Codieren");
-    expectDesignedSize(w, QSize(594, 338));
+    expectDesignedSize(w, QSize(596, 338));
     // The task stands right-aligned in the five positions of its picture.
     const QString task = static_cast<QLineEdit*>(w.control(indexOf(w, 10)))->text();
     EXPECT_EQ(task.size(), 5) << task.toStdString();
@@ -269,15 +240,15 @@ TEST_F(EveryWindow, TheEncodingTrainerInBothModes) {
         << '"' << task.toStdString() << '"';
     EXPECT_EQ(driver.click(6), "");  // typed mode: the number entry instead of the task
     settle();
-    expectDesignedSize(w, QSize(594, 338));
+    expectDesignedSize(w, QSize(596, 338));
 }
 
 TEST_F(EveryWindow, TheDecodingTrainerInBothModes) {
     QtWindow& w = open("&Decodieren");
-    expectDesignedSize(w, QSize(572, 338));
+    expectDesignedSize(w, QSize(602, 338));
     EXPECT_EQ(driver.click(6), "");
     settle();
-    expectDesignedSize(w, QSize(572, 338));
+    expectDesignedSize(w, QSize(602, 338));
 }
 
 TEST_F(EveryWindow, TheCalculatorAndItsHelp) {
