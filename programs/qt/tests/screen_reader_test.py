@@ -321,7 +321,7 @@ def check_trainer(window, surface, task_name):
         read = [(c.getRoleName(), c.name, labelled_by(c)) for c in children(stats)]
         expected = []
         for caption in ("Aufgaben insgesamt", "richtig (1 .. 15)",
-                        "richtig (15 .. 255)",
+                        "richtig (16 .. 255)",
                         "richtig (256 .. 65535)"):
             expected += [("label", "0", [caption]), ("label", caption, [])]
         check(read == expected, f"{window}: the statistics read {read}")
