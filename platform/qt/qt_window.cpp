@@ -808,58 +808,6 @@ void QtWindow::dispose() {
     outer->deleteLater();
 }
 
-// --- the MDI keys of the classic desktop
-
-namespace {
-constexpr int kF6 = rt::key::F1 + 5;
-constexpr int kNextChild = rt::key::Ctrl | kF6;
-constexpr int kPreviousChild = rt::key::Ctrl | rt::key::Shift | kF6;
-constexpr int kCloseChild = rt::key::Ctrl | rt::key::F4;
-}  // namespace
-
-bool QtWindow::isMdiKey(int code) const {
-    if (kind_ == rt::WindowKind::Plain) return false;
-    return code == kNextChild || code == kPreviousChild || code == kCloseChild;
-}
-
-// Ctrl+F6 activates the child directly behind the active one and sends that one to the
-// back; Ctrl+Shift+F6 brings the rearmost forward; so each steps through every child in
-// turn, one the other way round. Ctrl+F4 acts as the active child's close box. Children
-// and frames that take no input are passed over.
-void QtWindow::mdiKey(int code) {
-    QtWindow* frame = kind_ == rt::WindowKind::Frame ? this : system_.frame();
-    if (frame == nullptr || frame->mdi_ == nullptr || !frame->inputEnabled_) return;
-    const auto childOf = [this](const QMdiSubWindow* sub) -> QtWindow* {
-        for (QtWindow* w : system_.windows()) {
-            if (w->kind_ == rt::WindowKind::MdiChild && w->outer_ == sub) return w;
-        }
-        return nullptr;
-    };
-    QMdiSubWindow* active = frame->mdi_->activeSubWindow();
-    if (code == kCloseChild) {
-        if (QtWindow* child = childOf(active); child != nullptr && child->inputEnabled_)
-            child->report(rt::Input::Kind::CloseBox);
-        return;
-    }
-    // Front to back, the children that can be activated.
-    std::vector<QMdiSubWindow*> order;
-    const auto stacking = frame->mdi_->subWindowList(QMdiArea::StackingOrder);
-    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
-        QtWindow* child = childOf(*it);
-        if (child != nullptr && child->inputEnabled_ && (*it)->isVisible()) order.push_back(*it);
-    }
-    if (order.empty() || (order.size() == 1 && order.front() == active)) return;
-    if (code == kNextChild) {
-        auto at = std::find(order.begin(), order.end(), active);
-        QMdiSubWindow* next =
-            at == order.end() || at + 1 == order.end() ? order.front() : *(at + 1);
-        frame->mdi_->setActiveSubWindow(next);
-        if (active != nullptr && at != order.end()) active->lower();
-    } else {
-        frame->mdi_->setActiveSubWindow(order.back());
-    }
-}
-
 void QtWindow::report(rt::Input::Kind kind, int index, int code, std::string text) {
     system_.report(id_, rt::Input{kind, index, code, std::move(text)});
 }
@@ -885,14 +833,6 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             }
             if (event->type() == QEvent::KeyPress && code == (rt::key::Alt | rt::key::F4)) {
                 report(rt::Input::Kind::CloseBox);
-                return true;
-            }
-            if (isMdiKey(code)) {
-                if (event->type() == QEvent::ShortcutOverride) {
-                    event->accept();
-                } else if (event->type() == QEvent::KeyPress) {
-                    mdiKey(code);
-                }
                 return true;
             }
             // The Tab order is the runtime's: it moves the focus, not Qt.

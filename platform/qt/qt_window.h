@@ -104,8 +104,6 @@ class QtWindow final : public QObject {
     void placeBesideOwner();
     void cascade();
     void keepAllowedState();
-    bool isMdiKey(int code) const;
-    void mdiKey(int code);
     void report(rt::Input::Kind kind, int index = -1, int code = 0, std::string text = {});
 
     QtWindowingSystem& system_;
