@@ -20,6 +20,8 @@ inline constexpr int kOk = static_cast<int>(kMaxLines) + 1;
 inline constexpr int kLeft = 8;
 inline constexpr int kTop = 6;
 inline constexpr int kLineW = 284;
+// Tables stand a little in from the sentences, as on the board.
+inline constexpr int kTableIndent = 8;
 inline constexpr int kSentenceH = 10;
 inline constexpr int kTableH = 7;
 inline constexpr int kTableGap = 2;  // between a table and the sentences around it
