@@ -7,7 +7,6 @@
 
 #include "platform/qt/controls.h"
 #include "platform/qt/qt_window.h"
-#include "runtime/accessible.h"
 
 namespace tornavik::qt {
 namespace {
@@ -16,14 +15,6 @@ using rt::ControlKind;
 
 // The captioned group a control belongs to, for a screen reader's sense of where it is.
 constexpr char kGroupProperty[] = "tornavikGroup";
-
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QString unpadded(const std::string& text) {
-    return qs(rt::withoutPadding(text));
-}
 
 // The children of a surface or of a group in it, as the surface lists them.
 std::vector<QWidget*> listedChildren(const QWidget* holder, const QWidget* group) {
@@ -257,9 +248,9 @@ void installAccessibility() {
 // --- what each window tells a screen reader
 
 void QtWindow::setUpAccessibility() {
-    labels_.resize(controls_.size());
+    labels_.clear();
     for (int i = 0; i < controlCount(); ++i)
-        labels_[static_cast<std::size_t>(i)] = labelOf(i);
+        labels_.push_back(labelOf(accessible(), i));
     for (int i = 0; i < controlCount(); ++i) {
         // A caption beside a control is its label for a screen reader, too.
         const int label = labels_[static_cast<std::size_t>(i)];
@@ -271,165 +262,24 @@ void QtWindow::setUpAccessibility() {
         }
     }
     for (int i = 0; i < controlCount(); ++i) {
-        if (const int group = groupOf(i); group >= 0)
+        if (const int group = groupOf(accessible(), i); group >= 0)
             control(i)->setProperty(kGroupProperty, QVariant::fromValue<QObject*>(control(group)));
     }
     static_cast<Surface*>(surface_)->readingOrder = [this](const QWidget* group) {
-        return readingOrder(group);
+        const int at = group == nullptr ? -1 : indexOf(group);
+        if (group != nullptr && at < 0) return std::vector<QWidget*>{};
+        return readingOrder(accessible(), at);
     };
     announcer_ = new Announcer(surface_);
-}
-
-// The captioned group that holds control `index`: the innermost enclosing option or group
-// that a screen reader is given, or -1.
-int QtWindow::groupOf(int index) const {
-    int parent = layout_->controls[static_cast<std::size_t>(index)].parent;
-    for (int guard = 0; parent != 0 && guard < controlCount(); ++guard) {
-        const int at = rt::indexOfField(*layout_, parent);
-        if (at < 0 || at == index) return -1;
-        if (qobject_cast<CaptionedGroup*>(control(at)) != nullptr) return at;
-        parent = layout_->controls[static_cast<std::size_t>(at)].parent;
-    }
-    return -1;
-}
-
-// The text that labels a control: the fixed text or text field on its left in its row;
-// for a text field, only a fixed text, on its left or else just to its right (a count
-// with its caption after it).
-int QtWindow::labelOf(int index) const {
-    const auto kind = layout_->controls[static_cast<std::size_t>(index)].kind;
-    if (kind != ControlKind::Entry && kind != ControlKind::Button && kind != ControlKind::Check &&
-        kind != ControlKind::Text)
-        return -1;
-    const QRect mine = controls_[static_cast<std::size_t>(index)]->geometry();
-    int best = -1;
-    int right = -1;
-    for (int i = 0; i < controlCount(); ++i) {
-        if (i == index) continue;
-        const auto& other = layout_->controls[static_cast<std::size_t>(i)];
-        if (other.kind != ControlKind::Fixed &&
-            (other.kind != ControlKind::Text || kind == ControlKind::Text))
-            continue;
-        const QRect r = controls_[static_cast<std::size_t>(i)]->geometry();
-        const bool sameRow = r.top() <= mine.center().y() && r.bottom() >= mine.center().y();
-        if (!sameRow) continue;
-        // A text that reaches under the control still labels it, if it starts well left of
-        // it; a text field's label stands close by.
-        if (kind == ControlKind::Text &&
-            (other.kind != ControlKind::Fixed || std::abs(mine.left() - r.right()) > units_.x(8)) &&
-            r.center().x() < mine.left()) {
-            continue;
-        }
-        if (r.center().x() < mine.left()) {
-            if (best < 0 ||
-                r.right() > controls_[static_cast<std::size_t>(best)]->geometry().right())
-                best = i;
-        } else if (kind == ControlKind::Text && other.kind == ControlKind::Fixed &&
-                   r.left() >= mine.center().x() && r.left() - mine.right() <= units_.x(8)) {
-            if (right < 0 ||
-                r.left() < controls_[static_cast<std::size_t>(right)]->geometry().left())
-                right = i;
-        }
-    }
-    return best >= 0 ? best : right;
-}
-
-// What a screen reader calls a control: a text field what it shows; anything else the
-// name its layout gives it, its caption, or the text beside it that labels it.
-QString QtWindow::accessibleNameFor(int index) const {
-    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
-    const rt::ControlView& own = views_[static_cast<std::size_t>(index)];
-    if (spec.kind == ControlKind::Text) return unpadded(own.text);
-    if (!spec.name.empty()) return qs(rt::layoutName(*layout_, index, views_));
-    const QString caption = qs(spec.text).trimmed();
-    if (!caption.isEmpty()) return caption;
-    if (const int label = labels_[static_cast<std::size_t>(index)]; label >= 0) {
-        const QString text = unpadded(views_[static_cast<std::size_t>(label)].text);
-        if (!text.isEmpty()) return text;
-    }
-    switch (spec.kind) {
-        case ControlKind::Entry:
-            return QStringLiteral("Eingabefeld");
-        case ControlKind::Group:
-        case ControlKind::Option:
-            return QStringLiteral("Gruppe");
-        case ControlKind::Panel:
-            return QStringLiteral("Rahmen");
-        case ControlKind::Line:
-            return QStringLiteral("Linie");
-        case ControlKind::Region:
-            return QStringLiteral("Fläche");
-        case ControlKind::Image:
-            return QStringLiteral("Bild");
-        default:
-            return QStringLiteral("Schaltfläche");
-    }
-}
-
-// What a screen reader adds to the name: for a text field, what its layout calls it (the
-// message line, the tape); and any control's tooltip.
-QString QtWindow::accessibleDescriptionFor(int index) const {
-    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
-    QStringList parts;
-    if (spec.kind == ControlKind::Text && !spec.name.empty())
-        parts << qs(rt::layoutName(*layout_, index, views_));
-    if (!spec.tooltip.empty()) parts << qs(spec.tooltip);
-    return parts.join(QStringLiteral(". "));
-}
-
-// Whether a screen reader is given the control at all: not what only decorates the window
-// (regions, panels, lines, a frame without a caption), nor a text field that shows
-// nothing, nor what is hidden.
-bool QtWindow::announced(int index) const {
-    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
-    QWidget* widget = control(index);
-    if (widget == nullptr || !widget->isVisibleTo(surface_)) return false;
-    switch (spec.kind) {
-        case ControlKind::Region:
-        case ControlKind::Panel:
-        case ControlKind::Line:
-            return false;
-        case ControlKind::Group:
-        case ControlKind::Option:
-            return qobject_cast<CaptionedGroup*>(widget) != nullptr;
-        case ControlKind::Text:
-            return !unpadded(views_[static_cast<std::size_t>(index)].text).isEmpty();
-        default:
-            return true;
-    }
-}
-
-// The announced controls directly inside `group` (null: the window) as a person reads
-// them: by rows from the top, each row from the left; a group counts as one control where
-// it stands. Controls whose tops lie within half a line of the row's first share it.
-std::vector<QWidget*> QtWindow::readingOrder(const QWidget* group) const {
-    std::vector<QWidget*> shown;
-    const int within = group == nullptr ? -1 : indexOf(group);
-    if (group != nullptr && within < 0) return shown;
-    for (int i = 0; i < controlCount(); ++i) {
-        if (i != within && announced(i) && groupOf(i) == within) shown.push_back(control(i));
-    }
-    std::stable_sort(shown.begin(), shown.end(),
-                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
-    const int halfLine = units_.y(4);
-    for (auto row = shown.begin(); row != shown.end();) {
-        const int top = (*row)->y();
-        auto end = std::find_if(row, shown.end(),
-                                [&](const QWidget* w) { return w->y() - top > halfLine; });
-        std::stable_sort(row, end,
-                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
-        row = end;
-    }
-    return shown;
 }
 
 void QtWindow::refreshAccessible(int index, bool wasAnnounced) {
     QWidget* widget = control(index);
     const auto rename = [this](int i) {
         QWidget* w = control(i);
-        const QString name = accessibleNameFor(i);
+        const QString name = accessibleName(accessible(), i);
         if (w->accessibleName() != name) w->setAccessibleName(name);
-        const QString description = accessibleDescriptionFor(i);
+        const QString description = accessibleDescription(accessible(), i);
         if (w->accessibleDescription() != description) w->setAccessibleDescription(description);
     };
     rename(index);
@@ -451,7 +301,7 @@ void QtWindow::refreshAccessible(int index, bool wasAnnounced) {
             (field != 0 && spec.name.find(mark) != std::string_view::npos))
             rename(i);
     }
-    if (announced(index) != wasAnnounced && widget->isVisibleTo(surface_)) {
+    if (announced(accessible(), index) != wasAnnounced && widget->isVisibleTo(surface_)) {
         // A text field that comes to show something (or nothing): the reader's list changes.
         QAccessibleEvent changed(widget,
                                  wasAnnounced ? QAccessible::ObjectHide : QAccessible::ObjectShow);
@@ -459,30 +309,10 @@ void QtWindow::refreshAccessible(int index, bool wasAnnounced) {
     }
 }
 
-// One notification for all: a text field by what it shows, after the caption that labels
-// it ("Potenzen zur Basis: 16"); anything else by its name and its value ("Zahl, in Basis
-// 2 zu übersetzen: 13").
 void QtWindow::announce(const std::vector<int>& indices) {
     if (announcer_ == nullptr) return;
-    QStringList parts;
-    for (int i : indices) {
-        if (i < 0 || i >= controlCount()) continue;
-        const auto& spec = layout_->controls[static_cast<std::size_t>(i)];
-        const QString value = unpadded(views_[static_cast<std::size_t>(i)].text);
-        if (value.isEmpty()) continue;
-        if (spec.kind == ControlKind::Text) {
-            const int label = labels_[static_cast<std::size_t>(i)];
-            const QString caption =
-                label >= 0 && layout_->controls[static_cast<std::size_t>(label)].kind ==
-                                  ControlKind::Fixed
-                    ? unpadded(views_[static_cast<std::size_t>(label)].text)
-                    : QString();
-            parts << (caption.isEmpty() ? value : caption + QStringLiteral(": ") + value);
-        } else {
-            parts << accessibleNameFor(i) + QStringLiteral(": ") + value;
-        }
-    }
-    if (!parts.isEmpty()) announcer_->say(parts.join(QStringLiteral(". ")));
+    const QString text = spokenText(accessible(), indices);
+    if (!text.isEmpty()) announcer_->say(text);
 }
 
 }  // namespace tornavik::qt

@@ -67,6 +67,10 @@ frame_origin() {
     xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
 }
 
+# The program asks at its start whether a window manager runs: openbox must be up by then.
+wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+eventually wm_runs || { echo "window_manager_test: openbox did not start" >&2; exit 1; }
+
 "$program" >/dev/null 2>&1 &
 app=$!
 pids+=($app)
