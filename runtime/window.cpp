@@ -12,22 +12,12 @@
 namespace tornavik::rt {
 namespace {
 
-std::string trimBoth(std::string s) {
-    s = trimRight(std::move(s));
-    const auto first = s.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : s.substr(first);
-}
-
-// What a bound control shows of its variable, as UTF-8. A number keeps the blanks its
-// picture pads it with, so that it stands right-aligned in its positions ("    2" in
-// five); only an entry the learner edits starts from the digits alone, so that the whole
-// length of its picture is left for typing.
+// What a bound control shows of its variable, as UTF-8 (shownValue).
 std::string shownText(const ControlState& c) {
     if (c.var.kind() == Var::Kind::None) return {};
     Picture pic = c.picture.value_or(Picture{Picture::Kind::Text, static_cast<int>(c.var.size()), false});
-    const std::string bytes = formatVar(pic, c.var);
-    const bool editable = c.spec->kind == ControlKind::Entry && !c.spec->readOnly;
-    return pic.numeric() && editable ? trimBoth(toUtf8(bytes)) : trimRight(toUtf8(bytes));
+    const bool typedInto = c.spec->kind == ControlKind::Entry && !c.spec->readOnly;
+    return shownValue(pic, c.var, typedInto);
 }
 
 bool effectiveVisible(const WindowModel& w, int i) {
