@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "runtime/cp1252.h"
+#include "runtime/input_rules.h"
 #include "runtime/runtime_impl.h"
 #include "runtime/text.h"
 
@@ -98,11 +99,6 @@ std::vector<int> keyBindings(const WindowModel& w) {
 
 // --- the model's rules
 
-bool isFocusable(ControlKind k) {
-    return k == ControlKind::Entry || k == ControlKind::Check || k == ControlKind::Radio ||
-           k == ControlKind::Button;
-}
-
 int soleWayOut(const WindowModel& w) {
     if (w.layout->systemMenu) return -1;
     int button = -1;
@@ -116,7 +112,7 @@ int soleWayOut(const WindowModel& w) {
 
 bool canTakeFocus(const WindowModel& w, int i) {
     return i >= 0 && i < static_cast<int>(w.controls.size()) &&
-           isFocusable(w.control(i).spec->kind) && effectiveVisible(w, i) && effectiveEnabled(w, i);
+           takesFocus(w.control(i).spec->kind) && effectiveVisible(w, i) && effectiveEnabled(w, i);
 }
 
 void Runtime::Impl::syncControl(WindowModel& w, int index) {
@@ -321,7 +317,7 @@ void Window::redisplay(int first, int last) {
 void Window::focus(int field) {
     WindowModel& w = *model_;
     const int i = w.index(field);
-    if (i < 0 || !isFocusable(w.controls[static_cast<std::size_t>(i)].spec->kind)) return;
+    if (i < 0 || !takesFocus(w.controls[static_cast<std::size_t>(i)].spec->kind)) return;
     w.focusMovedByProgram = true;
     if (w.focus != i) {
         w.focus = i;
