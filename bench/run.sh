@@ -321,4 +321,6 @@ for name in startup_ratio rss_extra_mib event_latency_us event_scale_100 idle_wa
         failed=1
     fi
 done
+# tornavik.exe under Wine against a minimal Win32 program (bench/win32.sh).
+bash "$(dirname "$0")/win32.sh" "$build" "$(dirname "$build")/windows" || failed=1
 exit "$failed"
