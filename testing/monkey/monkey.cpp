@@ -552,7 +552,7 @@ class Monkey {
             const ShownWindow* t = windowNumber(shown, known.trainer);
             if (t == nullptr) return "window " + std::to_string(known.trainer) + " closed on " + said;
             const ShownControl* verdict = control(*t, verdictField(*t));
-            const std::string got = verdict != nullptr ? trimmed(verdict->text) : "";
+            const std::string got = verdict != nullptr ? rt::trimBoth(verdict->text) : "";
             if (got != "Richtig") return describe(*t) + " judged " + said + " \"" + got + "\"";
             const auto now = shownNumber(*t, totalField(*t));
             if (counted && now && *now != *counted + 1) {
