@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/accessible.h"
 #include "runtime/cp1252.h"
 #include "runtime/events.h"
 #include "runtime/input_rules.h"
@@ -23,7 +24,8 @@ const ShownWindow* Screen::find(rt::WindowId id) const {
 Screen HeadlessWindowingSystem::screen() const {
     std::lock_guard lock(mutex_);
     Screen s;
-    for (const auto& [id, w] : windows_) s.windows.push_back(w);
+    for (const auto& [id, w] : windows_)
+        s.windows.push_back(w);
     s.active = active_;
     s.fatal = fatal_;
     s.ended = ended_;
@@ -88,6 +90,19 @@ void HeadlessWindowingSystem::updateControl(rt::WindowId window, int index,
         w->controls[static_cast<std::size_t>(index)] = view;
         if (index == w->focus) w->selectAll = false;
     }
+}
+
+void HeadlessWindowingSystem::announce(rt::WindowId window, const std::vector<int>& indices) {
+    std::lock_guard lock(mutex_);
+    auto* w = find(window);
+    if (w == nullptr) return;
+    std::string said;
+    for (int i : indices) {
+        if (i < 0 || i >= static_cast<int>(w->controls.size())) continue;
+        if (!said.empty()) said += " | ";
+        said += rt::withoutPadding(w->controls[static_cast<std::size_t>(i)].text);
+    }
+    w->heard.push_back(std::move(said));
 }
 
 void HeadlessWindowingSystem::setFocus(rt::WindowId window, int index, bool selectAll) {
@@ -183,8 +198,11 @@ std::string Learner::click(rt::WindowId window, int field) {
             return {};
         case ControlKind::Button:
         case ControlKind::Check:
-        case ControlKind::Radio: input_.input(window, {rt::Input::Kind::Clicked, i, 0, {}}); return {};
-        default: return {};  // display-only controls take no clicks
+        case ControlKind::Radio:
+            input_.input(window, {rt::Input::Kind::Clicked, i, 0, {}});
+            return {};
+        default:
+            return {};  // display-only controls take no clicks
     }
 }
 
@@ -264,7 +282,8 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
                 auto cps = rt::decodeUtf8(t);
                 cps.pop_back();
                 t.clear();
-                for (char32_t cp : cps) t += rt::encodeUtf8(cp);
+                for (char32_t cp : cps)
+                    t += rt::encodeUtf8(cp);
             } else {
                 return {};  // Delete at the end of the text
             }
