@@ -106,8 +106,6 @@ await() {
     done
     read -r _ SHOWN_US PROGRAM_PID < <(grep '^shown' "$work/$1.out")
     PAINTED_US=$(awk '$1 == "painted" && NF == 2 { print $2 }' "$work/$1.out")
-    # When the first window was shown, for telling the frame from the splash.
-    FIRST_US=$(awk '$1 == "window" && $2 == 1 { print $3 }' "$work/$1.out")
     started+=("$PROGRAM_PID")
 }
 launch() { spawn "$@" && await "$1"; }
