@@ -322,7 +322,8 @@ through_the_server() {
     done
     note "from \"Schließen\" until the process has ended, 100 tools open, median of" \
         "$close_runs: Tornavik $(awk '{ print $1 }' "$work/closedown" | median) ms, minimal" \
-        "$(awk '{ print $2 }' "$work/closedown" | median) ms"
+        "$(awk '{ print $2 }' "$work/closedown" | median) ms; each round, Tornavik/minimal:" \
+        "$(awk '{ printf "%s/%s ", $1, $2 }' "$work/closedown")"
     figure[closedown_ratio_100]="$(awk '{ print $1 / $2 }' "$work/closedown" | median | xargs printf %.2f) ratio"
 }
 
