@@ -105,9 +105,9 @@ class WatchedScreen final : public rt::WindowingSystem {
     void setKeyBindings(rt::WindowId window, const std::vector<int>& keys) override {
         inner_.setKeyBindings(window, keys);
     }
-    void closeWindow(rt::WindowId window, rt::WindowId nextActive) override {
-        inner_.closeWindow(window, nextActive);
-    }
+    void activateWindow(rt::WindowId window) override { inner_.activateWindow(window); }
+    void lowerWindow(rt::WindowId window) override { inner_.lowerWindow(window); }
+    void closeWindow(rt::WindowId window) override { inner_.closeWindow(window); }
     void fatalError(std::string_view text) override {
         inner_.fatalError(text);
         fail("the program failed: " + std::string(text));

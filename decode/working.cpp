@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "loesungsweg/loesungsweg.h"
 #include "numberbase/zahlenbasis.h"
 
 namespace tornavik::decode {
 
 namespace {
 
+using working::appendRight;
 using working::Line;
-using working::rightAligned;
 
 // The row labels stand in a column of their own, this wide.
 constexpr std::size_t kLabelWidth = 12;
@@ -39,12 +40,13 @@ working::Working placeValueWorking(std::uint64_t value, std::int32_t base) {
     }
     std::reverse(digits.begin(), digits.end());
     const std::size_t n = digits.size();
-    std::vector<std::string> places(n), products(n), values(n);
+    std::vector<std::string> places(n), shown(n), values(n), products(n);
     std::uint64_t power = 1;
     for (std::size_t k = n; k-- > 0;) {
         places[k] = std::to_string(power);
         products[k] = std::to_string(digits[k] * power);
         values[k] = std::to_string(digits[k]);
+        shown[k] = std::string(1, working::digitChar(digits[k]));
         if (k > 0) power *= b;
     }
     std::size_t width = 1;
@@ -52,6 +54,7 @@ working::Working placeValueWorking(std::uint64_t value, std::int32_t base) {
         width = std::max({width, places[k].size(), products[k].size(), values[k].size()});
 
     working::Working lines;
+    lines.reserve(working::kMaxLines);
     lines.push_back({"So wird " + working::inBase(value, base) + " in " + working::systemName(10) +
                      " umgerechnet:"});
     lines.push_back({std::string("Stellenwerttafel (") + (letters ? "Ziffernwert" : "Ziffer") +
@@ -62,25 +65,22 @@ working::Working placeValueWorking(std::uint64_t value, std::int32_t base) {
         std::max<std::size_t>(1, (working::kTableChars - kLabelWidth) / (width + kGap));
     const std::size_t blocks = (n + perRow - 1) / perRow;
     const std::size_t perBlock = (n + blocks - 1) / blocks;
-    const auto row = [&](std::string_view name, std::size_t from, std::size_t to, auto cell) {
+    const auto row = [&](std::string_view name, std::size_t from, std::size_t to,
+                         const std::vector<std::string>& cells) {
         std::string r = label(name);
         for (std::size_t k = from; k < to; ++k) {
-            if (k > from) r += std::string(kGap, ' ');
-            r += rightAligned(cell(k), width);
+            if (k > from) r.append(kGap, ' ');
+            appendRight(r, cells[k], width);
         }
         return Line{std::move(r), true};
     };
     for (std::size_t from = 0; from < n; from += perBlock) {
         const std::size_t to = std::min(n, from + perBlock);
         if (from > 0) lines.push_back({"", true});
-        lines.push_back(row("Stellenwert", from, to, [&](std::size_t k) { return places[k]; }));
-        lines.push_back(row("Ziffer", from, to, [&](std::size_t k) {
-            return std::string(1, working::digitChar(digits[k]));
-        }));
-        if (letters) {
-            lines.push_back(row("Ziffernwert", from, to, [&](std::size_t k) { return values[k]; }));
-        }
-        lines.push_back(row("Produkt", from, to, [&](std::size_t k) { return products[k]; }));
+        lines.push_back(row("Stellenwert", from, to, places));
+        lines.push_back(row("Ziffer", from, to, shown));
+        if (letters) lines.push_back(row("Ziffernwert", from, to, values));
+        lines.push_back(row("Produkt", from, to, products));
     }
 
     for (std::string& l : working::sumLines("Summe: ", products, " = " + std::to_string(value)))

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "loesungsweg/loesungsweg.h"
 #include "numberbase/zahlenbasis.h"
 
 namespace tornavik::encode {
 
+using working::appendRight;
 using working::Line;
-using working::rightAligned;
 
 working::Working divisionWorking(std::int32_t number, std::int32_t base) {
     // The window keeps the base within 2..16; anything else would divide by zero or never
@@ -16,6 +17,7 @@ working::Working divisionWorking(std::int32_t number, std::int32_t base) {
     if (base < 2 || base > 16) base = 2;
     const bool letters = base > 10;
     working::Working lines;
+    lines.reserve(working::kMaxLines);
     lines.push_back({"So wird " + std::to_string(number) + " in " + working::systemName(base) +
                      " umgerechnet (Divisionsrestverfahren):"});
 
@@ -30,9 +32,15 @@ working::Working divisionWorking(std::int32_t number, std::int32_t base) {
     do {
         const std::int32_t quotient = dividend / base;
         const std::int32_t remainder = dividend % base;
-        std::string row = rightAligned(std::to_string(dividend), dividendWidth) + " : " + divisor +
-                          " = " + rightAligned(std::to_string(quotient), quotientWidth) + " Rest " +
-                          rightAligned(std::to_string(remainder), restWidth);
+        std::string row;
+        row.reserve(40);
+        appendRight(row, static_cast<std::uint64_t>(dividend), dividendWidth);
+        row += " : ";
+        row += divisor;
+        row += " = ";
+        appendRight(row, static_cast<std::uint64_t>(quotient), quotientWidth);
+        row += " Rest ";
+        appendRight(row, static_cast<std::uint64_t>(remainder), restWidth);
         if (letters) {
             row += " (Ziffer ";
             row += working::digitChar(static_cast<std::uint64_t>(remainder));

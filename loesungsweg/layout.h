@@ -1,6 +1,6 @@
 // The window "Lösungsweg" as layout data: up to kMaxLines text lines and an "Ok" button,
-// in the trainers' grey 3-D look and the system font. A plain window, centred over the
-// trainer that opens it; no system menu, so "Ok" is the way out.
+// in the trainers' grey 3-D look and the system font. A plain window beside the trainer
+// that opens it; no system menu, so "Ok" is the way out.
 //
 // Its height follows the working it shows: sentences stand ten units apart in the
 // window's font, table rows seven apart in a fixed-pitch font, where blanks align their
@@ -20,6 +20,8 @@ inline constexpr int kOk = static_cast<int>(kMaxLines) + 1;
 inline constexpr int kLeft = 8;
 inline constexpr int kTop = 6;
 inline constexpr int kLineW = 284;
+// Tables stand a little in from the sentences, as on the board.
+inline constexpr int kTableIndent = 8;
 inline constexpr int kSentenceH = 10;
 inline constexpr int kTableH = 7;
 inline constexpr int kTableGap = 2;  // between a table and the sentences around it
@@ -39,7 +41,8 @@ inline constexpr rt::Layout kLoesungsWindow{
     .w = 300,
     .h = 0,
     .border = rt::Border::Dialog,
-    .centred = true,
+    // Beside the trainer, so that its task stays in sight while the working is read.
+    .beside = true,
 };
 
 // The layout for `lines`: kLoesungsWindow, as high as they need, with one text field per

@@ -53,9 +53,9 @@ std::unique_ptr<Shaped> makeLayout(const Shape& shape) {
         const bool table = used && shape[k];
         s->controls[k] = {.kind = rt::ControlKind::Text,
                           .field = static_cast<int>(k) + 1,
-                          .x = kLeft,
+                          .x = table ? kLeft + kTableIndent : kLeft,
                           .y = used ? y[k] : kTop,
-                          .w = kLineW,
+                          .w = table ? kLineW - kTableIndent : kLineW,
                           .h = table ? kTableH : kSentenceH,
                           .picture = "s80",
                           .bound = true,

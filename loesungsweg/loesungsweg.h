@@ -20,7 +20,7 @@ inline constexpr std::size_t kLineWidth = 80;
 // manual (UTF-8, as layouts hold their texts).
 inline constexpr std::string_view kTooltip = "F1 zeigt den Lösungsweg";
 
-// Shows `lines` (beyond the window's room cut off) over the calling thread's window, in a
+// Shows `lines` (beyond the window's room cut off) beside the calling thread's window, in a
 // window as high as they need, and returns when the learner has closed it.
 void OEFFNELOESUNGSWEG(const Working& lines);
 

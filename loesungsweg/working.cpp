@@ -1,6 +1,8 @@
 #include "loesungsweg/working.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace tornavik::working {
 
@@ -57,10 +59,16 @@ std::uint64_t exampleNumber(std::int32_t base) {
     return b * b + (b - 1) * b + (b - 2);
 }
 
-std::string rightAligned(std::string_view text, std::size_t width) {
-    std::string out(width > text.size() ? width - text.size() : 0, ' ');
+void appendRight(std::string& out, std::string_view text, std::size_t width) {
+    if (width > text.size()) out.append(width - text.size(), ' ');
     out += text;
-    return out;
+}
+
+void appendRight(std::string& out, std::uint64_t value, std::size_t width) {
+    std::array<char, 20> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    appendRight(out, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())),
+                width);
 }
 
 std::vector<std::string> sumLines(std::string_view prefix, const std::vector<std::string>& terms,

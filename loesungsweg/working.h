@@ -52,8 +52,10 @@ std::string inBase(std::uint64_t value, std::int32_t base);
 // number every learner knows from the first lesson.
 std::uint64_t exampleNumber(std::int32_t base);
 
-// `text` right-aligned in `width` characters (a longer text stays whole).
-std::string rightAligned(std::string_view text, std::size_t width);
+// Appends `text`, or the decimal digits of `value`, right-aligned in `width` characters
+// (a longer one stays whole).
+void appendRight(std::string& out, std::string_view text, std::size_t width);
+void appendRight(std::string& out, std::uint64_t value, std::size_t width);
 
 // "prefix term + term + ... + term suffix" as sentences of at most kSentenceChars, each
 // continued line beginning with "+ " after an indent.

@@ -173,9 +173,59 @@ void onAlertKey(Runtime::Impl& rt, WindowModel& w, const Input& in) {
     }
 }
 
+void onCloseBox(Runtime::Impl& rt, WindowModel& w) {
+    if (w.layout->systemMenu) {
+        closeRequested(rt, w, EventCode::CloseWindow);
+    } else if (const int way = soleWayOut(w); way >= 0 && canTakeFocus(w, way)) {
+        pressButton(rt, w, way);
+    }
+}
+
+// The MDI keys, in the frame or a child. The children stand front to back in the order in
+// which they were last active. Ctrl+F6 activates the child behind the active one and sends
+// that one to the back; Ctrl+Shift+F6 brings the rearmost forward; so each steps through
+// every child in turn, one the other way round. Children that take no input are passed
+// over. Ctrl+F4 acts as the active child's close box. False for any other key.
+bool onMdiKey(Runtime::Impl& rt, WindowModel& w, int code) {
+    if (w.layout->kind == WindowKind::Plain) return false;
+    if (code != key::NextChild && code != key::PreviousChild && code != key::CloseChild)
+        return false;
+    WindowModel* active = rt.activeWindow();
+    if (active != nullptr && active->layout->kind != WindowKind::MdiChild) active = nullptr;
+    if (code == key::CloseChild) {
+        if (active == &w) {
+            onCloseBox(rt, w);
+        } else if (active != nullptr && rt.takesInput(*active)) {
+            // Another thread's window: its close box is its own input.
+            rt.post(*active->thread,
+                    Item{Item::Kind::Input, active->id, Input{Input::Kind::CloseBox, -1, 0, {}},
+                         EventCode::None});
+        }
+        return true;
+    }
+    std::vector<WindowModel*> order;
+    for (auto a = rt.activations.rbegin(); a != rt.activations.rend(); ++a) {
+        for (const auto& c : rt.openWindows) {
+            if (c->id == a->window && c->layout->kind == WindowKind::MdiChild && rt.takesInput(*c))
+                order.push_back(c.get());
+        }
+    }
+    if (order.empty() || (order.size() == 1 && order.front() == active)) return true;
+    if (code == key::NextChild) {
+        const auto at = std::find(order.begin(), order.end(), active);
+        WindowModel* next = at == order.end() || at + 1 == order.end() ? order.front() : *(at + 1);
+        rt.activate(*next);
+        if (at != order.end()) rt.sendToBack(*active);
+    } else {
+        rt.activate(*order.back());
+    }
+    return true;
+}
+
 // A button's key acts as a click on the button; any other key the window binds is an
 // alert key.
 void onKeyPressed(Runtime::Impl& rt, WindowModel& w, const Input& in) {
+    if (onMdiKey(rt, w, in.code)) return;
     for (int b = 0; b < static_cast<int>(w.controls.size()); ++b) {
         const ControlSpec& spec = *w.control(b).spec;
         if (spec.kind == ControlKind::Button && spec.key == in.code && spec.key != 0 &&
@@ -191,17 +241,12 @@ void onKeyPressed(Runtime::Impl& rt, WindowModel& w, const Input& in) {
     onAlertKey(rt, w, in);
 }
 
-void onCloseBox(Runtime::Impl& rt, WindowModel& w) {
-    if (w.layout->systemMenu) {
-        closeRequested(rt, w, EventCode::CloseWindow);
-    } else if (const int way = soleWayOut(w); way >= 0 && canTakeFocus(w, way)) {
-        pressButton(rt, w, way);
-    }
-}
-
 void onInput(Runtime::Impl& rt, WindowModel& w, const Input& in) {
     // A disabled window, or a child of a disabled frame, takes no input at all.
-    if (!rt.takesInput(w)) return;
+    if (!rt.takesInput(w)) {
+        if (in.kind == Input::Kind::Activated) rt.refuseActivation();
+        return;
+    }
     switch (in.kind) {
         case Input::Kind::TextEdited:
             onTextEdited(rt, w, in);
@@ -249,7 +294,13 @@ void processItem(Runtime::Impl& rt, WindowModel& loop, Item& item) {
         if (w->id == item.window) target = w.get();
     }
     // Items for a window that has closed, or for one below the running loop, lapse.
-    if (target != &loop) return;
+    if (target != &loop) {
+        if (target != nullptr && item.kind == Item::Kind::Input &&
+            item.input.kind == Input::Kind::Activated) {
+            rt.refuseActivation();  // a window below another of its thread takes no input
+        }
+        return;
+    }
     switch (item.kind) {
         case Item::Kind::WindowClosed:
             return;

@@ -49,6 +49,14 @@ inline constexpr int Subtract = 0x6D;
 inline constexpr int Divide = 0x6F;
 inline constexpr int F1 = 0x70;
 inline constexpr int F4 = 0x73;
+inline constexpr int F6 = 0x75;
+inline constexpr int F12 = 0x7B;  // F1..F12: 0x70..0x7B
+
+// The MDI keys of the classic desktop, in the frame and every child: the next child, the
+// one before, and the active child's close box.
+inline constexpr int NextChild = Ctrl | F6;
+inline constexpr int PreviousChild = Ctrl | Shift | F6;
+inline constexpr int CloseChild = Ctrl | F4;
 }  // namespace key
 
 }  // namespace tornavik::rt

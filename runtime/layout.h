@@ -57,6 +57,7 @@ struct ControlSpec {
     std::string_view resource{};  // image: the picture's resource name
     std::string_view name{};      // what a screen reader calls it where no caption or label does
     std::string_view tooltip{};   // shown while the mouse rests on the control
+    bool keepClear = false;       // a window opened beside this one leaves it in sight
 };
 
 struct MenuEntry {
@@ -79,6 +80,7 @@ struct Layout {
     bool maximiseBox = false;
     bool maximised = false;
     bool centred = false;       // over the parent window
+    bool beside = false;        // beside the parent window, leaving it in sight
     bool look3d = true;
     std::string_view icon{};
     Font font{};

@@ -191,8 +191,16 @@ struct Runtime::Impl {
     bool takesInput(const WindowModel& w) const;
     // Tells the windowing system every window whose taking of input has changed.
     void tellInputStates();
+    // The runtime's active window, or null.
+    WindowModel* activeWindow() const;
+    // Makes `w` the active window, telling the windowing system; GainFocus where the
+    // window active before belongs to another thread.
     void activate(WindowModel& w);
+    // An Activated report that the runtime does not take: the screen goes back to its choice.
+    void refuseActivation();
     void becomeActive(WindowModel& w, int previousThread);
+    // Puts an MDI child behind every other child in the order of activation, and on the screen.
+    void sendToBack(WindowModel& child);
     void closeWindow(WindowModel& w);
     void closeDown();
 };

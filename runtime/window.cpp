@@ -92,6 +92,9 @@ ControlView viewOf(const WindowModel& w, int i) {
 
 std::vector<int> keyBindings(const WindowModel& w) {
     std::vector<int> keys = w.alertKeys;
+    if (w.layout->kind != WindowKind::Plain) {
+        keys.insert(keys.end(), {key::NextChild, key::PreviousChild, key::CloseChild});
+    }
     for (const auto& c : w.controls) {
         if (c.spec->kind == ControlKind::Button && c.spec->key != 0) keys.push_back(c.spec->key);
     }
@@ -439,15 +442,28 @@ void Runtime::Impl::unregisterSharedFields(WindowModel& w) {
 
 // --- activation and closing
 
+WindowModel* Runtime::Impl::activeWindow() const {
+    if (activations.empty()) return nullptr;
+    for (const auto& w : openWindows) {
+        if (w->id == activations.back().window) return w.get();
+    }
+    return nullptr;
+}
+
 void Runtime::Impl::activate(WindowModel& w) {
     const Activation before = activations.empty() ? Activation{0, 0} : activations.back();
     if (before.window == w.id) return;
     becomeActive(w, before.thread);
 }
 
+void Runtime::Impl::refuseActivation() {
+    ws.activateWindow(activations.empty() ? 0 : activations.back().window);
+}
+
 void Runtime::Impl::becomeActive(WindowModel& w, int previousThread) {
     std::erase_if(activations, [&](const Activation& a) { return a.window == w.id; });
     activations.push_back({w.id, w.thread->number});
+    ws.activateWindow(w.id);
     if (previousThread != 0 && previousThread != w.thread->number) {
         // GainFocus is the window's own event; queue it so it arrives on its thread.
         std::lock_guard q(queueMutex);
@@ -455,12 +471,30 @@ void Runtime::Impl::becomeActive(WindowModel& w, int previousThread) {
     }
 }
 
+void Runtime::Impl::sendToBack(WindowModel& child) {
+    // Behind every other child, but not behind the frame or a plain window: the order in
+    // which windows were active is also the order in which they take over on closing.
+    const auto own = std::find_if(activations.begin(), activations.end(),
+                                  [&](const Activation& a) { return a.window == child.id; });
+    if (own == activations.end()) return;
+    const Activation moved = *own;
+    activations.erase(own);
+    auto firstChild = activations.begin();
+    for (; firstChild != activations.end(); ++firstChild) {
+        const auto it = std::find_if(openWindows.begin(), openWindows.end(),
+                                     [&](const auto& p) { return p->id == firstChild->window; });
+        if (it != openWindows.end() && (*it)->layout->kind == WindowKind::MdiChild) break;
+    }
+    activations.insert(firstChild, moved);
+    ws.lowerWindow(child.id);
+}
+
 void Runtime::Impl::closeWindow(WindowModel& w) {
     if (!w.isOpen) return;
     // When the active window closes, the one active before it takes over, else the frame.
-    // The windowing system hears both at once, so that it never picks one of its own.
+    const bool wasActive = !activations.empty() && activations.back().window == w.id;
     WindowModel* next = nullptr;
-    if (!activations.empty() && activations.back().window == w.id) {
+    if (wasActive) {
         for (auto it = activations.rbegin(); it != activations.rend() && next == nullptr; ++it) {
             for (auto& p : openWindows) {
                 if (p->id == it->window && p.get() != &w) next = p.get();
@@ -468,7 +502,7 @@ void Runtime::Impl::closeWindow(WindowModel& w) {
         }
         if (next == nullptr && frame && frame.get() != &w) next = frame.get();
     }
-    ws.closeWindow(w.id, next != nullptr ? next->id : 0);
+    ws.closeWindow(w.id);
     unregisterSharedFields(w);
     std::shared_ptr<WindowModel> keep;
     {
@@ -488,7 +522,11 @@ void Runtime::Impl::closeWindow(WindowModel& w) {
     w.disabledByMe.clear();
     if (frame.get() == &w) frame.reset();
     std::erase_if(activations, [&](const Activation& a) { return a.window == w.id; });
-    if (next != nullptr) becomeActive(*next, w.thread->number);
+    if (next != nullptr) {
+        becomeActive(*next, w.thread->number);
+    } else if (wasActive) {
+        ws.activateWindow(0);
+    }
 }
 
 void Runtime::Impl::closeDown() {

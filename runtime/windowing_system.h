@@ -47,10 +47,27 @@ struct WindowView {
     std::vector<int> keys;  // key codes the runtime takes in this window (button and alert keys)
 };
 
+// Call order, as every windowing system can rely on it:
+//   openWindow(view), then activateWindow(view.id): a window that opens becomes the active one.
+//   closeWindow(window), then activateWindow(next) when the closed window was the active one
+//   (next is the window active before it, else the frame; 0 when none is left).
+//   activateWindow(window) whenever the runtime's active window changes, and again with the
+//   unchanged active window whenever it refuses an Activated report, so that the screen
+//   goes back to the runtime's choice.
+//   lowerWindow(child) after activateWindow when Ctrl+F6 has moved on from that child.
+//
+// The MDI keys: the runtime puts Ctrl+F6, Ctrl+Shift+F6 and Ctrl+F4 into the keys of the
+// frame and of every MDI child (WindowView::keys, setKeyBindings), so a windowing system
+// reports them as it reports any bound key, as KeyPressed with the code, to the window that
+// has the keyboard, and does nothing else with them. What they do (step through the
+// children that take input, close the active child) is the runtime's event rule; it answers
+// with activateWindow and lowerWindow, or with the child's close.
 class WindowingSystem {
 public:
     virtual ~WindowingSystem() = default;
-    // Shows a new window; it becomes the active one.
+    // Shows a new window. The runtime makes it active by activateWindow at once; a system
+    // whose desktop activates a window as it shows it may let that happen, but does not
+    // report it as the learner's.
     virtual void openWindow(const WindowView& view) = 0;
     virtual void updateControl(WindowId window, int index, const ControlView& view) = 0;
     // Moves the focus; selectAll selects an entry's whole text. index -1: no focus.
@@ -59,8 +76,16 @@ public:
     // MDI child while its frame is disabled. It looks the same either way.
     virtual void setWindowEnabled(WindowId window, bool enabled) = 0;
     virtual void setKeyBindings(WindowId window, const std::vector<int>& keys) = 0;
-    // Closes the window; `nextActive` (0: none) becomes the active window in its place.
-    virtual void closeWindow(WindowId window, WindowId nextActive) = 0;
+    // Makes `window` the active one (0: none is). The runtime alone decides which window is
+    // active: the frame itself, with no child active, when it names the frame; for an MDI
+    // child, the frame is the active top-level window and the child its active child.
+    // Activations the system itself makes for this call are not reported back.
+    virtual void activateWindow(WindowId window) = 0;
+    // Puts an MDI child behind every other child, without activating anything.
+    virtual void lowerWindow(WindowId window) = 0;
+    // Closes the window; which window is active next comes by activateWindow, so the system
+    // must not pick one of its own and report it.
+    virtual void closeWindow(WindowId window) = 0;
     // Shows a "Runtime error" message box; the program then ends with exit code 2.
     virtual void fatalError(std::string_view text) = 0;
     // The program's last thread has ended; called without the program lock.
@@ -76,10 +101,11 @@ struct Input {
         FocusStep,     // code: 1 for Tab, -1 for Shift+Tab; the runtime moves the focus
         Clicked,       // index: button, check box or radio clicked
         MenuChosen,    // code: the menu item's field (negative)
-        KeyPressed,    // code: a key the window binds, with modifiers added
+        KeyPressed,    // code: a key the window binds (the MDI keys too), with modifiers added
         MouseClicked,  // code: mouse button code with modifiers, on the window itself
         CloseBox,      // close box, system menu Close, Alt+F4
-        Activated,     // the window became the active one
+        Activated,     // the learner made the window the active one; the runtime accepts it
+                       // or answers with activateWindow of its own active window
     };
     Kind kind = Kind::Clicked;
     int index = -1;

@@ -352,11 +352,9 @@ std::optional<KeyStroke> parseKey(const std::string& name) {
         return k;
     }
     static const std::pair<const char*, int> kNamed[] = {
-        {"Enter", rt::key::Enter},   {"Esc", rt::key::Esc},     {"Tab", rt::key::Tab},
-        {"Backspace", rt::key::Backspace}, {"Delete", rt::key::Delete}, {"F1", rt::key::F1},
-        {"F4", rt::key::F4},
-        {"KP/", rt::key::Divide},    {"KP*", rt::key::Multiply}, {"KP-", rt::key::Subtract},
-        {"KP+", rt::key::Add},
+        {"Enter", rt::key::Enter},         {"Esc", rt::key::Esc},       {"Tab", rt::key::Tab},
+        {"Backspace", rt::key::Backspace}, {"Delete", rt::key::Delete}, {"KP/", rt::key::Divide},
+        {"KP*", rt::key::Multiply},        {"KP-", rt::key::Subtract},  {"KP+", rt::key::Add},
     };
     bool found = false;
     for (const auto& [n, code] : kNamed) {
@@ -370,6 +368,14 @@ std::optional<KeyStroke> parseKey(const std::string& name) {
         k.code = rt::key::Numpad0 + (rest[2] - '0');
         k.text = rest.substr(2);
         found = true;
+    }
+    if (!found && rest.size() >= 2 && rest.size() <= 3 && rest[0] == 'F' && rest[1] != '0' &&
+        std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        const int n = std::stoi(rest.substr(1));  // F1..F12
+        if (n <= 12) {
+            k.code = rt::key::F1 + (n - 1);
+            found = true;
+        }
     }
     if (!found && rest.size() == 1 && rest[0] >= 'A' && rest[0] <= 'Z') {
         k.code = rt::key::LetterA + (rest[0] - 'A');

@@ -24,8 +24,9 @@ int runScripts(const std::vector<std::string>& files,
 int runScript(const std::string& name, const std::string& text,
               const std::function<std::unique_ptr<Driver>()>& makeDriver, std::ostream& out);
 
-// A key name of the command language ("Enter", "Shift+KP5", "0x46F") as its key code and
-// the text it types where no binding takes it; nothing for an unknown name.
+// A key name of the command language ("Enter", "Shift+KP5", "F1" to "F12", "Ctrl+F6",
+// "0x46F") as its key code and the text it types where no binding takes it; nothing for
+// an unknown name.
 struct KeyStroke {
     int code = 0;
     std::string text;

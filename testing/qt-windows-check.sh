@@ -12,12 +12,13 @@ qt=$(pkg-config --cflags Qt6Widgets Qt6Test | tr ' ' '\n' | grep -v mkspecs |
 # The definitions the CMake files give these sources, except TORNAVIK_HAVE_XCB: the
 # Windows build has no X11.
 defs='-DTORNAVIK_HAVE_RESOURCES=1 -DTORNAVIK_HAVE_METAFILE_PLAYER=1
-      -DTORNAVIK_VERSION="0" -DTORNAVIK_TEST_VERSION="0"'
+      -DTORNAVIK_VERSION="0" -DTORNAVIK_TEST_VERSION="0" -DTORNAVIK_WINDOWS_ICON="0"'
 flags="-std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -Wno-attributes -I.
        -isystem /usr/src/googletest/googletest/include $qt $defs"
-# The Qt layer, and the tools' sources that use Qt (the monkey on real widgets). The
-# benchmarks and the Debian package's parts are Linux's own.
-mapfile -t files < <({ find platform/qt programs/qt scenario/qt resources -name '*.cpp'
+# The Qt layer, and the tools' sources that use Qt (the monkey on real widgets, the
+# resources' tests). The benchmarks and the Debian package's parts are Linux's own; the
+# resource generator runs on the building machine only.
+mapfile -t files < <({ find platform/qt programs/qt scenario/qt resources/tests -name '*.cpp'
                        grep -rl --include='*.cpp' '#include <Q' testing; } | sort -u)
 # shellcheck disable=SC2086
 printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -I{} $cxx $flags {}

@@ -78,7 +78,6 @@ void HeadlessWindowingSystem::openWindow(const rt::WindowView& view) {
     w.enabled = view.enabled;
     w.keys = view.keys;
     windows_[view.id] = std::move(w);
-    active_ = view.id;
 }
 
 void HeadlessWindowingSystem::updateControl(rt::WindowId window, int index,
@@ -108,14 +107,21 @@ void HeadlessWindowingSystem::setKeyBindings(rt::WindowId window, const std::vec
     if (auto* w = find(window)) w->keys = keys;
 }
 
-void HeadlessWindowingSystem::closeWindow(rt::WindowId window, rt::WindowId nextActive) {
+void HeadlessWindowingSystem::activateWindow(rt::WindowId window) {
+    std::lock_guard lock(mutex_);
+    active_ = find(window) != nullptr ? window : 0;
+}
+
+void HeadlessWindowingSystem::lowerWindow(rt::WindowId window) {
+    // Nothing here stands in front of anything else: the runtime's order of activation is
+    // the only stacking there is.
+    (void)window;
+}
+
+void HeadlessWindowingSystem::closeWindow(rt::WindowId window) {
     std::lock_guard lock(mutex_);
     windows_.erase(window);
-    if (nextActive != 0 && find(nextActive) != nullptr) {
-        active_ = nextActive;
-    } else if (active_ == window) {
-        active_ = 0;
-    }
+    if (active_ == window) active_ = 0;
 }
 
 void HeadlessWindowingSystem::fatalError(std::string_view text) {

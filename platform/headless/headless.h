@@ -56,7 +56,9 @@ public:
     void setFocus(rt::WindowId window, int index, bool selectAll) override;
     void setWindowEnabled(rt::WindowId window, bool enabled) override;
     void setKeyBindings(rt::WindowId window, const std::vector<int>& keys) override;
-    void closeWindow(rt::WindowId window, rt::WindowId nextActive) override;
+    void activateWindow(rt::WindowId window) override;
+    void lowerWindow(rt::WindowId window) override;
+    void closeWindow(rt::WindowId window) override;
     void fatalError(std::string_view text) override;
     void programEnded(int exitCode) override;
 

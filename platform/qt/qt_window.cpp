@@ -27,6 +27,7 @@
 #include "platform/qt/frame_hints.h"
 #include "platform/qt/key_codes.h"
 #include "platform/qt/picture_source.h"
+#include "platform/qt/placement.h"
 #include "platform/qt/qt_windowing_system.h"
 #include "runtime/events.h"
 #include "runtime/picture.h"
@@ -801,11 +802,17 @@ void QtWindow::show(QtWindow* over) {
     switch (kind_) {
         case rt::WindowKind::Frame: {
             auto* main = mainWindow();
-            // Where no window manager maximises it (a bare X server), it still fills the
-            // screen's available area.
             if (QScreen* screen = QGuiApplication::primaryScreen();
                 screen != nullptr && layout_->maximised) {
-                main->setGeometry(screen->availableGeometry());
+                if (windowManagerRuns()) {
+                    // Restored, it stands at its layout's size in the top left, its caption
+                    // on the screen, where the learner can take hold of it.
+                    main->move(screen->availableGeometry().topLeft());
+                } else {
+                    // Where nobody maximises it (a bare X server), it still fills the
+                    // screen's available area.
+                    main->setGeometry(screen->availableGeometry());
+                }
             }
             if (layout_->maximised) {
                 main->showMaximized();
@@ -823,16 +830,23 @@ void QtWindow::show(QtWindow* over) {
                 centredOver_ = over->outer_;
                 centredOver_->installEventFilter(this);
                 centre();
+            } else if (layout_->beside && over != nullptr) {
+                besideOf_ = over;
             } else if (!layout_->centred && layout_->border != rt::Border::None) {
                 cascade();
             }
             if (layout_->border != rt::Border::None)
                 applyFrameHints(*outer_, frameHintsOf(*layout_));
+            if (besideOf_) placeBesideOwner();
             outer_->show();
             if (centredOver_) {
                 centre();
                 // Once the window manager has put its frame around it.
                 QTimer::singleShot(0, this, [this] { centre(); });
+            }
+            if (besideOf_) {
+                placeBesideOwner();
+                QTimer::singleShot(0, this, [this] { placeBesideOwner(); });
             }
             break;
     }
@@ -867,8 +881,21 @@ void QtWindow::cascade() {
     const QSize size = outer_->size().grownBy(decoration);
     // A caption is what stands above the contents beyond the border all round.
     const bool caption = decoration.top() > decoration.bottom();
-    outer_->move(system_.windowCascade().next(screen->availableGeometry(), size,
-                                              caption ? decoration.top() : styleCaption));
+    // Inside the frame's client area, below its caption and menu bar.
+    const QWidget* frameArea =
+        system_.frame() != nullptr && system_.frame()->mdi_ != nullptr ? system_.frame()->mdi_ : nullptr;
+    outer_->move(system_.windowCascade().next(cascadeArea(frameArea, screen->availableGeometry()),
+                                              size, caption ? decoration.top() : styleCaption));
+}
+
+void QtWindow::placeBesideOwner() {
+    if (!besideOf_ || !outer_ || !besideOf_->outer_) return;
+    std::vector<const QWidget*> keepClear;
+    for (int i = 0; i < besideOf_->controlCount(); ++i) {
+        if (besideOf_->layout_->controls[static_cast<std::size_t>(i)].keepClear)
+            keepClear.push_back(besideOf_->control(i));
+    }
+    placeBeside(*outer_, *besideOf_->outer_, keepClear);
 }
 
 void QtWindow::centre() {
@@ -939,58 +966,6 @@ void QtWindow::dispose() {
     outer->deleteLater();
 }
 
-// --- the MDI keys of the classic desktop
-
-namespace {
-constexpr int kF6 = rt::key::F1 + 5;
-constexpr int kNextChild = rt::key::Ctrl | kF6;
-constexpr int kPreviousChild = rt::key::Ctrl | rt::key::Shift | kF6;
-constexpr int kCloseChild = rt::key::Ctrl | rt::key::F4;
-}  // namespace
-
-bool QtWindow::isMdiKey(int code) const {
-    if (kind_ == rt::WindowKind::Plain) return false;
-    return code == kNextChild || code == kPreviousChild || code == kCloseChild;
-}
-
-// Ctrl+F6 activates the child directly behind the active one and sends that one to the
-// back; Ctrl+Shift+F6 brings the rearmost forward; so each steps through every child in
-// turn, one the other way round. Ctrl+F4 acts as the active child's close box. Children
-// and frames that take no input are passed over.
-void QtWindow::mdiKey(int code) {
-    QtWindow* frame = kind_ == rt::WindowKind::Frame ? this : system_.frame();
-    if (frame == nullptr || frame->mdi_ == nullptr || !frame->inputEnabled_) return;
-    const auto childOf = [this](const QMdiSubWindow* sub) -> QtWindow* {
-        for (QtWindow* w : system_.windows()) {
-            if (w->kind_ == rt::WindowKind::MdiChild && w->outer_ == sub) return w;
-        }
-        return nullptr;
-    };
-    QMdiSubWindow* active = frame->mdi_->activeSubWindow();
-    if (code == kCloseChild) {
-        if (QtWindow* child = childOf(active); child != nullptr && child->inputEnabled_)
-            child->report(rt::Input::Kind::CloseBox);
-        return;
-    }
-    // Front to back, the children that can be activated.
-    std::vector<QMdiSubWindow*> order;
-    const auto stacking = frame->mdi_->subWindowList(QMdiArea::StackingOrder);
-    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
-        QtWindow* child = childOf(*it);
-        if (child != nullptr && child->inputEnabled_ && (*it)->isVisible()) order.push_back(*it);
-    }
-    if (order.empty() || (order.size() == 1 && order.front() == active)) return;
-    if (code == kNextChild) {
-        auto at = std::find(order.begin(), order.end(), active);
-        QMdiSubWindow* next =
-            at == order.end() || at + 1 == order.end() ? order.front() : *(at + 1);
-        frame->mdi_->setActiveSubWindow(next);
-        if (active != nullptr && at != order.end()) active->lower();
-    } else {
-        frame->mdi_->setActiveSubWindow(order.back());
-    }
-}
-
 void QtWindow::report(rt::Input::Kind kind, int index, int code, std::string text) {
     system_.report(id_, rt::Input{kind, index, code, std::move(text)});
 }
@@ -1016,14 +991,6 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             }
             if (event->type() == QEvent::KeyPress && code == (rt::key::Alt | rt::key::F4)) {
                 report(rt::Input::Kind::CloseBox);
-                return true;
-            }
-            if (isMdiKey(code)) {
-                if (event->type() == QEvent::ShortcutOverride) {
-                    event->accept();
-                } else if (event->type() == QEvent::KeyPress) {
-                    mdiKey(code);
-                }
                 return true;
             }
             // The Tab order is the runtime's: it moves the focus, not Qt.

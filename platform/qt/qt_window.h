@@ -94,10 +94,9 @@ class QtWindow final : public QObject {
     void showAsDisplay(int index, bool display);
     void applyView(int index);
     void centre();
+    void placeBesideOwner();
     void cascade();
     void keepAllowedState();
-    bool isMdiKey(int code) const;
-    void mdiKey(int code);
     void report(rt::Input::Kind kind, int index = -1, int code = 0, std::string text = {});
 
     QtWindowingSystem& system_;
@@ -120,6 +119,7 @@ class QtWindow final : public QObject {
     bool isActiveOnScreen_ = false;  // Qt's view, which may lag behind the window manager's
     Cascade childCascade_;           // the frame's: where its MDI children go
     QPointer<QWidget> centredOver_;  // kept centred over it while it moves or resizes
+    QPointer<QtWindow> besideOf_;    // the window it opened beside
 };
 
 }  // namespace tornavik::qt

@@ -76,15 +76,14 @@ void QtWindowingSystem::post(F&& work) {
 void QtWindowingSystem::openWindow(const rt::WindowView& view) {
     post([this, view] {
         QtWindow* over = window(view.parent);
-        if (over == nullptr) over = window(modelActive_);
+        if (over == nullptr) over = window(runtimeActive_);
         auto owned = std::make_unique<QtWindow>(*this, view, frame());
         QtWindow& w = *owned;
         windows_[view.id] = std::move(owned);
-        // A window that opens becomes the active one.
-        setModelActive(view.id);
         w.show(over);
-        expect(view.id);
-        requestActivation(w);
+        // It becomes the active one: Qt activates what it shows anyway, and the runtime's
+        // activateWindow that follows finds it done.
+        showRuntimeActive(view.id);
     });
 }
 
@@ -112,8 +111,22 @@ void QtWindowingSystem::setKeyBindings(rt::WindowId id, const std::vector<int>& 
     });
 }
 
-void QtWindowingSystem::closeWindow(rt::WindowId id, rt::WindowId nextActive) {
-    post([this, id, nextActive] { closeNow(id, nextActive); });
+void QtWindowingSystem::activateWindow(rt::WindowId id) {
+    post([this, id] {
+        successorDue_ = false;
+        showRuntimeActive(id);
+    });
+}
+
+void QtWindowingSystem::lowerWindow(rt::WindowId id) {
+    post([this, id] {
+        if (QtWindow* w = window(id); w != nullptr && w->subWindow() != nullptr)
+            w->subWindow()->lower();
+    });
+}
+
+void QtWindowingSystem::closeWindow(rt::WindowId id) {
+    post([this, id] { closeNow(id); });
 }
 
 void QtWindowingSystem::fatalError(std::string_view message) {
@@ -142,22 +155,31 @@ void QtWindowingSystem::programEnded(int exitCode) {
 
 // --- GUI thread
 
-void QtWindowingSystem::closeNow(rt::WindowId id, rt::WindowId nextActive) {
+void QtWindowingSystem::closeNow(rt::WindowId id) {
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
     std::unique_ptr<QtWindow> closing = std::move(it->second);
     windows_.erase(it);
-    std::erase(expected_, id);
+    std::erase(asked_, id);
     closing->dispose();
-    if (modelActive_ == id) modelActive_ = 0;
-    // The runtime names the window that takes over; Qt must not pick another in between,
-    // or that would count as the learner's choice.
-    if (QtWindow* next = window(nextActive)) {
-        setModelActive(nextActive);
-        expect(nextActive);
-        requestActivation(*next);
-    }
+    // Qt activates some other window now; the runtime names the one that takes over next,
+    // and nothing Qt shows in between is the learner's choice.
+    if (runtimeActive_ == id) successorDue_ = true;
     scheduleActivationCheck();
+}
+
+void QtWindowingSystem::showRuntimeActive(rt::WindowId id) {
+    runtimeActive_ = id;
+    frameAlone_ = false;  // an earlier wish for the frame alone is over
+    QtWindow* w = window(id);
+    if (w == nullptr) return;
+    if (activeWindow() == id) {
+        asked_.clear();
+        lastShown_ = id;
+        return;
+    }
+    if (std::find(asked_.begin(), asked_.end(), id) == asked_.end()) asked_.push_back(id);
+    requestActivation(*w);
 }
 
 QtWindow* QtWindowingSystem::window(rt::WindowId id) const {
@@ -214,8 +236,8 @@ void QtWindowingSystem::requestActivation(QtWindow& w) {
             }
             break;
         case rt::WindowKind::Frame:
-            // A frame that becomes active hands the activation on to the child that had it
-            // last, unless none is active by then: cleared again once Qt has activated it.
+            // Qt hands a frame that becomes active on to the child that had it last; asked
+            // for, the frame has none active, also once Qt has got round to activating it.
             frameAlone_ = QApplication::activeWindow() != w.outer();
             w.outer()->activateWindow();
             w.mdiArea()->setActiveSubWindow(nullptr);
@@ -228,45 +250,18 @@ void QtWindowingSystem::requestActivation(QtWindow& w) {
     scheduleActivationCheck();
 }
 
-void QtWindowingSystem::restoreActiveChild() {
-    // A click into a child that takes no input still gives it Qt's focus, and with it the
-    // frame's active child; the frame goes on showing the runtime's.
-    QtWindow* f = frame();
-    if (f == nullptr || f->mdiArea() == nullptr) return;
-    QMdiSubWindow* sub = f->mdiArea()->activeSubWindow();
-    QtWindow* model = window(modelChild_);
-    if (sub == nullptr || model == nullptr || model->subWindow() == sub) return;
-    for (const auto& [id, w] : windows_) {
-        if (w->outer() == sub && !w->inputEnabled()) {
-            f->mdiArea()->setActiveSubWindow(model->subWindow());
-            return;
-        }
-    }
-}
-
 void QtWindowingSystem::syncActiveWidget() {
     // When the active window hides, Qt may give the focus to the window below it (the frame
     // under the hints window) without its widgets hearing of it: no widget window is then
     // active, and requests to activate the frame change nothing. Where that window is the
     // runtime's, the widgets follow it.
-    QtWindow* model = window(modelActive_);
-    if (model == nullptr) return;
-    QtWindow* top = model->kind() == rt::WindowKind::MdiChild ? frame() : model;
+    QtWindow* wanted = window(runtimeActive_);
+    if (wanted == nullptr) return;
+    QtWindow* top = wanted->kind() == rt::WindowKind::MdiChild ? frame() : wanted;
     if (top == nullptr || top->outer() == nullptr) return;
     QWidget* outer = top->outer();
     if (outer->windowHandle() != nullptr && outer->windowHandle() == QGuiApplication::focusWindow())
         QApplication::setActiveWindow(outer);
-}
-
-void QtWindowingSystem::setModelActive(rt::WindowId id) {
-    modelActive_ = id;
-    if (QtWindow* w = window(id); w != nullptr && w->kind() == rt::WindowKind::MdiChild)
-        modelChild_ = id;
-}
-
-void QtWindowingSystem::expect(rt::WindowId id) {
-    std::erase(expected_, id);
-    expected_.push_back(id);
 }
 
 void QtWindowingSystem::scheduleActivationCheck() {
@@ -278,35 +273,30 @@ void QtWindowingSystem::scheduleActivationCheck() {
         this, [this] { checkActivation(); }, Qt::QueuedConnection);
 }
 
+// Reports what Qt shows as active when it is neither the runtime's choice nor on its way
+// to it: the learner's doing. The runtime accepts it or answers with its own active window.
 void QtWindowingSystem::checkActivation() {
     activationCheckScheduled_ = false;
+    if (successorDue_) return;
     if (QtWindow* f = frame();
         frameAlone_ && f != nullptr && QApplication::activeWindow() == f->outer()) {
         frameAlone_ = false;
         f->mdiArea()->setActiveSubWindow(nullptr);
     }
-    restoreActiveChild();
     if (QApplication::activeWindow() == nullptr) syncActiveWidget();
     const rt::WindowId shown = activeWindow();
-    if (shown == 0 || shown == lastSeenActive_) return;
-    lastSeenActive_ = shown;
-    if (auto it = std::find(expected_.begin(), expected_.end(), shown); it != expected_.end()) {
-        expected_.erase(expected_.begin(), it + 1);
+    if (shown == 0) return;
+    if (shown == runtimeActive_) {
+        asked_.clear();
+        lastShown_ = shown;
         return;
     }
-    if (shown == modelActive_) return;
-    QtWindow* w = window(shown);
-    if (w == nullptr) return;
-    if (!w->inputEnabled()) {
-        // A window that takes no input cannot be activated: the active one stays so.
-        if (QtWindow* model = window(modelActive_)) {
-            expect(model->id());
-            requestActivation(*model);
-        }
+    if (shown == lastShown_) return;
+    lastShown_ = shown;
+    if (auto it = std::find(asked_.begin(), asked_.end(), shown); it != asked_.end()) {
+        asked_.erase(asked_.begin(), it + 1);  // an earlier request arriving late
         return;
     }
-    expected_.clear();
-    setModelActive(shown);
     report(shown, rt::Input{rt::Input::Kind::Activated, -1, 0, {}});
 }
 

@@ -50,7 +50,9 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
     void setFocus(rt::WindowId window, int index, bool selectAll) override;
     void setWindowEnabled(rt::WindowId window, bool enabled) override;
     void setKeyBindings(rt::WindowId window, const std::vector<int>& keys) override;
-    void closeWindow(rt::WindowId window, rt::WindowId nextActive) override;
+    void activateWindow(rt::WindowId window) override;
+    void lowerWindow(rt::WindowId window) override;
+    void closeWindow(rt::WindowId window) override;
     void fatalError(std::string_view text) override;
     void programEnded(int exitCode) override;
 
@@ -69,7 +71,8 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
     void report(rt::WindowId window, rt::Input input);
     // Qt's activation may have changed; looked at once the queued work is done.
     void scheduleActivationCheck();
-    // Makes Qt activate `window` (or take it as a click on it would, for `asLearner`).
+    // Makes Qt activate `window`, as a click on it would; what Qt then shows is reported as
+    // the learner's choice unless the runtime asked for it.
     void requestActivation(QtWindow& window);
     // Where top-level windows go that the layout does not place.
     Cascade& windowCascade() { return windowCascade_; }
@@ -79,10 +82,8 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
     void post(F&& work);
     void checkActivation();
     void syncActiveWidget();
-    void setModelActive(rt::WindowId id);
-    void restoreActiveChild();
-    void expect(rt::WindowId id);
-    void closeNow(rt::WindowId id, rt::WindowId nextActive);
+    void showRuntimeActive(rt::WindowId id);
+    void closeNow(rt::WindowId id);
 
     Mode mode_;
     Cascade windowCascade_;
@@ -90,16 +91,15 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
     std::map<rt::WindowId, std::unique_ptr<QtWindow>> windows_;
     std::atomic<int> pending_{0};  // posted work not yet done
     bool activationCheckScheduled_ = false;
-    // The window the runtime takes as active, as it last said or heard.
-    rt::WindowId modelActive_ = 0;
-    // Of the MDI children, the one the runtime took as active last: the one the frame shows
-    // as its active child while a window outside it is active.
-    rt::WindowId modelChild_ = 0;
-    // Activations asked of Qt that it has not shown yet, oldest first; they are not the
-    // learner's doing and are not reported.
-    std::vector<rt::WindowId> expected_;
-    rt::WindowId lastSeenActive_ = 0;
-    bool frameAlone_ = false;  // the frame was asked to be active without a child
+    // Qt has two notions of "active" (the desktop's active window and the frame's active
+    // child) and activates windows by itself as they show, hide and close. What follows is
+    // only what it takes to tell those activations from the learner's and to show the
+    // runtime's choice; which window is active is never decided here.
+    rt::WindowId runtimeActive_ = 0;   // as the runtime last said (openWindow, activateWindow)
+    bool successorDue_ = false;        // the active window closed; the runtime names the next
+    std::vector<rt::WindowId> asked_;  // asked of Qt for the runtime, not shown yet, oldest first
+    rt::WindowId lastShown_ = 0;       // what Qt showed as active when last looked at
+    bool frameAlone_ = false;          // the frame was asked for with no child active
     std::optional<int> ended_;
     bool fatalShown_ = false;
     bool fatalBoxOpen_ = false;

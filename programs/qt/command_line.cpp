@@ -1,5 +1,7 @@
 #include "programs/qt/command_line.h"
 
+#include "programs/shared/command_texts.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <array>
@@ -60,11 +62,12 @@ CommandLine readCommandLine(const QStringList& args) {
     if (!parser.parse(args)) {
         result.action = CommandLine::Action::Error;
         const QStringList unknown = parser.unknownOptionNames();
-        QString text;
         if (!unknown.isEmpty()) {
-            text = QStringLiteral("Unbekannte Option ") + quoted(asWritten(args, unknown.first()));
-        } else if (args.size() >= 2 &&
-                   parser.errorText().startsWith(QStringLiteral("Missing value"))) {
+            result.error = programs::unknownOption(asWritten(args, unknown.first()).toStdString());
+            return result;
+        }
+        QString text;
+        if (args.size() >= 2 && parser.errorText().startsWith(QStringLiteral("Missing value"))) {
             // Only the last argument can lack its value.
             text =
                 QStringLiteral("Nach ") + quoted(args.last()) + QStringLiteral(" fehlt ein Wert");
@@ -77,9 +80,7 @@ CommandLine readCommandLine(const QStringList& args) {
     if (const QStringList rest = parser.positionalArguments(); !rest.isEmpty()) {
         // The program opens no files, so a bare word is a mistake, not a file to open.
         result.action = CommandLine::Action::Error;
-        result.error = (QStringLiteral("tornavik: Unerwartetes Argument ") + quoted(rest.first()) +
-                        QStringLiteral("."))
-                           .toStdString();
+        result.error = programs::unexpectedArgument(rest.first().toStdString());
         return result;
     }
     if (parser.isSet(help)) {
@@ -91,21 +92,14 @@ CommandLine readCommandLine(const QStringList& args) {
 }
 
 std::string usage() {
-    return "Aufruf: tornavik [Optionen]\n"
-           "Tornavik, ein Trainer für Zahlensysteme: ganze Zahlen von 1 bis 65 535 in einer\n"
-           "anderen Basis schreiben und zurück ins Dezimalsystem lesen, mit einem Taschenrechner\n"
-           "als Hilfe. Ohne Optionen startet das Programm.\n"
-           "\n"
-           "Optionen:\n"
-           "  -h, --help     Zeigt diese Hilfe an.\n"
-           "  -v, --version  Zeigt die Version an.\n"
+    return programs::usage() +
            "\n"
            "Außerdem nimmt das Programm die üblichen Optionen von Qt-Programmen an, etwa\n"
            "-platform NAME oder -style NAME.\n";
 }
 
 std::string versionText() {
-    return std::string("Tornavik ") + TORNAVIK_VERSION + "\n";
+    return programs::versionText();
 }
 
 }  // namespace tornavik::qt

@@ -289,6 +289,44 @@ TEST_F(RunFixture, ADisabledFrameBlocksEveryChildInsideIt) {
     gChild = FORM;
 }
 
+TEST_F(RunFixture, TheMdiKeysStepThroughTheChildrenThatTakeInputAndCloseTheActiveOne) {
+    gChild = FORM_WITH_ALERTS;
+    startRun(FRAME_MAIN);
+    for (int i = 0; i < 3; ++i)
+        act(learner_->menu("&Form"));  // children 2, 3, 4
+    const auto steps = [&](int code) {
+        std::vector<WindowId> seen;
+        for (int i = 0; i < 3; ++i) {
+            act(learner_->key(active(), code, ""));
+            seen.push_back(active());
+        }
+        return seen;
+    };
+    EXPECT_EQ(steps(key::NextChild), (std::vector<WindowId>{3, 2, 4}));
+    EXPECT_EQ(steps(key::PreviousChild), (std::vector<WindowId>{2, 3, 4}));
+    // Child 3 opens a second child on its thread, which disables it: it is passed over.
+    act(learner_->activate(3));
+    act(learner_->mouse(3, key::LeftDouble));
+    const WindowId second = active();
+    EXPECT_FALSE(window(3).enabled);
+    std::vector<WindowId> seen = steps(key::NextChild);
+    seen.push_back(second);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 3), 0);
+    EXPECT_EQ(active(), second) << "round all three that take input";
+    gLog.clear();
+    act(learner_->key(second, key::CloseChild, ""));
+    EXPECT_EQ(screen_.screen().find(second), nullptr);
+    EXPECT_EQ(gLog.front(), "second CloseWindow");
+    EXPECT_TRUE(window(3).enabled);
+    // The frame with no child active has none to close; Ctrl+F6 there goes to the front child.
+    act(learner_->activate(1));
+    act(learner_->key(1, key::CloseChild, ""));
+    EXPECT_EQ(screen_.screen().windows.size(), 4u);
+    act(learner_->key(1, key::NextChild, ""));
+    EXPECT_NE(window(active()).layout->kind, WindowKind::Frame);
+    gChild = FORM;
+}
+
 TEST_F(RunFixture, AWindowOpensWithTheFocusOnItsFirstControlThatCanTakeIt) {
     gChild = FORM_WITH_ALERTS;
     startRun(FRAME_MAIN);

@@ -14,11 +14,16 @@ TEST(Keys, NamesGiveTheStoredCodesAndWhatTheyType) {
         int code;
         const char* text;
     } cases[] = {
-        {"Enter", 0x0D, ""},      {"Esc", 0x1B, ""},         {"Tab", 0x09, ""},
-        {"Shift+Tab", 0x109, ""}, {"A", 0x41, "a"},          {"Shift+A", 0x141, "A"},
-        {"Ctrl+A", 0x241, ""},    {"7", 0x37, "7"},          {"KP7", 0x67, "7"},
-        {"KP/", 0x6F, "/"},       {"Alt+KP/", 0x46F, ""},    {"KP+", 0x6B, "+"},
-        {"0x46F", 0x46F, ""},     {"Shift+Ctrl+M", 0x34D, ""}, {"F1", 0x70, ""},
+        {"Enter", 0x0D, ""},    {"Esc", 0x1B, ""},
+        {"Tab", 0x09, ""},      {"Shift+Tab", 0x109, ""},
+        {"A", 0x41, "a"},       {"Shift+A", 0x141, "A"},
+        {"Ctrl+A", 0x241, ""},  {"7", 0x37, "7"},
+        {"KP7", 0x67, "7"},     {"KP/", 0x6F, "/"},
+        {"Alt+KP/", 0x46F, ""}, {"KP+", 0x6B, "+"},
+        {"0x46F", 0x46F, ""},   {"Shift+Ctrl+M", 0x34D, ""},
+        {"F1", 0x70, ""},       {"F12", 0x7B, ""},
+        {"Ctrl+F6", 0x275, ""}, {"Ctrl+Shift+F6", 0x375, ""},
+        {"Ctrl+F4", 0x273, ""},
     };
     for (const auto& c : cases) {
         const auto k = parseKey(c.name);
@@ -26,7 +31,8 @@ TEST(Keys, NamesGiveTheStoredCodesAndWhatTheyType) {
         EXPECT_EQ(k->code, c.code) << c.name;
         EXPECT_EQ(k->text, c.text) << c.name;
     }
-    for (const char* bad : {"", "Shift+", "KP", "a", "F2", "0x", "0xZZ", "Shift+0x41", "Enter+"}) {
+    for (const char* bad : {"", "Shift+", "KP", "a", "F0", "F13", "F01", "F1x", "0x", "0xZZ",
+                            "Shift+0x41", "Enter+"}) {
         EXPECT_FALSE(parseKey(bad)) << bad;
     }
     EXPECT_EQ(parseMouse("Left"), 1);

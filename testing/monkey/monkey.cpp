@@ -319,7 +319,8 @@ class Monkey {
         if (r < 6) {
             return modifiers() +
                    pick({"Enter", "Enter", "Tab", "Tab", "Shift+Tab", "Backspace", "Delete", "Esc",
-                         "F1", "KP0", "KP1", "KP7", "KP/", "KP*", "KP-", "KP+", "M", "R"});
+                         "F1", "KP0", "KP1", "KP7", "KP/", "KP*", "KP-", "KP+", "M", "R",
+                         "Ctrl+F6", "Ctrl+Shift+F6", "Ctrl+F4"});
         }
         static const char* const kNames[] = {
             "Enter", "Esc", "Tab", "Backspace", "Delete", "F1",  "KP0", "KP1", "KP2", "KP3",

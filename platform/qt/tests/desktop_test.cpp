@@ -179,11 +179,12 @@ TEST(CascadeRule, EachNextOneACaptionFurtherBackToTheTopLeftAtTheEdge) {
 
 TEST_F(Desktop, WindowsTheLayoutDoesNotPlaceCascade) {
     QtWindow& frame = open(kFrame, 1);
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     std::vector<QPoint> plain;
     for (rt::WindowId id : {2, 3, 4})
         plain.push_back(open(kCaptionOnly, id, 1).outer()->pos());
-    EXPECT_EQ(plain[0], screen.topLeft());
+    // The first in the top left of the frame's client area, below its menu bar.
+    EXPECT_EQ(plain[0], frame.mdiArea()->mapToGlobal(QPoint(0, 0)));
+    EXPECT_GT(plain[0].y(), frame.outer()->geometry().top());
     const int step = plain[1].x() - plain[0].x();
     EXPECT_GT(step, 10);  // a caption's height
     EXPECT_EQ(plain[1], plain[0] + QPoint(step, step));
@@ -215,13 +216,22 @@ TEST_F(Desktop, WindowsTheLayoutDoesNotPlaceCascade) {
 
 // --- the MDI keys
 
+// The frame and its children bind the MDI keys, as the runtime's key bindings say; what
+// the keys do is the runtime's rule, which answers with activateWindow and lowerWindow.
 class MdiKeys : public Desktop {
   protected:
     void SetUp() override {
-        frame = &open(kFrame, 1);
+        frame = &openBinding(kFrame, 1);
         for (rt::WindowId id : {2, 3, 4})
-            open(kChild, id, 1);
+            openBinding(kChild, id, 1);
         sink.take();
+    }
+    QtWindow& openBinding(const rt::Layout& layout, rt::WindowId id, rt::WindowId parent = 0) {
+        rt::WindowView view = viewOf(layout, id, parent);
+        view.keys = {rt::key::NextChild, rt::key::PreviousChild, rt::key::CloseChild};
+        ws.openWindow(view);
+        testing::showPosted(ws);
+        return *ws.window(id);
     }
     rt::WindowId active() const {
         QMdiSubWindow* sub = frame->mdiArea()->activeSubWindow();
@@ -230,61 +240,73 @@ class MdiKeys : public Desktop {
         }
         return 0;
     }
+    // The children front to back.
+    std::vector<rt::WindowId> stacking() const {
+        std::vector<rt::WindowId> ids;
+        const auto order = frame->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            for (QtWindow* w : ws.windows()) {
+                if (w->outer() == *it) ids.push_back(w->id());
+            }
+        }
+        return ids;
+    }
     void press(int key, Qt::KeyboardModifiers modifiers) {
         QWidget* target = QApplication::focusWidget();
         if (target == nullptr) target = frame->outer();
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
         settle();
     }
-    std::vector<rt::WindowId> activatedReports() {
-        std::vector<rt::WindowId> ids;
-        for (const auto& [id, in] : sink.take()) {
-            if (in.kind == rt::Input::Kind::Activated) ids.push_back(id);
-        }
-        return ids;
-    }
     QtWindow* frame = nullptr;
 };
 
-TEST_F(MdiKeys, CtrlF6StepsThroughTheChildrenAndCtrlShiftF6TheOtherWay) {
+TEST_F(MdiKeys, AreReportedToTheWindowWithTheKeyboardAndMoveNothingByThemselves) {
     ASSERT_EQ(active(), 4);
-    std::vector<rt::WindowId> forward;
-    for (int i = 0; i < 3; ++i) {
-        press(Qt::Key_F6, Qt::ControlModifier);
-        forward.push_back(active());
+    const auto before = stacking();
+    struct Case {
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        int code;
+    };
+    for (const auto& c :
+         {Case{Qt::Key_F6, Qt::ControlModifier, rt::key::NextChild},
+          Case{Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier, rt::key::PreviousChild},
+          Case{Qt::Key_F4, Qt::ControlModifier, rt::key::CloseChild}}) {
+        press(c.qtKey, c.modifiers);
+        const auto inputs = sink.take();
+        ASSERT_EQ(inputs.size(), 1u) << c.code;
+        EXPECT_EQ(inputs[0].first, 4);
+        EXPECT_EQ(inputs[0].second.kind, rt::Input::Kind::KeyPressed);
+        EXPECT_EQ(inputs[0].second.code, c.code);
+        EXPECT_EQ(active(), 4);
+        EXPECT_EQ(stacking(), before);
+        EXPECT_TRUE(ws.window(4)->outer()->isVisible());  // closing is the runtime's to do
     }
-    EXPECT_EQ(forward, (std::vector<rt::WindowId>{3, 2, 4}));
-    EXPECT_EQ(activatedReports(), forward);  // each the learner's choice, for the runtime
-    std::vector<rt::WindowId> back;
-    for (int i = 0; i < 3; ++i) {
-        press(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
-        back.push_back(active());
-    }
-    EXPECT_EQ(back, (std::vector<rt::WindowId>{2, 3, 4}));
-
-    // A child that takes no input is passed over; a disabled frame takes no step at all.
-    ws.setWindowEnabled(3, false);
+    // Inside a disabled frame no child takes a key.
+    for (rt::WindowId id : {1, 2, 3, 4})
+        ws.setWindowEnabled(id, false);
     testing::showPosted(ws);
     press(Qt::Key_F6, Qt::ControlModifier);
-    EXPECT_EQ(active(), 2);
-    ws.setWindowEnabled(1, false);
-    testing::showPosted(ws);
-    press(Qt::Key_F6, Qt::ControlModifier);
-    EXPECT_EQ(active(), 2);
-}
-
-TEST_F(MdiKeys, CtrlF4ActsAsTheActiveChildsCloseBox) {
-    press(Qt::Key_F4, Qt::ControlModifier);
-    const auto inputs = sink.take();
-    ASSERT_EQ(inputs.size(), 1u);
-    EXPECT_EQ(inputs[0].first, 4);
-    EXPECT_EQ(inputs[0].second.kind, rt::Input::Kind::CloseBox);
-    EXPECT_TRUE(ws.window(4)->outer()->isVisible());  // closing is the runtime's to do
-
-    ws.setWindowEnabled(1, false);  // a disabled frame: its children close by no key
-    testing::showPosted(ws);
     press(Qt::Key_F4, Qt::ControlModifier);
     EXPECT_TRUE(sink.take().empty());
+}
+
+TEST_F(MdiKeys, TheRuntimesStepShowsAsTheActiveChildAndTheOrderBehindIt) {
+    // Ctrl+F6 from child 4: the runtime activates 3 and sends 4 to the back.
+    ws.activateWindow(3);
+    ws.lowerWindow(4);
+    settle();
+    EXPECT_EQ(active(), 3);
+    EXPECT_EQ(stacking(), (std::vector<rt::WindowId>{3, 2, 4}));
+    for (const auto& [id, in] : sink.take())
+        EXPECT_NE(in.kind, rt::Input::Kind::Activated) << "the runtime's own choice, not reported";
+    // A click on a child is the learner's choice, for the runtime to take or refuse.
+    ws.requestActivation(*ws.window(2));
+    settle();
+    const auto inputs = sink.take();
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0].first, 2);
+    EXPECT_EQ(inputs[0].second.kind, rt::Input::Kind::Activated);
 }
 
 TEST_F(MdiKeys, CtrlTabIsLeftAsItWas) {

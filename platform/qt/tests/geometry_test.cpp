@@ -292,7 +292,8 @@ TEST_F(QtLayer, CentredWindowsSitOverTheWindowTheyBelongTo) {
     EXPECT_TRUE(splash.outer()->windowFlags() & Qt::FramelessWindowHint);
     const QPoint frameCentre = frame.outer()->frameGeometry().center();
     EXPECT_LE((splash.outer()->frameGeometry().center() - frameCentre).manhattanLength(), 2);
-    ws.closeWindow(2, 1);
+    ws.closeWindow(2);
+    ws.activateWindow(1);
 
     // A centred window that belongs to a child window sits over that child, even when
     // another window is active.

@@ -158,7 +158,7 @@ TEST_F(QtWorking, TheWindowHoldsEveryWorkingItShows) {
         EXPECT_TRUE(w.surface()->rect().contains(ok->geometry()));
         // No higher than the eighteen sentences the window always had room for.
         EXPECT_LE(layout.h, 214);
-        ws.closeWindow(w.id(), 0);
+        ws.closeWindow(w.id());
         testing::showPosted(ws);
     }
 }

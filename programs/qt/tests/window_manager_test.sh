@@ -2,16 +2,18 @@
 # What only a real window manager shows: Tornavik on a virtual display (Xvfb) under openbox.
 # Opens the hints window twice and checks that each asks the window manager for a caption
 # and nothing else (the Motif hints' decorations as well as its functions), that the second
-# stands a caption's height down and right of the first, and that minimising one by the
-# window manager's own road brings it back, with the frame it went down with.
+# stands a caption's height down and right of the first, both inside the frame's client
+# area, that minimising one by the window manager's own road brings it back, with the
+# frame it went down with, that "Lösungsweg" opens beside the trainer it explains, and that
+# the frame, restored from maximised, stands with its caption on the screen.
 #
 #   window_manager_test.sh PROGRAM
 #
-# Needs the Debian packages xvfb, openbox, xdotool and x11-utils.
+# Needs the Debian packages xvfb, openbox, xdotool, x11-utils and wmctrl.
 set -uo pipefail
 
 program="$1"
-for tool in Xvfb openbox xdotool xprop xwininfo; do
+for tool in Xvfb openbox xdotool xprop xwininfo wmctrl; do
     command -v "$tool" >/dev/null || { echo "window_manager_test: $tool is missing" >&2; exit 1; }
 done
 
@@ -77,12 +79,46 @@ for n in 1 2; do
     eventually count_is Hinweise "$n" || fail "hints window $n did not open"
 done
 mapfile -t hints < <(windows_named Hinweise | sort)
+# The frame's client area: its menu bar on top, then the area of its children.
+read -r client_x client_y <<<"$(xwininfo -id "$frame" |
+    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')"
 
 for w in "${hints[@]}"; do
     got="$(xprop -id "$w" _MOTIF_WM_HINTS | sed 's/.* = //')"
     # Decorations and functions given; move only; border and caption only.
     [[ "$got" == "0x3, 0x4, 0xa, 0x0, 0x0" ]] || fail "hints window $w: _MOTIF_WM_HINTS = $got"
 done
+
+# "Lösungsweg" beside the trainer (596 pixels wide, in the top left of the frame's area),
+# not over its task.
+xdotool windowactivate --sync "$frame" >/dev/null 2>&1
+xdotool key --delay 100 alt+z c
+# F1 once the trainer is there to take it: pressed again until "Lösungsweg" shows.
+working_opens() {
+    xdotool key F1
+    sleep 0.5
+    count_is "Lösungsweg" 1
+}
+opened=false
+for _ in $(seq 30); do
+    working_opens && { opened=true; break; }
+done
+if $opened; then
+    read -r lx ly <<<"$(frame_origin "$(windows_named "Lösungsweg" | head -1)")"
+    [[ $lx -ge $((client_x + 596)) ]] ||
+        fail "\"Lösungsweg\" stands at $lx, $ly, over the trainer (right edge beyond $((client_x + 596)))"
+    xdotool key Return
+else
+    fail "F1 opened no \"Lösungsweg\""
+fi
+
+# Restored from maximised, the frame stands on the screen, caption and all.
+wmctrl -i -r "$frame" -b remove,maximized_vert,maximized_horz
+sleep 1
+read -r fx fy <<<"$(frame_origin "$frame")"
+fw="$(xwininfo -id "$frame" | awk '/Width:/ {print $2}')"
+[[ $fx -ge 0 && $fy -ge 0 ]] || fail "the restored frame stands at $fx, $fy, its caption off the screen"
+[[ $fw -lt 1280 ]] || fail "the restored frame is still $fw wide"
 
 if [[ ${#hints[@]} -eq 2 ]]; then
     read -r x1 y1 <<<"$(frame_origin "${hints[0]}")"
@@ -93,6 +129,11 @@ if [[ ${#hints[@]} -eq 2 ]]; then
     # A caption's height, the same down as right.
     [[ $dx -ge 10 && $dx -le 40 && $dx -eq $dy ]] ||
         fail "the second hints window stands ($dx, $dy) from the first"
+    # Below the frame's caption and menu bar, never over them.
+    for y in "$y1" "$y2"; do
+        [[ $y -ge $((client_y + 18)) ]] ||
+            fail "a hints window stands at y $y, over the frame's menu bar (client area from $client_y)"
+    done
 
     w="${hints[1]}"
     xdotool windowactivate --sync "$w" >/dev/null 2>&1

@@ -1,0 +1,109 @@
+#include "platform/qt/placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+#if defined(TORNAVIK_HAVE_XCB)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
+namespace tornavik::qt {
+namespace {
+
+// The gap between a window and the one it stands beside.
+constexpr int kGap = 4;
+
+QRect onScreen(QRect r, const QRect& screen) {
+    if (r.right() > screen.right()) r.moveRight(screen.right());
+    if (r.bottom() > screen.bottom()) r.moveBottom(screen.bottom());
+    if (r.left() < screen.left()) r.moveLeft(screen.left());
+    if (r.top() < screen.top()) r.moveTop(screen.top());
+    return r;
+}
+
+long long area(const QRect& r) {
+    return r.isEmpty() ? 0 : static_cast<long long>(r.width()) * r.height();
+}
+
+// The global rectangle of a widget as the desktop sees it: with its frame for a window.
+QRect globalFrame(const QWidget& w) {
+    if (w.isWindow()) return w.frameGeometry();
+    return QRect(w.mapToGlobal(QPoint(0, 0)), w.size());
+}
+
+}  // namespace
+
+QPoint besidePosition(const QRect& owner, QSize size, const QRect& screen, const QRect& keepClear) {
+    const std::array<QRect, 3> places = {
+        QRect(QPoint(owner.right() + 1 + kGap, owner.top()), size),
+        QRect(QPoint(owner.left() - kGap - size.width(), owner.top()), size),
+        QRect(QPoint(owner.left(), owner.bottom() + 1 + kGap), size),
+    };
+    for (const QRect& r : places) {
+        if (screen.contains(r)) return r.topLeft();
+    }
+    // No room beside it: on the screen, over as little of what must stay in sight as can be.
+    QRect best;
+    long long covered = -1;
+    for (const QRect& r : places) {
+        const QRect moved = onScreen(r, screen);
+        const long long over = area(moved.intersected(keepClear));
+        if (covered < 0 || over < covered) {
+            best = moved;
+            covered = over;
+        }
+        if (over == 0) break;
+    }
+    return best.topLeft();
+}
+
+QRect cascadeArea(const QWidget* frameArea, const QRect& screen) {
+    if (frameArea == nullptr || !frameArea->isVisible()) return screen;
+    const QRect area = QRect(frameArea->mapToGlobal(QPoint(0, 0)), frameArea->size()) & screen;
+    return area.isEmpty() ? screen : area;
+}
+
+void placeBeside(QWidget& window, const QWidget& owner,
+                 const std::vector<const QWidget*>& keepClear) {
+    const QScreen* screen = owner.screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    QRect clear;
+    for (const QWidget* w : keepClear) {
+        if (w != nullptr && w->isVisibleTo(w->window())) clear |= globalFrame(*w);
+    }
+    window.move(besidePosition(globalFrame(owner), window.frameGeometry().size(),
+                               screen->availableGeometry(), clear));
+}
+
+bool windowManagerRuns() {
+#if defined(TORNAVIK_HAVE_XCB)
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                                   : nullptr;
+    xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
+    if (c == nullptr) return QGuiApplication::platformName() != QLatin1String("xcb");
+    constexpr std::string_view name = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
+    if (atom == nullptr) return false;
+    const xcb_atom_t check = atom->atom;
+    std::free(atom);
+    if (check == XCB_ATOM_NONE) return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    if (reply == nullptr) return false;
+    const bool runs = xcb_get_property_value_length(reply) >= 4;
+    std::free(reply);
+    return runs;
+#else
+    return true;
+#endif
+}
+
+}  // namespace tornavik::qt

@@ -1,0 +1,126 @@
+#include "platform/win32/dialog_units.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace tornavik::win32 {
+namespace {
+
+// The system default has no size in points: it is the size whose base units are 8 × 16.
+constexpr int kSystemDefaultPixels = 14;
+constexpr int kDesktopPoints = 8;
+
+struct Documented {
+    std::string_view family;
+    int points;
+    BaseUnits units;
+};
+
+// MS Sans Serif is a bitmap font with a 13-pixel cell at 8 points; where the system maps
+// the name to an outline font the cell differs by a pixel. The layouts drawn in it were
+// measured in its own units.
+constexpr std::array kDocumented = {
+    Documented{"MS Sans Serif", 8, {6, 13}},
+};
+
+std::wstring wide(std::string_view s) {
+    std::wstring out;
+    for (const char c : s)
+        out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));  // face names are ASCII
+    return out;
+}
+
+Font makeFont(std::string_view family, int pixels, int weight, int dpi) {
+    // Arial Black is a face of its own; where the system lacks it, the mapper takes the
+    // heaviest sans-serif it has.
+    if (family == "Arial Black" && weight == 0) weight = FW_BLACK;
+    // The system default is drawn in Arial, whose base units at 14 pixels are 8 × 16.
+    const std::wstring face = wide(family.empty() ? std::string_view("Arial") : family);
+    LOGFONTW lf{};
+    lf.lfHeight = -MulDiv(pixels, dpi, 96);
+    lf.lfWeight = weight == 0 ? FW_NORMAL : weight;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = DEFAULT_QUALITY;
+    // Courier New sets the workings' tables, whose columns only align in a fixed pitch;
+    // where the face is missing the mapper is to take another fixed-pitch one.
+    lf.lfPitchAndFamily =
+        family == "Courier New" ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS;
+    face.copy(lf.lfFaceName, LF_FACESIZE - 1);
+    return Font(CreateFontIndirectW(&lf));
+}
+
+}  // namespace
+
+int roundedQuotient(int numerator, int denominator) {
+    const int half = denominator / 2;
+    return numerator >= 0 ? (numerator + half) / denominator : -((-numerator + half) / denominator);
+}
+
+int pixelsForPoints(int points) {
+    return roundedQuotient(points * 96, 72);
+}
+
+Font::~Font() {
+    if (font_ != nullptr) DeleteObject(font_);
+}
+
+Font& Font::operator=(Font&& other) noexcept {
+    if (this != &other) {
+        if (font_ != nullptr) DeleteObject(font_);
+        font_ = other.font_;
+        other.font_ = nullptr;
+    }
+    return *this;
+}
+
+Font windowFont(const rt::Layout& layout, int dpi) {
+    const rt::Font& f = layout.font;
+    return makeFont(f.family, f.points != 0 ? pixelsForPoints(f.points) : kSystemDefaultPixels,
+                    f.weight, dpi);
+}
+
+Font controlFont(const rt::Font& font, const rt::Layout& layout, int dpi) {
+    if (font.family.empty() && font.points == 0 && font.weight == 0) return {};
+    const rt::Font& w = layout.font;
+    const int pixels = font.points != 0 ? pixelsForPoints(font.points)
+                       : w.points != 0  ? pixelsForPoints(w.points)
+                                        : kSystemDefaultPixels;
+    const std::string_view family = font.family.empty() ? w.family : font.family;
+    return makeFont(family, pixels, font.weight != 0 ? font.weight : w.weight, dpi);
+}
+
+Font desktopFont(int dpi) {
+    return makeFont("MS Sans Serif", pixelsForPoints(kDesktopPoints), FW_NORMAL, dpi);
+}
+
+BaseUnits measureBaseUnits(HFONT font) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    static constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, kLetters, 52, &extent);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return {(extent.cx / 26 + 1) / 2, metrics.tmHeight};
+}
+
+BaseUnits windowBaseUnits(const rt::Layout& layout) {
+    for (const auto& d : kDocumented) {
+        if (d.family == layout.font.family && d.points == layout.font.points) return d.units;
+    }
+    const Font font = windowFont(layout, 96);
+    return measureBaseUnits(font.get());
+}
+
+RECT DialogUnits::rect(int x0, int y0, int w, int h) const {
+    const int left = x(x0);
+    const int top = y(y0);
+    return RECT{scale(left), scale(top), scale(x(x0 + w)), scale(y(y0 + h))};
+}
+
+}  // namespace tornavik::win32

@@ -1,0 +1,121 @@
+// One window of the program as the system's own window, built from its layout: the frame
+// (an MDI frame window with its menu and an MDICLIENT), an MDI child, or a pop-up owned
+// by the frame. Controls are the system's standard classes (STATIC, EDIT, BUTTON), with
+// our own small classes only for what has none (bevelled panels, lines, the picture).
+//
+// It mirrors what the runtime tells it and reports what the learner does; it decides
+// nothing itself. The focus the runtime gives a window that is not active is kept and
+// given to the control when the system activates the window.
+//
+// GUI thread only; Win32WindowingSystem creates and closes it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/dialog_units.h"
+#include "runtime/windowing_system.h"
+
+namespace tornavik::win32 {
+
+class Win32WindowingSystem;
+
+class Win32Window {
+  public:
+    // `frame`: the program's frame, or null while it has none (an MDI child then opens as
+    // a pop-up); `over`: the window a centred one is centred over.
+    Win32Window(Win32WindowingSystem& system, const rt::WindowView& view, Win32Window* frame,
+                Win32Window* over);
+    ~Win32Window();
+    Win32Window(const Win32Window&) = delete;
+    Win32Window& operator=(const Win32Window&) = delete;
+
+    static void registerClasses();
+
+    rt::WindowId id() const { return id_; }
+    const rt::Layout& layout() const { return *layout_; }
+    rt::WindowKind kind() const { return kind_; }
+    HWND hwnd() const { return hwnd_; }
+    // The system's window, as soon as it exists (its first message).
+    void adopt(HWND hwnd) {
+        if (hwnd_ == nullptr) hwnd_ = hwnd;
+    }
+    HWND mdiClient() const { return mdiClient_; }  // the frame only
+    HMENU menu() const { return menu_; }           // the frame only
+    // The menu command of a menu entry's field.
+    static UINT commandOf(int field) { return static_cast<UINT>(1000 - field); }
+
+    int controlCount() const { return static_cast<int>(controls_.size()); }
+    HWND control(int index) const;
+    int indexOf(HWND hwnd) const;
+    // The window's children in the system's child order (its screen readers' order).
+    std::vector<HWND> childOrder() const;
+    // The control the system has the focus on, if it is in this window; else the control
+    // this window gives the focus to when it becomes active. -1: none.
+    int focusedControl() const;
+    const DialogUnits& units() const { return units_; }
+
+    void show();
+    void update(int index, const rt::ControlView& view);
+    void focus(int index, bool selectAll);
+    void setInputEnabled(bool enabled);
+    bool inputEnabled() const { return inputEnabled_; }
+    void setKeys(const std::vector<int>& keys) { keys_ = keys; }
+    bool binds(int code) const;
+    // Gives the system's focus to the runtime's control (or the window itself).
+    void takeFocus();
+    // The window goes for good.
+    void destroy();
+
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleControl(int index, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  private:
+    void create(Win32Window* frame, Win32Window* over);
+    void buildMenu();
+    void buildControls();
+    void placeControls();
+    void makeFonts();
+    RECT geometryFor(int index) const;
+    int labelOf(int index, const std::vector<RECT>& rects) const;
+    void applyView(int index);
+    void entryChanged(int index);
+    void centreOver(HWND over);
+    void report(rt::Input::Kind kind, int index = -1, int code = 0, std::string text = {});
+    LRESULT defaultProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void dpiChanged(int dpi, const RECT* suggested);
+    SIZE clientSize() const;
+    DWORD style() const;
+    DWORD exStyle() const;
+
+    Win32WindowingSystem& system_;
+    rt::WindowId id_;
+    const rt::Layout* layout_;
+    rt::WindowKind kind_;
+    std::vector<rt::ControlView> views_;
+    std::vector<int> keys_;
+    int runtimeFocus_ = -1;
+    bool selectOnFocus_ = true;
+    bool inputEnabled_ = true;
+    bool applying_ = false;  // a change of the runtime's is being applied: not the learner's
+    bool clicked_ = false;   // a button reported a click while the mouse was released
+    bool closing_ = false;
+    // The frame holds the keyboard itself, not its active child: it is the active window
+    // while children are open (the system would hand the focus on to the active child).
+    bool focusAlone_ = false;
+    HWND hwnd_ = nullptr;
+    HWND mdiClient_ = nullptr;
+    HMENU menu_ = nullptr;
+    DialogUnits units_;
+    BaseUnits base_;
+    Font font_;
+    std::vector<Font> controlFonts_;
+    std::vector<HWND> controls_;
+    std::vector<std::wstring> lastEntryText_;  // per entry: the text last admitted
+    HBRUSH background_ = nullptr;
+    std::vector<HBRUSH> controlBrushes_;
+};
+
+}  // namespace tornavik::win32

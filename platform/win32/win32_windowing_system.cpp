@@ -1,0 +1,328 @@
+#include "platform/win32/win32_windowing_system.h"
+
+#include <algorithm>
+
+#include "platform/win32/key_codes.h"
+#include "platform/win32/text.h"
+#include "platform/win32/win32_window.h"
+#include "runtime/events.h"
+
+namespace tornavik::win32 {
+namespace {
+
+constexpr UINT kWork = WM_APP + 1;
+constexpr wchar_t kWakeClass[] = L"TornavikWake";
+
+// Runs a scope as an activation the runtime asked for.
+class Activating {
+  public:
+    explicit Activating(int& count) : count_(count) { ++count_; }
+    ~Activating() { --count_; }
+    Activating(const Activating&) = delete;
+    Activating& operator=(const Activating&) = delete;
+
+  private:
+    int& count_;
+};
+
+}  // namespace
+
+void Win32WindowingSystem::declareDpiAwareness() {
+    using SetContext = BOOL(WINAPI*)(HANDLE);
+    const auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    // Per monitor, version 2: the windows' frames and menus scale with their screen too.
+    if (set != nullptr) set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));
+}
+
+Win32WindowingSystem::Win32WindowingSystem(Mode mode) : mode_(mode) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = wakeProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kWakeClass;
+    RegisterClassExW(&wc);
+    wake_ = CreateWindowExW(0, kWakeClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(wake_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+Win32WindowingSystem::~Win32WindowingSystem() {
+    // Children before the frame that owns them.
+    while (!windows_.empty())
+        windows_.erase(std::prev(windows_.end()));
+    if (wake_ != nullptr) DestroyWindow(wake_);
+}
+
+LRESULT CALLBACK Win32WindowingSystem::wakeProc(HWND hwnd, UINT message, WPARAM wParam,
+                                                LPARAM lParam) {
+    if (message == kWork) {
+        auto* self =
+            reinterpret_cast<Win32WindowingSystem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (self != nullptr) self->drain();
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Win32WindowingSystem::post(std::function<void()> work) {
+    pending_.fetch_add(1);
+    bool wake = false;
+    {
+        std::lock_guard lock(queueMutex_);
+        wake = queue_.empty();
+        queue_.push_back(std::move(work));
+    }
+    // One wake-up for a run of work; the GUI thread takes all that has come by then.
+    if (wake) PostMessageW(wake_, kWork, 0, 0);
+}
+
+void Win32WindowingSystem::drain() {
+    std::deque<std::function<void()>> work;
+    {
+        std::lock_guard lock(queueMutex_);
+        work.swap(queue_);
+    }
+    for (auto& w : work) {
+        w();
+        pending_.fetch_sub(1);
+    }
+}
+
+// --- from program threads
+
+void Win32WindowingSystem::openWindow(const rt::WindowView& view) {
+    post([this, view] {
+        Win32Window* over = window(view.parent);
+        auto owned = std::make_unique<Win32Window>(*this, view, frame(), over);
+        Win32Window& w = *owned;
+        windows_[view.id] = std::move(owned);
+        // The system activates a window as it shows it; the runtime's activateWindow follows.
+        Activating scope(activating_);
+        w.show();
+    });
+}
+
+void Win32WindowingSystem::updateControl(rt::WindowId id, int index, const rt::ControlView& view) {
+    post([this, id, index, view] {
+        if (Win32Window* w = window(id)) w->update(index, view);
+    });
+}
+
+void Win32WindowingSystem::setFocus(rt::WindowId id, int index, bool selectAll) {
+    post([this, id, index, selectAll] {
+        if (Win32Window* w = window(id)) w->focus(index, selectAll);
+    });
+}
+
+void Win32WindowingSystem::setWindowEnabled(rt::WindowId id, bool enabled) {
+    post([this, id, enabled] {
+        Win32Window* w = window(id);
+        if (w == nullptr) return;
+        {
+            Activating scope(activating_);
+            w->setInputEnabled(enabled);
+        }
+        if (Win32Window* deferred = window(deferredActivation_); deferred != nullptr && enabled)
+            activate(*deferred);
+    });
+}
+
+void Win32WindowingSystem::setKeyBindings(rt::WindowId id, const std::vector<int>& keys) {
+    post([this, id, keys] {
+        if (Win32Window* w = window(id)) w->setKeys(keys);
+    });
+}
+
+void Win32WindowingSystem::activateWindow(rt::WindowId id) {
+    post([this, id] {
+        if (Win32Window* w = window(id)) activate(*w);
+    });
+}
+
+void Win32WindowingSystem::lowerWindow(rt::WindowId id) {
+    post([this, id] {
+        Win32Window* w = window(id);
+        if (w == nullptr || w->kind() != rt::WindowKind::MdiChild) return;
+        Activating scope(activating_);
+        SetWindowPos(w->hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    });
+}
+
+void Win32WindowingSystem::closeWindow(rt::WindowId id) {
+    post([this, id] { closeNow(id); });
+}
+
+void Win32WindowingSystem::fatalError(std::string_view message) {
+    post([this, text = std::string(message)] {
+        fatalShown_ = true;
+        if (mode_ == Mode::Scripted) {
+            if (onFatal) onFatal(text);
+            return;
+        }
+        fatalBoxOpen_ = true;
+        Win32Window* f = frame();
+        MessageBoxW(f != nullptr ? f->hwnd() : nullptr, wide(text).c_str(), L"Runtime error",
+                    MB_OK | MB_ICONERROR);
+        fatalBoxOpen_ = false;
+        // The program ends with the box, whatever its threads are still doing.
+        PostQuitMessage(2);
+    });
+}
+
+void Win32WindowingSystem::programEnded(int exitCode) {
+    post([this, exitCode] {
+        ended_ = exitCode;
+        if (mode_ == Mode::Interactive && !fatalBoxOpen_) PostQuitMessage(exitCode);
+    });
+}
+
+// --- GUI thread
+
+void Win32WindowingSystem::closeNow(rt::WindowId id) {
+    auto it = windows_.find(id);
+    if (it == windows_.end()) return;
+    std::unique_ptr<Win32Window> closing = std::move(it->second);
+    windows_.erase(it);
+    if (deferredActivation_ == id) deferredActivation_ = 0;
+    // The system activates another window as this one goes; the runtime names the one
+    // with activateWindow.
+    Activating scope(activating_);
+    closing->destroy();
+}
+
+void Win32WindowingSystem::activate(Win32Window& w) {
+    Activating scope(activating_);
+    deferredActivation_ = 0;
+    Win32Window* top = w.kind() == rt::WindowKind::MdiChild ? frame() : &w;
+    if (top != nullptr &&
+        (IsWindowEnabled(top->hwnd()) == FALSE || IsWindowEnabled(w.hwnd()) == FALSE)) {
+        // The system activates no disabled window; the runtime's choice waits for it.
+        deferredActivation_ = w.id();
+        return;
+    }
+    switch (w.kind()) {
+        case rt::WindowKind::MdiChild:
+            if (Win32Window* f = frame()) {
+                if (GetActiveWindow() != f->hwnd()) SetActiveWindow(f->hwnd());
+                SendMessageW(f->mdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(w.hwnd()), 0);
+            }
+            break;
+        case rt::WindowKind::Frame:
+        case rt::WindowKind::Plain:
+            SetForegroundWindow(w.hwnd());
+            SetActiveWindow(w.hwnd());
+            break;
+    }
+    w.takeFocus();
+}
+
+void Win32WindowingSystem::activateAsLearner(Win32Window& w) {
+    if (IsWindowEnabled(w.hwnd()) == FALSE) return;
+    const rt::WindowId before = activeWindow();
+    // Reported once below, for the window that is then shown as active.
+    Activating scope(activating_);
+    if (w.kind() == rt::WindowKind::MdiChild) {
+        Win32Window* f = frame();
+        if (f == nullptr || IsWindowEnabled(f->hwnd()) == FALSE) return;
+        if (GetActiveWindow() != f->hwnd()) SetActiveWindow(f->hwnd());
+        SendMessageW(f->mdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(w.hwnd()), 0);
+        w.takeFocus();
+    } else {
+        SetActiveWindow(w.hwnd());
+        w.takeFocus();
+    }
+    if (const rt::WindowId now = activeWindow(); now != before && now == w.id())
+        report(now, rt::Input{rt::Input::Kind::Activated, -1, 0, {}});
+}
+
+Win32Window* Win32WindowingSystem::window(rt::WindowId id) const {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+std::vector<Win32Window*> Win32WindowingSystem::windows() const {
+    std::vector<Win32Window*> all;
+    for (const auto& [id, w] : windows_)
+        all.push_back(w.get());
+    return all;
+}
+
+Win32Window* Win32WindowingSystem::frame() const {
+    for (const auto& [id, w] : windows_) {
+        if (w->kind() == rt::WindowKind::Frame) return w.get();
+    }
+    return nullptr;
+}
+
+Win32Window* Win32WindowingSystem::windowOf(HWND hwnd) const {
+    for (HWND h = hwnd; h != nullptr; h = GetAncestor(h, GA_PARENT)) {
+        for (const auto& [id, w] : windows_) {
+            if (w->hwnd() == h) return w.get();
+        }
+        if (h == GetDesktopWindow()) break;
+    }
+    return nullptr;
+}
+
+rt::WindowId Win32WindowingSystem::activeWindow() const {
+    if (Win32Window* w = windowOf(GetFocus())) return w->id();
+    Win32Window* top = windowOf(GetActiveWindow());
+    if (top == nullptr) return 0;
+    if (top->kind() == rt::WindowKind::Frame) {
+        HWND child = reinterpret_cast<HWND>(SendMessageW(top->mdiClient(), WM_MDIGETACTIVE, 0, 0));
+        if (Win32Window* c = windowOf(child)) return c->id();
+    }
+    return top->id();
+}
+
+void Win32WindowingSystem::report(rt::WindowId window, rt::Input input) {
+    if (sink_ != nullptr) sink_->input(window, std::move(input));
+}
+
+bool Win32WindowingSystem::preTranslate(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    Win32Window* w = windowOf(msg.hwnd);
+    if (w == nullptr) return false;
+    const int code = keyCode(msg.wParam);
+    if (code == 0) return false;
+    if (!w->inputEnabled()) return true;  // a window that takes no input takes no key
+    if (w->binds(code)) {
+        report(w->id(), rt::Input{rt::Input::Kind::KeyPressed, -1, code, {}});
+        return true;
+    }
+    if (code == (rt::key::Alt | rt::key::F4)) {
+        report(w->id(), rt::Input{rt::Input::Kind::CloseBox, -1, 0, {}});
+        return true;
+    }
+    // The Tab order is the runtime's: it moves the focus, not the system.
+    if ((code & 0xFF) == rt::key::Tab && (code & (rt::key::Ctrl | rt::key::Alt)) == 0) {
+        report(w->id(),
+               rt::Input{rt::Input::Kind::FocusStep, -1, (code & rt::key::Shift) ? -1 : 1, {}});
+        return true;
+    }
+    return false;
+}
+
+void Win32WindowingSystem::dispatch(MSG& msg) {
+    if (preTranslate(msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
+int Win32WindowingSystem::run() {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        dispatch(msg);
+    return static_cast<int>(msg.wParam);
+}
+
+void Win32WindowingSystem::pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) continue;
+        dispatch(msg);
+    }
+}
+
+}  // namespace tornavik::win32

@@ -1,0 +1,118 @@
+// The Win32 windowing system: mirrors the runtime's windows into the system's own windows
+// (an MDI frame with its MDICLIENT, MDI children, owned pop-ups, standard controls) on the
+// GUI thread and turns the learner's messages into the runtime's input.
+//
+// Thread rules: the rt::WindowingSystem calls come from program threads holding the
+// program lock; each only queues its work and posts one wake-up message to the GUI
+// thread, never waiting for it. Everything else is for the GUI thread, the thread that
+// made this object and runs its message loop. Input goes to the runtime through
+// InputSink, which only queues, so no program code runs inside a window procedure.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/windowing_system.h"
+
+namespace tornavik::win32 {
+
+class Win32Window;
+
+class Win32WindowingSystem final : public rt::WindowingSystem {
+  public:
+    enum class Mode {
+        Interactive,  // a fatal error shows its box; the program's end ends the message loop
+        Scripted,     // scenario scripts: no box that would wait for a person
+    };
+
+    explicit Win32WindowingSystem(Mode mode = Mode::Interactive);
+    ~Win32WindowingSystem() override;
+    Win32WindowingSystem(const Win32WindowingSystem&) = delete;
+    Win32WindowingSystem& operator=(const Win32WindowingSystem&) = delete;
+
+    // Declares the process per-monitor DPI aware where the manifest has not already (the
+    // call fails harmlessly then). Call before the first window.
+    static void declareDpiAwareness();
+
+    void attach(rt::InputSink& sink) { sink_ = &sink; }
+    // Scripted mode: called on the GUI thread with the text of a fatal error.
+    std::function<void(const std::string&)> onFatal;
+
+    // --- rt::WindowingSystem, from program threads
+    void openWindow(const rt::WindowView& view) override;
+    void updateControl(rt::WindowId window, int index, const rt::ControlView& view) override;
+    void setFocus(rt::WindowId window, int index, bool selectAll) override;
+    void setWindowEnabled(rt::WindowId window, bool enabled) override;
+    void setKeyBindings(rt::WindowId window, const std::vector<int>& keys) override;
+    void activateWindow(rt::WindowId window) override;
+    void lowerWindow(rt::WindowId window) override;
+    void closeWindow(rt::WindowId window) override;
+    void fatalError(std::string_view text) override;
+    void programEnded(int exitCode) override;
+
+    // --- GUI thread
+    // The message loop, until the program has ended; its exit code.
+    int run();
+    // Handles every message waiting now and returns (for drivers).
+    void pump();
+    // What the message loop does with one message before the system sees it: the keys the
+    // runtime decides (its bindings, Tab and Shift+Tab, the close key). True when taken.
+    bool preTranslate(const MSG& msg);
+    void dispatch(MSG& msg);
+
+    Win32Window* window(rt::WindowId id) const;
+    std::vector<Win32Window*> windows() const;  // open ones, in opening order
+    Win32Window* frame() const;
+    // Our window that `hwnd` is or lies in, or null.
+    Win32Window* windowOf(HWND hwnd) const;
+    // The window the system shows as active: the one holding the keyboard focus, else the
+    // active top-level window (for the frame, its active MDI child); 0 = none.
+    rt::WindowId activeWindow() const;
+    // True when everything the runtime has sent is on the screen.
+    bool quiet() const { return pending_.load() == 0; }
+    std::optional<int> ended() const { return ended_; }
+    bool fatalShown() const { return fatalShown_; }
+
+    // For the windows: reports the learner's input.
+    void report(rt::WindowId window, rt::Input input);
+    // Makes the system activate `window`, as the runtime asks; not reported as input.
+    void activate(Win32Window& window);
+    // Activates `window` as a click on it would, and reports it where the window the
+    // system shows as active changes: the frame itself then holds the keyboard, not its
+    // active child. A window that takes no input stays as it is.
+    void activateAsLearner(Win32Window& window);
+    // Whether an activation now under way is the runtime's, not the learner's.
+    bool activating() const { return activating_ > 0; }
+
+  private:
+    void post(std::function<void()> work);
+    void drain();
+    void closeNow(rt::WindowId id);
+    static LRESULT CALLBACK wakeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    Mode mode_;
+    rt::InputSink* sink_ = nullptr;
+    HWND wake_ = nullptr;  // a message-only window: the program threads' work arrives here
+    std::mutex queueMutex_;
+    std::deque<std::function<void()>> queue_;
+    std::atomic<int> pending_{0};
+    std::map<rt::WindowId, std::unique_ptr<Win32Window>> windows_;
+    int activating_ = 0;
+    // The window the runtime made active while the system could not activate it (it or
+    // its frame disabled): activated as soon as it can be.
+    rt::WindowId deferredActivation_ = 0;
+    std::optional<int> ended_;
+    bool fatalShown_ = false;
+    bool fatalBoxOpen_ = false;
+};
+
+}  // namespace tornavik::win32
