@@ -119,6 +119,17 @@ end_program() {
 }
 
 threads_of() { ls "/proc/$1/task" | wc -l; }
+# The largest viewable window of process PID on DISPLAY: its main window, not the splash
+# nor a window Qt keeps unmapped.
+window_of() {
+    local w best='' area=0 size
+    for w in $(DISPLAY=$1 xdotool search --onlyvisible --pid "$2" 2>/dev/null); do
+        size=$(DISPLAY=$1 xdotool getwindowgeometry "$w" 2>/dev/null |
+            awk '/Geometry:/ { split($2, d, "x"); print d[1] * d[2] }')
+        if [ -n "$size" ] && [ "$size" -gt "$area" ]; then best=$w area=$size; fi
+    done
+    echo "$best"
+}
 peak_kib() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
 # Voluntary and involuntary context switches of every thread of a process, summed.
 switches_of() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { s += $2 } END { print s + 0 }'; }
@@ -144,7 +155,7 @@ program_switches_of() {
 # away), and the encoding window's answer entry with the focus, as it has on opening.
 open_tools() {  # open_tools DISPLAY PID
     local frame
-    frame=$(DISPLAY=$1 xdotool search --pid "$2" --name '^Codieren$' | head -1)
+    frame=$(window_of "$1" "$2")
     [ -n "$frame" ] || { note "no frame window"; return 1; }
     local before
     before=$(threads_of "$2")
@@ -210,7 +221,7 @@ windowed() {
     launch minimal "$DISPLAY_B" 1 "$minimal" || return 1
     local mpid=$PROGRAM_PID mwatch=$WATCHER_PID
     local mframe
-    mframe=$(DISPLAY=$DISPLAY_B xdotool search --pid "$mpid" --name '^Minimal$' | head -1)
+    mframe=$(window_of "$DISPLAY_B" "$mpid")
     [ -n "$mframe" ] || { note "no window of the minimal program"; return 1; }
     DISPLAY=$DISPLAY_B xdotool windowactivate --sync "$mframe"
     open_tools "$DISPLAY_A" "$tpid" || return 1
@@ -261,8 +272,6 @@ windowed() {
     real_widgets
 }
 
-# The window of process PID on DISPLAY whose title matches NAME.
-window_of() { DISPLAY=$1 xdotool search --pid "$2" --name "$3" | head -1; }
 
 # The shipped programs acted on through the X server: keypad digits into the calculator
 # and into the minimal program's line edit, in turns, each until its window is drawn into;
@@ -274,8 +283,8 @@ through_the_server() {
     launch minimal "$DISPLAY_B" 1 "$minimal" || return 1
     local mpid=$PROGRAM_PID mwatch=$WATCHER_PID
     local tframe mframe
-    tframe=$(window_of "$DISPLAY_A" "$tpid" '^Codieren$')
-    mframe=$(window_of "$DISPLAY_B" "$mpid" '^Minimal$')
+    tframe=$(window_of "$DISPLAY_A" "$tpid")
+    mframe=$(window_of "$DISPLAY_B" "$mpid")
     [ -n "$tframe" ] && [ -n "$mframe" ] || { note "the programs' windows were not found"; return 1; }
     DISPLAY=$DISPLAY_A xdotool windowactivate --sync "$tframe" || return 1
     DISPLAY=$DISPLAY_B xdotool windowactivate --sync "$mframe" || return 1
