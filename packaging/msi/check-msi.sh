@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows installer as a school's IT meets it, under Wine on a virtual display: its
-# tables read statically, then installed silently into a Wine prefix of its own, the
+# tables read statically, then installed silently into a Wine prefix of its own over an
+# older Tornavik (made here from the same descriptor, which it must replace), the
 # installed program started from its Start-menu shortcut's target (read from the .lnk
 # file and held against the MSI's Shortcut table), toured through its menu with real
 # keys until every tool is open, closed with "&Schließen" (exit code 0), and removed
@@ -47,7 +48,8 @@ fail() {
 
 # --- the package's tables
 
-table() { msiinfo export "$msi" "$1" | tr -d '\r' | tail -n +4; }  # rows only, tab-separated
+# Rows only, tab-separated; msiinfo writes a binary column's streams into the current folder.
+table() { (cd "$work" && msiinfo export "$msi" "$1") | tr -d '\r' | tail -n +4; }
 property() { table Property | awk -F '\t' -v p="$1" '$1 == p { print $2 }'; }
 
 [ "$(property ProductName)" = Tornavik ] || fail "ProductName is '$(property ProductName)'"
@@ -64,7 +66,8 @@ table Upgrade | awk -F '\t' -v u="$(property UpgradeCode)" '$1 == u' | grep -q .
     fail "the Upgrade table does not name the UpgradeCode"
 table InstallExecuteSequence | cut -f1 | grep -qx RemoveExistingProducts ||
     fail "no RemoveExistingProducts: a newer package would not replace an older one"
-msiinfo suminfo "$msi" | grep -q '^Template: x64;' || fail "the package is not for x64"
+msiinfo suminfo "$msi" | grep -qx 'Template: x64;1031' || fail "the package is not German for x64"
+[ "$(property ProductLanguage)" = 1031 ] || fail "the product's language is not German"
 # Program Files of the 64-bit system, in a folder of the program's own.
 table Directory | awk -F '\t' '$1 == "ProgramFiles64Folder"' | grep -q . ||
     fail "not installed under the 64-bit Program Files"
@@ -79,8 +82,43 @@ mkdir -p "$work/packed"
 (cd "$work/packed" && msiextract -C "$work/packed" "$msi" >/dev/null)
 packed_exe=$(find "$work/packed" -name tornavik.exe | head -n 1)
 [ -n "$packed_exe" ] || fail "msiextract finds no tornavik.exe"
+# The program carries its resources: version information of this version, the German texts
+# in it, the manifest, the icon.
+python3 - "$packed_exe" "$version" <<'PY' || fail "tornavik.exe lacks its resources"
+import re, struct, sys
+exe, version = open(sys.argv[1], "rb").read(), sys.argv[2]
+at = exe.find(struct.pack("<I", 0xFEEF04BD))  # VS_FIXEDFILEINFO
+if at < 0:
+    sys.exit("no version information")
+ms, ls = struct.unpack_from("<II", exe, at + 8)
+numbers = [ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF]
+want = [int(n) for n in version.split(".")] + [0]
+if numbers[:4] != want[:4]:
+    sys.exit(f"file version {numbers}, not {version}")
+for text in ["Tornavik \u2013 Trainer f\u00fcr Zahlensysteme", "040704E4", "MYICON"]:
+    if text.encode("utf-16-le") not in exe:
+        sys.exit(f"no {text!r}")
+manifest = re.search(rb"<assembly.*?</assembly>", exe, re.S)
+if not manifest:
+    sys.exit("no manifest")
+for needle in [b"PerMonitorV2", b"true/pm", b"Microsoft.Windows.Common-Controls", b"asInvoker"]:
+    if needle not in manifest.group(0):
+        sys.exit(f"the manifest lacks {needle.decode()}")
+PY
 note "tables: $product, version $version, shortcut 'Tornavik' to $sc_target," \
     "$(stat -c %s "$msi") bytes"
+
+# An older release of the same product, from the same descriptor and the packed files: the
+# package under test has to find it by the UpgradeCode and take its place.
+old_version=0.0.1
+[ "$version" != "$old_version" ] || fail "version $version leaves no older one to replace"
+old_product="{$(python3 -c 'import uuid; print(str(uuid.uuid4()).upper())')}"
+mkdir -p "$work/old"
+cp "$(dirname "$0")/tornavik.wxs" "$packed_exe" "$work/old/"
+cp "$work/Icon/Icon.$icon" "$work/old/tornavik.ico" || fail "msiinfo exported no icon"
+(cd "$work/old" && wixl --arch x64 -D Version=$old_version -D "ProductCode=${old_product:1:36}" \
+    -D "UpgradeCode=$(property UpgradeCode | tr -d '{}')" -o "$work/old.msi" tornavik.wxs) ||
+    fail "wixl cannot make the older package"
 
 # --- a display and a prefix of the check's own
 
@@ -95,13 +133,19 @@ drive=$WINEPREFIX/drive_c
 install_dir="$drive/Program Files/Tornavik"
 menus=("$drive/ProgramData/Microsoft/Windows/Start Menu/Programs"
        "$drive/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs")
-uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
+uninstall=HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall
+uninstall_key=$uninstall\\$product
+listed() { "$wine" reg query "$uninstall\\$1" >/dev/null 2>&1; }
 
-# --- install
+# --- install, over the older release
 
+"$wine" msiexec /i "Z:${work//\//\\}\\old.msi" /qn || fail "the older package does not install"
+"$wineserver" -w
+listed "$old_product" || fail "the older package is not in the list of installed programs"
 "$wine" msiexec /i "Z:${msi//\//\\}" /qn ||
     fail "msiexec /i /qn ended with $?"
 "$wineserver" -w
+if listed "$old_product"; then fail "the older release is still installed beside the new one"; fi
 [ -f "$install_dir/tornavik.exe" ] || fail "nothing in Program Files\\Tornavik"
 cmp -s "$install_dir/tornavik.exe" "$packed_exe" || fail "the installed tornavik.exe is not the packed one"
 lnk=""
@@ -115,7 +159,7 @@ for value in "DisplayName:Tornavik" "Publisher:Tornavik-Entwickler" "DisplayVers
         fail "installed programs: ${value%%:*} is not ${value#*:}"
 done
 [ -f "$drive/windows/Installer/$product/$icon" ] || fail "the icon for installed programs is not installed"
-note "installed: ${install_dir#"$drive/"}, ${lnk#"$drive/"}, list of installed programs"
+note "installed over $old_version: ${install_dir#"$drive/"}, ${lnk#"$drive/"}, list of installed programs"
 
 # --- the program, from the shortcut's target
 
@@ -152,12 +196,49 @@ await() {
     printf '%s\n' "$shown" >&2
     fail "the program never showed: $1"
 }
+# Keys go to the window under the pointer (no window manager here), and the pointer
+# points into the frame's own client area: near one of its lower corners, or its upper
+# right one, where no other window of the program (splash, hints) lies over it. A click
+# there makes the frame the active window; nothing else happens on it.
+frame_spot() {
+    local frame id x y covered
+    frame=$(xdotool search --onlyvisible --pid "$program" --name '^Codieren$' | head -n 1)
+    [ -n "$frame" ] || fail "no X window of the frame"
+    eval "$(xdotool getwindowgeometry --shell "$frame")"
+    local fx=$X fy=$Y fw=$WIDTH fh=$HEIGHT
+    local others=()
+    for id in $(xdotool search --onlyvisible --pid "$program" 2>/dev/null); do
+        [ "$id" = "$frame" ] && continue
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        others+=("$X $Y $WIDTH $HEIGHT")
+    done
+    for spot in "$((fx + fw - 12)) $((fy + fh - 12))" "$((fx + 12)) $((fy + fh - 12))" \
+        "$((fx + fw - 12)) $((fy + fh / 2))"; do
+        read -r x y <<<"$spot"
+        covered=0
+        for other in "${others[@]}"; do
+            read -r X Y WIDTH HEIGHT <<<"$other"
+            if [ "$x" -ge "$X" ] && [ "$x" -lt $((X + WIDTH)) ] && [ "$y" -ge "$Y" ] &&
+                [ "$y" -lt $((Y + HEIGHT)) ]; then
+                covered=1
+            fi
+        done
+        [ "$covered" = 0 ] && { echo "$x $y"; return 0; }
+    done
+    fail "every spot of the frame is covered by another window"
+}
+activate_frame() {
+    # shellcheck disable=SC2046
+    xdotool mousemove $(frame_spot)
+    sleep 0.3
+    xdotool click 1
+    sleep 0.3
+}
 keys() {
-    xdotool mousemove 640 512
     local k
     for k in "$@"; do
-        xdotool key --delay 100 "$k"
-        sleep 0.3
+        xdotool key "$k"
+        sleep 0.4
     done
 }
 
@@ -168,6 +249,7 @@ await '^frame Codieren$'
 await '^owned $'  # the splash: a plain window without a title, owned by the frame
 note "started: the frame and the splash are shown"
 
+activate_frame
 keys alt+z c
 await '^child Codieren$'
 keys alt+z d
@@ -181,9 +263,8 @@ shown=$(windows)
 if grep -q '^owned $' <<<"$shown"; then fail "the splash is still shown after the first menu choice"; fi
 note "toured: $(grep -E '^(child|owned) ' <<<"$shown" | cut -d' ' -f2- | paste -sd, -)"
 
-# Back to the frame, on its free client area, then "&Schließen" from "&Datei".
-xdotool mousemove 1250 1000 click 1
-sleep 0.5
+# Back to the frame from the hints window, then "&Schließen" from "&Datei".
+activate_frame
 keys alt+d s
 for _ in $(seq 1 100); do
     kill -0 "$program" 2>/dev/null || break
@@ -208,5 +289,5 @@ for dir in "${menus[@]}"; do
 done
 left=$(find "$drive/ProgramData" "$drive/users" "$drive/Program Files" -iname '*tornavik*' 2>/dev/null)
 [ -z "$left" ] || fail "left behind: $left"
-if "$wine" reg query "$uninstall_key" >/dev/null 2>&1; then fail "still in the list of installed programs"; fi
+if listed "$product"; then fail "still in the list of installed programs"; fi
 note "removed: nothing left in Program Files, the Start menu or the list of installed programs"

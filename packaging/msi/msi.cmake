@@ -26,8 +26,11 @@ add_custom_command(
           -D ProductCode=${TORNAVIK_MSI_PRODUCT_CODE}
           -D UpgradeCode=${TORNAVIK_MSI_UPGRADE_CODE}
           -o ${TORNAVIK_MSI} tornavik.wxs
+  COMMAND ${CMAKE_COMMAND} -DMSI=${TORNAVIK_MSI} -DLANGUAGE=1031
+          -P ${CMAKE_CURRENT_LIST_DIR}/template_language.cmake
   WORKING_DIRECTORY ${tornavik_msi_stage}
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tornavik.wxs ${tornavik_msi_icon} tornavik
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tornavik.wxs ${CMAKE_CURRENT_LIST_DIR}/template_language.cmake
+          ${tornavik_msi_icon} tornavik
           tornavik_icon_files
   COMMENT "Writing the installer tornavik-${PROJECT_VERSION}-x64.msi"
   VERBATIM

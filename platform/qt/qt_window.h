@@ -5,7 +5,11 @@
 // nothing itself. Keys the window binds are taken before any control sees them; other
 // keys go to Qt as usual. A disabled window looks as before but takes no input at all.
 //
-// Lives on the GUI thread only; QtWindowingSystem creates and closes it.
+// Lives on the GUI thread only; its host (the windowing system) creates and closes it.
+// Where each part lives: building and what the runtime tells in qt_window.cpp, placement
+// on the screen in qt_window_placement.cpp, the learner's input in qt_window_input.cpp;
+// the controls' widgets in control_factory.cpp, their geometry in control_geometry.cpp,
+// what a screen reader hears of them in accessible_names.cpp.
 #pragma once
 
 #include <QFont>
@@ -14,25 +18,30 @@
 #include <QWidget>
 #include <vector>
 
+#include "platform/qt/accessible_names.h"
 #include "platform/qt/cascade.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/window_host.h"
 #include "runtime/windowing_system.h"
 
 class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenuBar;
+class QKeyEvent;
+class QMouseEvent;
+class QFocusEvent;
 
 namespace tornavik::qt {
 
-class QtWindowingSystem;
+class Announcer;
 
 class QtWindow final : public QObject {
     Q_OBJECT
   public:
     // `frame` is the program's frame, or null while it has none (MDI children then
     // open as plain windows).
-    QtWindow(QtWindowingSystem& system, const rt::WindowView& view, QtWindow* frame);
+    QtWindow(WindowHost& host, const rt::WindowView& view, QtWindow* frame);
     ~QtWindow() override;
     QtWindow(const QtWindow&) = delete;
     QtWindow& operator=(const QtWindow&) = delete;
@@ -67,6 +76,8 @@ class QtWindow final : public QObject {
     // Shows the window; a centred one is centred over `over` (or its parent).
     void show(QtWindow* over);
     void update(int index, const rt::ControlView& view);
+    // Says what controls `indices` show, in this order, wherever the focus is.
+    void announce(const std::vector<int>& indices);
     void focus(int index, bool selectAll);
     void setInputEnabled(bool enabled);
     bool inputEnabled() const { return inputEnabled_; }
@@ -79,27 +90,31 @@ class QtWindow final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Building (qt_window.cpp)
     void buildFrame();
     void buildSubWindow(QtWindow* frame);
     void buildPlain(QtWindow* frame);
     void buildControls();
-    QWidget* makeControl(int index);
-    QRect geometryFor(int index, QWidget* widget) const;
-    int rightEdgeFor(int index) const;
-    int labelOf(int index) const;
-    QString accessibleNameFor(int index) const;
-    QString accessibleValueFor(int index) const;
-    bool announced(int index) const;
-    std::vector<QWidget*> readingOrder() const;
-    void showAsDisplay(int index, bool display);
+    AccessibleControls accessible() const;
+    // What a screen reader hears of the window (accessibility.cpp).
+    void setUpAccessibility();
+    void refreshAccessible(int index, bool wasAnnounced);
     void applyView(int index);
+    // Where it goes and which states it may take (qt_window_placement.cpp)
     void centre();
     void placeBesideOwner();
     void cascade();
     void keepAllowedState();
+    void applyLayoutFrameHints();
+    // What the learner does (qt_window_input.cpp), one function per kind of event
+    bool onKey(QKeyEvent& key);
+    bool onMouse(QObject* watched, QMouseEvent& mouse);
+    void onFocusIn(QObject* watched, const QFocusEvent& focusIn);
+    bool onClose(QObject* watched, QEvent& close);
+    void onWindowChange(QObject* watched, const QEvent& event);
     void report(rt::Input::Kind kind, int index = -1, int code = 0, std::string text = {});
 
-    QtWindowingSystem& system_;
+    WindowHost& host_;
     rt::WindowId id_;
     const rt::Layout* layout_;
     rt::WindowKind kind_;
@@ -110,7 +125,8 @@ class QtWindow final : public QObject {
     QWidget* surface_ = nullptr;
     QMdiArea* mdi_ = nullptr;
     std::vector<QWidget*> controls_;
-    std::vector<int> labels_;  // per control: the text beside it that names it, or -1
+    std::vector<int> labels_;         // per control: the text beside it that names it, or -1
+    Announcer* announcer_ = nullptr;  // what the window says after a command
     std::vector<int> keys_;
     int runtimeFocus_ = -1;  // the control the runtime last knew to have the focus
     bool inputEnabled_ = true;

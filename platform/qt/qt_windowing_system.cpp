@@ -4,15 +4,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QProxyStyle>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
 #include "platform/qt/accessibility.h"
-#include "platform/qt/dialog_units.h"
+#include "platform/qt/classic_style.h"
 #include "platform/qt/qt_window.h"
 
 namespace tornavik::qt {
@@ -21,36 +18,8 @@ QtWindowingSystem::QtWindowingSystem(Mode mode) : mode_(mode) {
     installAccessibility();
 }
 
-namespace {
-
-// The classic style makes a new icon, decoded anew, each time it paints a title-bar button.
-// Each new icon has a key of its own in Qt's pixmap cache, so every repaint of a title bar
-// added entries until the cache was full: a program left open grew all day. The same icon
-// each time lets the cache find what it has.
-class ClassicStyle : public QProxyStyle {
-  public:
-    explicit ClassicStyle(QStyle* base) : QProxyStyle(base) {}
-
-    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
-                       const QWidget* widget) const override {
-        if (which < SP_TitleBarMenuButton || which > SP_TitleBarContextHelpButton)
-            return QProxyStyle::standardIcon(which, option, widget);
-        QIcon& icon = titleBarIcons_[which - SP_TitleBarMenuButton];
-        if (icon.isNull()) icon = QProxyStyle::standardIcon(which, option, widget);
-        return icon;
-    }
-
-  private:
-    mutable QIcon titleBarIcons_[SP_TitleBarContextHelpButton - SP_TitleBarMenuButton + 1];
-};
-
-}  // namespace
-
 void QtWindowingSystem::useClassicLook() {
-    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
-        QApplication::setStyle(new ClassicStyle(classic));
-    }
-    QApplication::setFont(desktopFont());
+    qt::useClassicLook();
 }
 
 QtWindowingSystem::~QtWindowingSystem() {
@@ -90,6 +59,12 @@ void QtWindowingSystem::openWindow(const rt::WindowView& view) {
 void QtWindowingSystem::updateControl(rt::WindowId id, int index, const rt::ControlView& view) {
     post([this, id, index, view] {
         if (QtWindow* w = window(id)) w->update(index, view);
+    });
+}
+
+void QtWindowingSystem::announce(rt::WindowId id, const std::vector<int>& indices) {
+    post([this, id, indices] {
+        if (QtWindow* w = window(id)) w->announce(indices);
     });
 }
 

@@ -18,13 +18,14 @@
 #include <vector>
 
 #include "platform/qt/cascade.h"
+#include "platform/qt/window_host.h"
 #include "runtime/windowing_system.h"
 
 namespace tornavik::qt {
 
 class QtWindow;
 
-class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
+class QtWindowingSystem final : public QObject, public rt::WindowingSystem, public WindowHost {
     Q_OBJECT
   public:
     enum class Mode {
@@ -34,8 +35,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
 
     explicit QtWindowingSystem(Mode mode = Mode::Interactive);
 
-    // The grey 3-D look the layouts are drawn for: Qt's classic Windows style, for the
-    // whole application. Call once the QApplication exists.
+    // The classic look (classic_style.h), for the programs that show this system's windows.
     static void useClassicLook();
     ~QtWindowingSystem() override;
 
@@ -48,6 +48,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
     void openWindow(const rt::WindowView& view) override;
     void updateControl(rt::WindowId window, int index, const rt::ControlView& view) override;
     void setFocus(rt::WindowId window, int index, bool selectAll) override;
+    void announce(rt::WindowId window, const std::vector<int>& indices) override;
     void setWindowEnabled(rt::WindowId window, bool enabled) override;
     void setKeyBindings(rt::WindowId window, const std::vector<int>& keys) override;
     void activateWindow(rt::WindowId window) override;
@@ -59,7 +60,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
     // --- GUI thread
     QtWindow* window(rt::WindowId id) const;
     std::vector<QtWindow*> windows() const;  // open ones, in opening order
-    QtWindow* frame() const;
+    QtWindow* frame() const override;
     // The window Qt shows as active (an MDI child counts while its frame is active); 0 = none.
     rt::WindowId activeWindow() const;
     // True when everything the runtime has sent is on the screen.
@@ -68,14 +69,14 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem {
     bool fatalShown() const { return fatalShown_; }
 
     // For the windows: reports the learner's input, if the window is known.
-    void report(rt::WindowId window, rt::Input input);
+    void report(rt::WindowId window, rt::Input input) override;
     // Qt's activation may have changed; looked at once the queued work is done.
-    void scheduleActivationCheck();
+    void scheduleActivationCheck() override;
     // Makes Qt activate `window`, as a click on it would; what Qt then shows is reported as
     // the learner's choice unless the runtime asked for it.
     void requestActivation(QtWindow& window);
     // Where top-level windows go that the layout does not place.
-    Cascade& windowCascade() { return windowCascade_; }
+    Cascade& windowCascade() override { return windowCascade_; }
 
   private:
     template <class F>

@@ -1,0 +1,138 @@
+// What the learner does to a window on the screen, reported to the runtime: one function
+// per kind of event. Keys the window binds are taken before any control sees them; other
+// keys go to Qt as usual, except Tab, whose order is the runtime's.
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "platform/qt/key_codes.h"
+#include "platform/qt/qt_window.h"
+#include "runtime/events.h"
+
+namespace tornavik::qt {
+
+void QtWindow::report(rt::Input::Kind kind, int index, int code, std::string text) {
+    host_.report(id_, rt::Input{kind, index, code, std::move(text)});
+}
+
+bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (closing_) return false;
+    switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return onKey(*static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            return onMouse(watched, *static_cast<QMouseEvent*>(event));
+        case QEvent::Wheel:
+            return !inputEnabled_;
+        case QEvent::Shortcut:
+            return !inputEnabled_;  // a disabled frame's menu keys do nothing
+        case QEvent::FocusIn:
+            onFocusIn(watched, *static_cast<QFocusEvent*>(event));
+            return false;
+        case QEvent::Close:
+            return onClose(watched, *event);
+        default:
+            onWindowChange(watched, *event);
+            return false;
+    }
+}
+
+bool QtWindow::onKey(QKeyEvent& key) {
+    const QEvent::Type type = key.type();
+    const int code = keyCode(key);
+    if (!inputEnabled_ || binds(code)) {
+        if (type == QEvent::ShortcutOverride) {
+            key.accept();  // the key is ours, not a menu shortcut's
+        } else if (type == QEvent::KeyPress && inputEnabled_) {
+            report(rt::Input::Kind::KeyPressed, -1, code);
+        }
+        return true;
+    }
+    if (type == QEvent::KeyPress && code == (rt::key::Alt | rt::key::F4)) {
+        report(rt::Input::Kind::CloseBox);
+        return true;
+    }
+    // The Tab order is the runtime's: it moves the focus, not Qt.
+    if (const int base = code & 0xFF;
+        base == rt::key::Tab && (code & (rt::key::Ctrl | rt::key::Alt)) == 0) {
+        if (type == QEvent::KeyPress) {
+            report(rt::Input::Kind::FocusStep, -1, (code & rt::key::Shift) ? -1 : 1);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool QtWindow::onMouse(QObject* watched, QMouseEvent& mouse) {
+    if (!inputEnabled_) return true;
+    if (watched == surface_ && mouse.type() != QEvent::MouseButtonRelease) {
+        const int code = mouseCode(mouse.button(), mouse.type() == QEvent::MouseButtonDblClick,
+                                   mouse.modifiers());
+        if (code != 0) report(rt::Input::Kind::MouseClicked, -1, code);
+    }
+    return false;
+}
+
+void QtWindow::onFocusIn(QObject* watched, const QFocusEvent& focusIn) {
+    const int index = indexOf(watched);
+    if (index < 0 || index == runtimeFocus_) return;
+    const auto reason = focusIn.reason();
+    const bool byLearner =
+        !applying_ && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                       reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason);
+    if (byLearner && inputEnabled_) {
+        runtimeFocus_ = index;
+        report(rt::Input::Kind::FocusMoved, index);
+        return;
+    }
+    // Back where the runtime has it: a disabled window keeps its focus, and an MDI child
+    // that Qt activates gets the runtime's focus, not the one Qt kept.
+    QTimer::singleShot(0, this, [this] {
+        if (!closing_ && focusedControl() != runtimeFocus_) focus(runtimeFocus_, false);
+    });
+}
+
+bool QtWindow::onClose(QObject* watched, QEvent& close) {
+    if (watched != outer_) return false;
+    close.ignore();  // the runtime closes the window, or not
+    if (inputEnabled_) report(rt::Input::Kind::CloseBox);
+    return true;
+}
+
+// What the desktop does to the window itself: activation, moves, a new native window,
+// minimising and maximising.
+void QtWindow::onWindowChange(QObject* watched, const QEvent& event) {
+    switch (event.type()) {
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            if (watched == outer_) {
+                isActiveOnScreen_ = event.type() == QEvent::WindowActivate;
+                host_.scheduleActivationCheck();
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (watched == centredOver_) centre();
+            break;
+        case QEvent::WinIdChange:
+            // A new native window: the window manager must hear the hints again.
+            if (watched == outer_ && kind_ == rt::WindowKind::Plain &&
+                layout_->border != rt::Border::None) {
+                applyLayoutFrameHints();
+            }
+            break;
+        case QEvent::WindowStateChange:
+            if (watched == outer_ && kind_ == rt::WindowKind::Plain) keepAllowedState();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace tornavik::qt
