@@ -225,6 +225,9 @@ void giveFirstFocus(Runtime::Impl& rt, WindowModel& w);
 
 // --- the model's rules (window.cpp)
 
+// Only the thread that created a window may call it (window.h): checked in debug builds.
+void expectOwnThread(const WindowModel& w);
+
 // Not hidden, not disabled (itself or an enclosing option or group), and a kind that
 // takes the focus (takesFocus, input_rules.h).
 bool canTakeFocus(const WindowModel& w, int index);

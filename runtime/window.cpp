@@ -3,6 +3,7 @@
 // event_rules.cpp. Everything here runs on the thread that owns the window, holding the
 // program lock.
 #include <algorithm>
+#include <cassert>
 #include <limits>
 
 #include "runtime/accessible.h"
@@ -165,6 +166,10 @@ void Runtime::Impl::tellInputStates() {
     }
 }
 
+void expectOwnThread([[maybe_unused]] const WindowModel& w) {
+    assert(w.thread == w.rt->callingThread() && "a window called from a thread not its own");
+}
+
 // --- Window
 
 Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
@@ -219,6 +224,7 @@ Window::~Window() {
 }
 
 void Window::open() {
+    expectOwnThread(*model_);
     WindowModel& w = *model_;
     Runtime::Impl& rt = *w.rt;
     if (w.isOpen) return;
@@ -287,6 +293,7 @@ void Window::open() {
 }
 
 void Window::run(const Handler& handler) {
+    expectOwnThread(*model_);
     WindowModel& w = *model_;
     Runtime::Impl& rt = *w.rt;
     if (!w.isOpen)
@@ -306,19 +313,23 @@ void Window::run(const Handler& handler) {
 }
 
 void Window::close() {
+    expectOwnThread(*model_);
     if (model_->isOpen) model_->rt->closeWindow(*model_);
 }
 
 const Event& Window::event() const {
+    expectOwnThread(*model_);
     return model_->current;
 }
 
 int Window::selectedRadio(int field) const {
+    expectOwnThread(*model_);
     const int i = model_->index(field);
     return i < 0 ? 0 : model_->controls[static_cast<std::size_t>(i)].choice;
 }
 
 void Window::redisplay(int first, int last) {
+    expectOwnThread(*model_);
     WindowModel& w = *model_;
     if (first == 0 && last == 0) last = std::numeric_limits<int>::max();
     if (last < first) last = first;
@@ -331,6 +342,7 @@ void Window::redisplay(int first, int last) {
 }
 
 void Window::focus(int field) {
+    expectOwnThread(*model_);
     WindowModel& w = *model_;
     const int i = w.index(field);
     if (i < 0 || !takesFocus(w.controls[static_cast<std::size_t>(i)].spec->kind)) return;
@@ -360,19 +372,24 @@ void setRange(WindowModel& w, int first, int last, bool ControlState::*flag, boo
 }  // namespace
 
 void Window::enable(int first, int last) {
+    expectOwnThread(*model_);
     setRange(*model_, first, last, &ControlState::disabledSelf, false);
 }
 void Window::disable(int first, int last) {
+    expectOwnThread(*model_);
     setRange(*model_, first, last, &ControlState::disabledSelf, true);
 }
 void Window::hide(int first, int last) {
+    expectOwnThread(*model_);
     setRange(*model_, first, last, &ControlState::hiddenSelf, true);
 }
 void Window::show(int first, int last) {
+    expectOwnThread(*model_);
     setRange(*model_, first, last, &ControlState::hiddenSelf, false);
 }
 
 void Window::alertKey(int code) {
+    expectOwnThread(*model_);
     WindowModel& w = *model_;
     if (std::find(w.alertKeys.begin(), w.alertKeys.end(), code) != w.alertKeys.end()) return;
     w.alertKeys.push_back(code);
