@@ -263,7 +263,6 @@ inline constexpr rt::Layout kCodeWindow{
     .systemMenu = true,
     .minimiseBox = true,
     .maximiseBox = false,
-    .look3d = true,
     .icon = "MYICON.ICO",
     .controls = kCodeWindowControls,
 };

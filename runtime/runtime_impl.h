@@ -117,9 +117,8 @@ struct ThreadRec {
 struct ProgramEnd {};
 
 struct Runtime::Impl {
-    Impl(Runtime& self, WindowingSystem& ws, RuntimeOptions options);
+    Impl(WindowingSystem& ws, RuntimeOptions options);
 
-    Runtime& self;
     WindowingSystem& ws;
     RuntimeOptions options;
 

@@ -23,6 +23,13 @@ std::string shownText(const ControlState& c) {
     return shownValue(pic, c.var, typedInto);
 }
 
+// A layout as a fatal error names it: its name and the module's layout key it belongs to.
+std::string layoutName(const Layout& layout) {
+    std::string name(layout.name);
+    if (!layout.key.empty()) name += " in " + std::string(layout.key);
+    return name;
+}
+
 bool effectiveVisible(const WindowModel& w, int i) {
     for (; i >= 0; i = w.controls[static_cast<std::size_t>(i)].parent) {
         if (w.controls[static_cast<std::size_t>(i)].hiddenSelf) return false;
@@ -203,12 +210,12 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
         if (!spec.picture.empty()) c.picture = Picture::parse(spec.picture);
         if (spec.bound) {
             if (var == vars.end()) {
-                rt.fail("Too few variables for the window " + std::string(layout.name));
+                rt.fail("Too few variables for the window " + layoutName(layout));
             }
             c.var = *var++;
         }
     }
-    if (var != vars.end()) rt.fail("Too many variables for the window " + std::string(layout.name));
+    if (var != vars.end()) rt.fail("Too many variables for the window " + layoutName(layout));
     for (std::size_t i = 0; i < n; ++i) {
         loadFromVariable(w, static_cast<int>(i));
         ControlState& c = w.controls[i];
@@ -232,15 +239,15 @@ void Window::open() {
     if (w.layout->kind == WindowKind::MdiChild) {
         if (rt.frame && rt.frame->thread == &thread) {
             rt.fail("An MDI child window cannot open on the frame's thread (" +
-                    std::string(w.layout->name) + ")");
+                    layoutName(*w.layout) + ")");
         }
         if (!rt.frame && !rt.closingDown) {
-            rt.fail("An MDI child window needs an open frame (" + std::string(w.layout->name) +
+            rt.fail("An MDI child window needs an open frame (" + layoutName(*w.layout) +
                     ")");
         }
     }
     if (w.layout->kind == WindowKind::Frame && rt.frame) {
-        rt.fail("The program has a frame already (" + std::string(w.layout->name) + ")");
+        rt.fail("The program has a frame already (" + layoutName(*w.layout) + ")");
     }
     // A second window on a thread disables the first; a plain one on an MDI child's
     // thread disables the frame too.
@@ -297,7 +304,7 @@ void Window::run(const Handler& handler) {
     WindowModel& w = *model_;
     Runtime::Impl& rt = *w.rt;
     if (!w.isOpen)
-        rt.fail("Event loop of a window that is not open (" + std::string(w.layout->name) + ")");
+        rt.fail("Event loop of a window that is not open (" + layoutName(*w.layout) + ")");
     const Handler* outer = w.handler;
     w.handler = &handler;
     w.loopEnded = false;
