@@ -62,7 +62,7 @@ class RunFixture : public ::testing::Test {
     }
     void settle() { ASSERT_TRUE(runtime_->waitIdle(5s)) << "the run did not settle"; }
 
-    const headless::ShownWindow& window(WindowId id) {
+    const headless::MirroredWindow& window(WindowId id) {
         screenNow_ = screen_.screen();
         const auto* w = screenNow_.find(id);
         if (w == nullptr) throw std::runtime_error("window " + std::to_string(id) + " is not open");
