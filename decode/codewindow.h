@@ -15,6 +15,9 @@
 
 namespace tornavik::decode {
 
+// The task's name says its base: "{7}" is what the base entry shows.
+static_assert(field::Zahlenbasis == 7);
+
 inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
     {.kind = rt::ControlKind::Option,
      .field = field::Wertebereich,
@@ -71,7 +74,9 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .w = 17,
      .h = 12,
      .picture = "N2",
-     .bound = true},
+     .bound = true,
+     .announce = 4,
+     .announceChangesOnly = true},
     {.kind = rt::ControlKind::Text,
      .field = field::Meldung,
      .x = 134,
@@ -82,7 +87,8 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .bound = true,
      .align = rt::Align::Center,
      .font = {.family = "Arial", .points = 9, .weight = 400},
-     .name = "Meldung"},
+     .name = "Meldung",
+     .announce = 2},
     {.kind = rt::ControlKind::Entry,
      .field = field::Antwort,
      .x = 134,
@@ -114,6 +120,8 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .bound = true,
      .align = rt::Align::Right,
      .readOnly = true,
+     .name = "Aufgabe in Basis {7}",
+     .announce = 3,
      .keepClear = true},
     {.kind = rt::ControlKind::Entry,
      .field = field::Eingabezahl,
@@ -126,6 +134,7 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .align = rt::Align::Right,
      .upperCase = true,
      .hidden = true,
+     .name = "Aufgabe in Basis {7}",
      .keepClear = true},
     {.kind = rt::ControlKind::Panel,
      .field = field::VerdictPanel,
@@ -142,7 +151,7 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "s10",
      .bound = true,
      .align = rt::Align::Center,
-     .name = "Ergebnis",
+     .announce = 1,
      .tooltip = working::kTooltip},
     {.kind = rt::ControlKind::Group,
      .field = field::Statistics,

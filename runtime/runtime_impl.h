@@ -38,9 +38,10 @@ struct ControlState {
     bool disabledSelf = false;
     bool checked = false;
     int choice = 0;
-    std::string lastRaw;  // text field: the variable's bytes when last shown
-    bool shared = false;  // the variable lives outside its procedure's stack
-    ControlView shown;    // what the windowing system was last told
+    std::string lastRaw;       // text field: the variable's bytes when last shown
+    bool shared = false;       // the variable lives outside its procedure's stack
+    ControlView shown;         // what the windowing system was last told
+    bool unannounced = false;  // an announced control whose text changed since last heard
 };
 
 struct WindowModel {
@@ -81,7 +82,7 @@ struct WindowModel {
     }
     int index(int field) const {
         return field >= 0 && field < static_cast<int>(indexOfField.size()) ? indexOfField[field]
-                                                                          : -1;
+                                                                           : -1;
     }
 };
 
@@ -124,8 +125,8 @@ struct Runtime::Impl {
 
     // --- threads and queues (runtime.cpp)
     std::mutex programLock;
-    mutable std::mutex queueMutex;  // queues, thread states, routing, clock, end of run
-    std::condition_variable changed;                  // idle, end of run and thread ends
+    mutable std::mutex queueMutex;    // queues, thread states, routing, clock, end of run
+    std::condition_variable changed;  // idle, end of run and thread ends
     std::vector<std::unique_ptr<ThreadRec>> threads;  // slot i holds thread i + 1
     std::unordered_map<WindowId, ThreadRec*> routes;  // where each open window's input goes
     bool terminating = false;
@@ -177,6 +178,12 @@ struct Runtime::Impl {
 
     void dispatch(WindowModel& w, Event ev);
     void afterEvent(const ThreadRec& ran);
+    // Tells the windowing system what a screen reader should hear after an event in `w`:
+    // every announced control that changed in any window, and after a command (a button's
+    // Accepted) every announced control of `w` that shows something.
+    void announce(WindowModel& w, bool command);
+    // Records that `c` now shows `v`, noting a changed text of an announced control.
+    static void remember(ControlState& c, ControlView v);
     void refreshTextField(WindowModel& w, int index);
     void registerSharedFields(WindowModel& w);
     void unregisterSharedFields(WindowModel& w);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "runtime/accessible.h"
 #include "runtime/cp1252.h"
 #include "runtime/runtime_impl.h"
 #include "runtime/text.h"
@@ -24,7 +25,8 @@ std::string trimBoth(std::string s) {
 // length of its picture is left for typing.
 std::string shownText(const ControlState& c) {
     if (c.var.kind() == Var::Kind::None) return {};
-    Picture pic = c.picture.value_or(Picture{Picture::Kind::Text, static_cast<int>(c.var.size()), false});
+    Picture pic =
+        c.picture.value_or(Picture{Picture::Kind::Text, static_cast<int>(c.var.size()), false});
     const std::string bytes = formatVar(pic, c.var);
     const bool editable = c.spec->kind == ControlKind::Entry && !c.spec->readOnly;
     return pic.numeric() && editable ? trimBoth(toUtf8(bytes)) : trimRight(toUtf8(bytes));
@@ -52,7 +54,9 @@ void loadFromVariable(WindowModel& w, int i) {
             c.text = shownText(c);
             c.edited = false;
             break;
-        case ControlKind::Check: c.checked = c.var.isNumber() && c.var.number() != 0; break;
+        case ControlKind::Check:
+            c.checked = c.var.isNumber() && c.var.number() != 0;
+            break;
         case ControlKind::Option: {
             c.choice = 0;
             std::string value(c.var.kind() == Var::Kind::Text ? c.var.text() : std::string_view{});
@@ -71,7 +75,8 @@ void loadFromVariable(WindowModel& w, int i) {
                 c.lastRaw.assign(static_cast<const char*>(c.var.address()), c.var.size());
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -79,9 +84,15 @@ ControlView viewOf(const WindowModel& w, int i) {
     const auto& c = w.controls[static_cast<std::size_t>(i)];
     ControlView v;
     switch (c.spec->kind) {
-        case ControlKind::Entry: v.text = c.text; break;
-        case ControlKind::Text: v.text = shownText(c); break;
-        default: v.text = std::string(c.spec->text); break;
+        case ControlKind::Entry:
+            v.text = c.text;
+            break;
+        case ControlKind::Text:
+            v.text = shownText(c);
+            break;
+        default:
+            v.text = std::string(c.spec->text);
+            break;
     }
     v.visible = effectiveVisible(w, i);
     v.enabled = effectiveEnabled(w, i);
@@ -134,7 +145,7 @@ void Runtime::Impl::syncControl(WindowModel& w, int index) {
     ControlView v = viewOf(w, index);
     auto& c = w.control(index);
     if (v != c.shown) {
-        c.shown = std::move(v);
+        remember(c, std::move(v));
         ws.updateControl(w.id, index, c.shown);
     }
     for (int inner : w.inside[static_cast<std::size_t>(index)])
@@ -181,7 +192,8 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
     const auto n = layout.controls.size();
     w.controls.resize(n);
     int maxField = 0;
-    for (const auto& spec : layout.controls) maxField = std::max(maxField, spec.field);
+    for (const auto& spec : layout.controls)
+        maxField = std::max(maxField, spec.field);
     w.indexOfField.assign(static_cast<std::size_t>(maxField) + 1, -1);
     w.inside.resize(n);
     auto var = vars.begin();
@@ -189,7 +201,8 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
         const ControlSpec& spec = layout.controls[i];
         ControlState& c = w.controls[i];
         c.spec = &spec;
-        if (spec.field > 0) w.indexOfField[static_cast<std::size_t>(spec.field)] = static_cast<int>(i);
+        if (spec.field > 0)
+            w.indexOfField[static_cast<std::size_t>(spec.field)] = static_cast<int>(i);
         if (spec.parent > 0 && spec.parent <= maxField) {
             c.parent = w.indexOfField[static_cast<std::size_t>(spec.parent)];
             if (c.parent >= 0)
@@ -231,7 +244,8 @@ void Window::open() {
                     std::string(w.layout->name) + ")");
         }
         if (!rt.frame && !rt.closingDown) {
-            rt.fail("An MDI child window needs an open frame (" + std::string(w.layout->name) + ")");
+            rt.fail("An MDI child window needs an open frame (" + std::string(w.layout->name) +
+                    ")");
         }
     }
     if (w.layout->kind == WindowKind::Frame && rt.frame) {
@@ -290,7 +304,8 @@ void Window::open() {
 void Window::run(const Handler& handler) {
     WindowModel& w = *model_;
     Runtime::Impl& rt = *w.rt;
-    if (!w.isOpen) rt.fail("Event loop of a window that is not open (" + std::string(w.layout->name) + ")");
+    if (!w.isOpen)
+        rt.fail("Event loop of a window that is not open (" + std::string(w.layout->name) + ")");
     const Handler* outer = w.handler;
     w.handler = &handler;
     w.loopEnded = false;
@@ -309,7 +324,9 @@ void Window::close() {
     if (model_->isOpen) model_->rt->closeWindow(*model_);
 }
 
-const Event& Window::event() const { return model_->current; }
+const Event& Window::event() const {
+    return model_->current;
+}
 
 int Window::selectedRadio(int field) const {
     const int i = model_->index(field);
@@ -340,7 +357,9 @@ void Window::focus(int field) {
     if (w.isOpen) w.rt->ws.setFocus(w.id, i, true);
 }
 
-int Window::random(int low, int high) { return rt::random(low, high); }
+int Window::random(int low, int high) {
+    return rt::random(low, high);
+}
 
 namespace {
 // Sets `flag` of fields first..last (last 0: first alone) and shows what that changed.
@@ -381,6 +400,28 @@ void Runtime::Impl::dispatch(WindowModel& w, Event ev) {
     w.current = ev;
     if (w.handler != nullptr && (*w.handler)(ev) == Loop::Break) w.loopEnded = true;
     afterEvent(*w.thread);
+    const int at = ev.code == EventCode::Accepted ? w.index(ev.field) : -1;
+    announce(w, at >= 0 && w.control(at).spec->kind == ControlKind::Button);
+}
+
+void Runtime::Impl::remember(ControlState& c, ControlView v) {
+    if (c.spec->announce > 0 && v.text != c.shown.text) c.unannounced = true;
+    c.shown = std::move(v);
+}
+
+void Runtime::Impl::announce(WindowModel& w, bool command) {
+    for (auto& open : openWindows) {
+        if (!open->isOpen) continue;
+        const bool all = command && open.get() == &w;
+        std::vector<int> heard;
+        for (int i : announcedControls(*open->layout)) {
+            ControlState& c = open->control(i);
+            const bool due = (all && !c.spec->announceChangesOnly) || c.unannounced;
+            c.unannounced = false;
+            if (due && c.shown.visible && !withoutPadding(c.shown.text).empty()) heard.push_back(i);
+        }
+        if (!heard.empty()) ws.announce(open->id, heard);
+    }
 }
 
 void Runtime::Impl::refreshTextField(WindowModel& w, int index) {
@@ -390,7 +431,7 @@ void Runtime::Impl::refreshTextField(WindowModel& w, int index) {
     c.lastRaw.assign(raw);
     ControlView v = viewOf(w, index);
     if (v != c.shown) {
-        c.shown = v;
+        remember(c, std::move(v));
         ws.updateControl(w.id, index, c.shown);
     }
 }
@@ -401,7 +442,8 @@ void Runtime::Impl::afterEvent(const ThreadRec& ran) {
     // locals and the shared variables, so that is all there is to look at.
     for (auto& w : ran.windows) {
         if (!w->enabled()) continue;
-        for (int i : w->textFields) refreshTextField(*w, i);
+        for (int i : w->textFields)
+            refreshTextField(*w, i);
     }
     for (auto& v : sharedVariables) {
         const std::string_view raw(static_cast<const char*>(v.address), v.size);
@@ -422,8 +464,9 @@ void Runtime::Impl::registerSharedFields(WindowModel& w) {
     for (int i : w.textFields) {
         const ControlState& c = w.controls[static_cast<std::size_t>(i)];
         if (!c.shared) continue;
-        auto it = std::find_if(sharedVariables.begin(), sharedVariables.end(),
-                               [&](const SharedVariable& v) { return v.address == c.var.address(); });
+        auto it =
+            std::find_if(sharedVariables.begin(), sharedVariables.end(),
+                         [&](const SharedVariable& v) { return v.address == c.var.address(); });
         if (it == sharedVariables.end()) {
             sharedVariables.push_back({c.var.address(), c.var.size(), {}, false, {}});
             it = std::prev(sharedVariables.end());
@@ -518,7 +561,8 @@ void Runtime::Impl::closeWindow(WindowModel& w) {
             push(*frame->thread, Item{Item::Kind::WindowClosed, frame->id, {}, EventCode::None});
         }
     }
-    for (auto& other : w.disabledByMe) setEnabled(*other, true);
+    for (auto& other : w.disabledByMe)
+        setEnabled(*other, true);
     w.disabledByMe.clear();
     if (frame.get() == &w) frame.reset();
     std::erase_if(activations, [&](const Activation& a) { return a.window == w.id; });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/accessible.h"
 #include "runtime/cp1252.h"
 #include "runtime/events.h"
 #include "runtime/picture.h"
@@ -22,7 +23,8 @@ const ShownWindow* Screen::find(rt::WindowId id) const {
 Screen HeadlessWindowingSystem::screen() const {
     std::lock_guard lock(mutex_);
     Screen s;
-    for (const auto& [id, w] : windows_) s.windows.push_back(w);
+    for (const auto& [id, w] : windows_)
+        s.windows.push_back(w);
     s.active = active_;
     s.fatal = fatal_;
     s.ended = ended_;
@@ -87,6 +89,19 @@ void HeadlessWindowingSystem::updateControl(rt::WindowId window, int index,
         w->controls[static_cast<std::size_t>(index)] = view;
         if (index == w->focus) w->selectAll = false;
     }
+}
+
+void HeadlessWindowingSystem::announce(rt::WindowId window, const std::vector<int>& indices) {
+    std::lock_guard lock(mutex_);
+    auto* w = find(window);
+    if (w == nullptr) return;
+    std::string said;
+    for (int i : indices) {
+        if (i < 0 || i >= static_cast<int>(w->controls.size())) continue;
+        if (!said.empty()) said += " | ";
+        said += rt::withoutPadding(w->controls[static_cast<std::size_t>(i)].text);
+    }
+    w->heard.push_back(std::move(said));
 }
 
 void HeadlessWindowingSystem::setFocus(rt::WindowId window, int index, bool selectAll) {
@@ -182,8 +197,11 @@ std::string Learner::click(rt::WindowId window, int field) {
             return {};
         case ControlKind::Button:
         case ControlKind::Check:
-        case ControlKind::Radio: input_.input(window, {rt::Input::Kind::Clicked, i, 0, {}}); return {};
-        default: return {};  // display-only controls take no clicks
+        case ControlKind::Radio:
+            input_.input(window, {rt::Input::Kind::Clicked, i, 0, {}});
+            return {};
+        default:
+            return {};  // display-only controls take no clicks
     }
 }
 
@@ -265,7 +283,8 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
                 auto cps = rt::decodeUtf8(t);
                 cps.pop_back();
                 t.clear();
-                for (char32_t cp : cps) t += rt::encodeUtf8(cp);
+                for (char32_t cp : cps)
+                    t += rt::encodeUtf8(cp);
             } else {
                 return {};  // Delete at the end of the text
             }
@@ -277,8 +296,9 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
         if (!text.empty()) return type(window, text);
         return {};
     }
-    const bool presses = (spec.kind == ControlKind::Button && base == rt::key::Enter && code == base) ||
-                         (base == rt::key::Space && code == base);
+    const bool presses =
+        (spec.kind == ControlKind::Button && base == rt::key::Enter && code == base) ||
+        (base == rt::key::Space && code == base);
     if (presses) input_.input(window, {rt::Input::Kind::Clicked, f, 0, {}});
     return {};
 }

@@ -25,6 +25,9 @@ struct ShownWindow {
     bool selectAll = false;  // the focused entry's text is selected whole
     bool enabled = true;
     std::vector<int> keys;
+    // What a screen reader was told to say, one entry per announcement: the texts of the
+    // announced controls without their padding, joined by " | ".
+    std::vector<std::string> heard;
 };
 
 struct Screen {
@@ -36,7 +39,7 @@ struct Screen {
 };
 
 class HeadlessWindowingSystem final : public rt::WindowingSystem {
-public:
+  public:
     // Called with the text of a fatal error, on the failing program thread.
     std::function<void(const std::string&)> onFatal;
 
@@ -59,10 +62,11 @@ public:
     void activateWindow(rt::WindowId window) override;
     void lowerWindow(rt::WindowId window) override;
     void closeWindow(rt::WindowId window) override;
+    void announce(rt::WindowId window, const std::vector<int>& indices) override;
     void fatalError(std::string_view text) override;
     void programEnded(int exitCode) override;
 
-private:
+  private:
     ShownWindow* find(rt::WindowId id);
 
     mutable std::mutex mutex_;
@@ -76,8 +80,9 @@ private:
 // on a real screen, reported to the runtime through its input. Each returns an error text
 // for actions that cannot be done, else an empty string.
 class Learner {
-public:
-    Learner(HeadlessWindowingSystem& screen, rt::InputSink& input) : screen_(screen), input_(input) {}
+  public:
+    Learner(HeadlessWindowingSystem& screen, rt::InputSink& input)
+        : screen_(screen), input_(input) {}
 
     std::string menu(const std::string& text);
     std::string click(rt::WindowId window, int field);
@@ -89,7 +94,7 @@ public:
     std::string close(rt::WindowId window);
     std::string activate(rt::WindowId window);
 
-private:
+  private:
     HeadlessWindowingSystem& screen_;
     rt::InputSink& input_;
 };

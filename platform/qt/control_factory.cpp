@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/qt_text.h"
 
@@ -26,7 +27,14 @@ constexpr char kShownDisabled[] = "tornavikShownDisabled";
 
 // Options and groups: a box with a caption, or nothing to see but what they hold.
 QWidget* makeContainer(const rt::ControlSpec& spec, QWidget& surface) {
-    QWidget* widget = spec.boxed ? new QGroupBox(qs(spec.text), &surface) : new QWidget(&surface);
+    QWidget* widget = nullptr;
+    if (spec.boxed && !qs(spec.text).trimmed().isEmpty()) {
+        widget = new CaptionedGroup(qs(spec.text), &surface);  // a group to a screen reader
+    } else if (spec.boxed) {
+        widget = new QGroupBox(qs(spec.text), &surface);
+    } else {
+        widget = new QWidget(&surface);
+    }
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     return widget;
 }
@@ -59,7 +67,9 @@ QWidget* makeButton(const rt::ControlSpec& spec, QWidget& surface, QObject& cont
 
 QWidget* makeEntry(const rt::ControlSpec& spec, QWidget& surface, QObject& context,
                    const ControlInput& input) {
-    auto* entry = new QLineEdit(&surface);
+    // An entry the learner never types into reads as a display.
+    auto* entry =
+        spec.readOnly || spec.disabled ? new DisplayEntry(&surface) : new QLineEdit(&surface);
     entry->setValidator(new EntryValidator(rt::entryRules(spec), entry));
     entry->setAlignment(horizontal(spec.align, Qt::AlignLeft) | Qt::AlignVCenter);
     entry->setReadOnly(spec.readOnly);

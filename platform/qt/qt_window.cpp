@@ -251,20 +251,7 @@ void QtWindow::buildControls() {
         w->setGeometry(controlGeometry(*layout_, i, units_, *w, surface_->rect()));
         w->installEventFilter(this);
     }
-    labels_.clear();
-    for (int i = 0; i < controlCount(); ++i)
-        labels_.push_back(labelOf(accessible(), i));
-    for (int i = 0; i < controlCount(); ++i) {
-        // A caption beside a control is its label for a screen reader, too.
-        const int label = labels_[static_cast<std::size_t>(i)];
-        if (label < 0) continue;
-        if (auto* text = qobject_cast<QLabel*>(control(label));
-            text != nullptr &&
-            layout_->controls[static_cast<std::size_t>(label)].kind == ControlKind::Fixed) {
-            text->setBuddy(control(i));
-        }
-    }
-    static_cast<Surface*>(surface_)->readingOrder = [this] { return readingOrder(accessible()); };
+    setUpAccessibility();
     for (int i = 0; i < controlCount(); ++i)
         applyView(i);
 }
@@ -294,14 +281,7 @@ void QtWindow::applyView(int index) {
     const bool wasAnnounced = widget->isVisibleTo(surface_) && announced(accessible(), index);
     widget->setVisible(view.visible);
     applying_ = false;
-    widget->setAccessibleName(accessibleName(accessible(), index));
-    widget->setAccessibleDescription(accessibleValue(accessible(), index));
-    if (announced(accessible(), index) != wasAnnounced && widget->isVisibleTo(surface_)) {
-        // A text field that comes to show something (or nothing): the reader's list changes.
-        QAccessibleEvent changed(widget,
-                                 wasAnnounced ? QAccessible::ObjectHide : QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&changed);
-    }
+    refreshAccessible(index, wasAnnounced);
 }
 
 bool QtWindow::controlEnabled(int index) const {
@@ -316,13 +296,6 @@ void QtWindow::update(int index, const rt::ControlView& view) {
     if (index < 0 || index >= controlCount()) return;
     views_[static_cast<std::size_t>(index)] = view;
     applyView(index);
-    // A label that changed renames the control it labels.
-    for (int i = 0; i < controlCount(); ++i) {
-        if (labels_[static_cast<std::size_t>(i)] == index) {
-            controls_[static_cast<std::size_t>(i)]->setAccessibleName(
-                accessibleName(accessible(), i));
-        }
-    }
 }
 
 void QtWindow::focus(int index, bool selectAll) {

@@ -62,6 +62,12 @@ void QtWindowingSystem::updateControl(rt::WindowId id, int index, const rt::Cont
     });
 }
 
+void QtWindowingSystem::announce(rt::WindowId id, const std::vector<int>& indices) {
+    post([this, id, indices] {
+        if (QtWindow* w = window(id)) w->announce(indices);
+    });
+}
+
 void QtWindowingSystem::setFocus(rt::WindowId id, int index, bool selectAll) {
     post([this, id, index, selectAll] {
         if (QtWindow* w = window(id)) w->focus(index, selectAll);

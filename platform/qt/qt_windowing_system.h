@@ -48,6 +48,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     void openWindow(const rt::WindowView& view) override;
     void updateControl(rt::WindowId window, int index, const rt::ControlView& view) override;
     void setFocus(rt::WindowId window, int index, bool selectAll) override;
+    void announce(rt::WindowId window, const std::vector<int>& indices) override;
     void setWindowEnabled(rt::WindowId window, bool enabled) override;
     void setKeyBindings(rt::WindowId window, const std::vector<int>& keys) override;
     void activateWindow(rt::WindowId window) override;

@@ -167,6 +167,9 @@ class Monkey {
     // Right answers given to a task after its working was shown; each was checked to count
     // nowhere.
     long answersAfterWorking() const { return answersAfterWorking_; }
+    // Answers whose rightness the monkey knew, each checked to be judged "Richtig" and
+    // counted once.
+    long knownRightAnswers() const { return knownRight_; }
 
     // The next inputs on the program as it shows itself now (a few at once for an answer).
     std::vector<Input> next(Driver& driver, const std::vector<ShownWindow>& windows) {
@@ -179,25 +182,31 @@ class Monkey {
             if (trainer != nullptr) return answerAfterWorking(*trainer);
             peek_ = {};
         }
+        if (answering_.trainer != 0) {
+            auto inputs = answerStep(windows);
+            if (!inputs.empty()) return inputs;
+            answering_ = {};
+        }
         if (moreShare_ > 0 && roll(100) < moreShare_) {
             auto inputs = more_(driver, windows, rng_);
             if (!inputs.empty()) return inputs;
         }
-        // Of every hundred choices: 10 menu items, 30 clicks, 18 texts typed, 6 answers or
-        // typed tasks, 14 keys, 3 mouse clicks, 4 close boxes, 10 activations, 5 waits.
+        // Of every hundred choices: 10 menu items, 28 clicks, 16 texts typed, 10 answers,
+        // typed tasks or workings, 14 keys, 3 mouse clicks, 4 close boxes, 10 activations,
+        // 5 waits.
         for (;;) {
             const int r = roll(100);
             if (r < 10) {
                 if (auto m = chooseMenu(windows.size())) return {*m};
-            } else if (r < 40) {
+            } else if (r < 38) {
                 if (active != nullptr) return {click(chooseField(*active))};
-            } else if (r < 58) {
+            } else if (r < 54) {
                 return {type(chooseText(active))};
             } else if (r < 64) {
                 if (active != nullptr) {
-                    const int kind = roll(3);
-                    auto inputs = kind == 0   ? rightAnswer(*active)
-                                  : kind == 1 ? typedTask(*active)
+                    const int kind = roll(4);
+                    auto inputs = kind < 2    ? knownAnswer(*active)
+                                  : kind == 2 ? typedTask(*active)
                                               : showWorking(*active);
                     if (!inputs.empty()) return inputs;
                 }
@@ -453,6 +462,115 @@ class Monkey {
         return inputs;
     }
 
+    // An answer the monkey knows to be right, in three steps, each read from what the
+    // trainer shows once the program has settled: a base of its choosing typed into the
+    // trainer's base entry, which a click on the entry that comes next completes (so that
+    // a task is drawn in that base, or in typed mode the number entry waits); in typed mode
+    // a task of its own typed there; then the answer, which must be judged "Richtig" and
+    // counted once. The answer is typed over what the program selected, as a learner does.
+    std::vector<Input> knownAnswer(const ShownWindow& w) {
+        if (totalField(w) == 0 || w.disabled) return {};
+        const bool encoding = isTool(w, kEncodeTitle);
+        const int shownTask = encoding ? encode::field::Zufallszahl : decode::field::Aufgabe;
+        const ShownControl* drawn = control(w, shownTask);
+        if (drawn == nullptr) return {};
+        answering_ = {};
+        answering_.trainer = w.number;
+        answering_.typed = drawn->hidden;
+        answering_.base = 2 + roll(15);
+        const int next = answering_.typed
+                             ? (encoding ? encode::field::Dezimalzahl : decode::field::Eingabezahl)
+                             : (encoding ? encode::field::Antwort : decode::field::Antwort);
+        std::vector<Input> inputs = {click(7)};  // the base entry, in either trainer
+        // The base entry may hold the focus already, its text not selected: emptied first.
+        for (int i = 0; i < 2; ++i) {
+            if (auto backspace = key("Backspace")) inputs.push_back(*backspace);
+        }
+        inputs.push_back(type(std::to_string(answering_.base)));
+        inputs.push_back(click(next));
+        return inputs;
+    }
+
+    std::vector<Input> answerStep(const std::vector<ShownWindow>& windows) {
+        const ShownWindow* w = windowNumber(windows, answering_.trainer);
+        if (w == nullptr || !w->active || w->disabled) return {};
+        const bool encoding = isTool(*w, kEncodeTitle);
+        const int base = answering_.base;
+        if (shownNumber(*w, 7) != base || Zahlenbasis != base) return {};
+        if (answering_.task == 0 && answering_.typed) {
+            // Typed mode: a task of the monkey's own, in decimal or in the base.
+            const int task = roll(3) == 0   ? 1 + roll(15)
+                             : roll(2) == 0 ? 16 + roll(240)
+                                            : 256 + roll(65280);
+            answering_.task = task;
+            char digits[40];
+            const auto [end, ec] =
+                std::to_chars(digits, digits + sizeof digits, task, encoding ? 10 : base);
+            if (ec != std::errc{}) return {};
+            std::string text(digits, end);
+            for (char& c : text)
+                c = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+            std::vector<Input> inputs = {type(text)};
+            if (auto tab = key("Tab")) inputs.push_back(*tab);
+            return inputs;
+        }
+        if (answering_.task == 0) {
+            // Random mode: the task drawn in the base, as the trainer shows it.
+            if (encoding) {
+                const auto task = shownNumber(*w, encode::field::Zufallszahl);
+                if (!task || *task < 1) return {};
+                answering_.task = *task;
+            } else {
+                const ShownControl* shown = control(*w, decode::field::Aufgabe);
+                if (shown == nullptr) return {};
+                std::string digits;
+                for (char c : shown->text) {
+                    if (c != ' ') digits += c;
+                }
+                long long task = 0;
+                const auto [end, ec] =
+                    std::from_chars(digits.data(), digits.data() + digits.size(), task, base);
+                if (ec != std::errc{} || end != digits.data() + digits.size() || task < 1)
+                    return {};
+                answering_.task = task;
+            }
+        }
+        std::string answer;
+        if (encoding) {
+            char digits[40];
+            const auto [end, ec] =
+                std::to_chars(digits, digits + sizeof digits, answering_.task, base);
+            if (ec != std::errc{}) return {};
+            answer.assign(digits, end);
+            for (char& c : answer)
+                c = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+        } else {
+            answer = std::to_string(answering_.task);
+        }
+        auto enter = key("Enter");
+        if (!enter) return {};
+        const Answering known = std::exchange(answering_, {});
+        const std::optional<long long> counted = shownNumber(*w, totalField(*w));
+        const std::string said = "the answer " + answer + " to " + std::to_string(known.task) +
+                                 " in base " + std::to_string(base);
+        enter->check = [this, known, counted,
+                        said](const std::vector<ShownWindow>& shown) -> std::string {
+            const ShownWindow* t = windowNumber(shown, known.trainer);
+            if (t == nullptr) return "window " + std::to_string(known.trainer) + " closed on " + said;
+            const ShownControl* verdict = control(*t, verdictField(*t));
+            const std::string got = verdict != nullptr ? trimmed(verdict->text) : "";
+            if (got != "Richtig") return describe(*t) + " judged " + said + " \"" + got + "\"";
+            const auto now = shownNumber(*t, totalField(*t));
+            if (counted && now && *now != *counted + 1) {
+                return describe(*t) + " counted " + said + " from " + std::to_string(*counted) +
+                       " to " + std::to_string(*now);
+            }
+            ++knownRight_;
+            return {};
+        };
+        return {type(answer), *enter};
+    }
+
     // In a trainer's typed mode: a task typed into its number entry, which is then left.
     // Mostly a number in the base, now and then one that is not.
     std::vector<Input> typedTask(const ShownWindow& w) {
@@ -482,6 +600,15 @@ class Monkey {
         return inputs;
     }
 
+    // An answer under way (knownAnswer): the trainer, its mode, the base chosen, the task
+    // once known.
+    struct Answering {
+        int trainer = 0;  // its window number; 0: none
+        bool typed = false;
+        int base = 2;
+        long long task = 0;
+    };
+
     // A working shown over a trainer, to be answered next.
     struct Peek {
         int trainer = 0;                   // its window number; 0: none
@@ -495,7 +622,9 @@ class Monkey {
     MoreInputs more_;
     int moreShare_;
     Peek peek_;
+    Answering answering_;
     long answersAfterWorking_ = 0;
+    long knownRight_ = 0;
 };
 
 std::string trimmedRight(std::string s) {
@@ -511,46 +640,6 @@ std::string checkSettled(Driver& driver, const std::string& output, const ExtraC
     if (failure.empty() && extra && !driver.exitCode()) failure = extra(driver.windows());
     return failure;
 }
-
-// The program for a replay, checked as the monkey checks it each time the runner
-// lets it settle (before every command, so after every input).
-class CheckingDriver final : public Driver {
-  public:
-    CheckingDriver(std::string& found, const ExtraCheck& extra, const DriverFactory& make)
-        : found_(found), extra_(extra), inner_(make(output_)) {}
-
-    void start(unsigned seed) override { inner_->start(seed); }
-    bool settle() override {
-        const bool settled = inner_->settle();
-        if (found_.empty()) {
-            found_ = settled ? checkSettled(*inner_, output_.str(), extra_)
-                             : "the program did not settle (deadlock, or a thread lost)";
-        }
-        return settled;
-    }
-    std::optional<int> exitCode() override { return inner_->exitCode(); }
-    std::size_t threadCount() override { return inner_->threadCount(); }
-    std::vector<ShownWindow> windows() override { return inner_->windows(); }
-    std::string menu(const std::string& text) override { return inner_->menu(text); }
-    std::string click(int field) override { return inner_->click(field); }
-    std::string type(const std::string& utf8) override { return inner_->type(utf8); }
-    std::string key(int code, const std::string& text) override { return inner_->key(code, text); }
-    std::string mouse(int code) override { return inner_->mouse(code); }
-    std::string close() override { return inner_->close(); }
-    std::string activate(int number) override { return inner_->activate(number); }
-    std::string wait(long long hundredths) override { return inner_->wait(hundredths); }
-    std::string paste(const std::string& utf8) override { return inner_->paste(utf8); }
-    std::string mouseAt(int code, int x, int y, int number) override {
-        return inner_->mouseAt(code, x, y, number);
-    }
-    rt::Runtime* runtime() override { return inner_->runtime(); }
-
-  private:
-    std::string& found_;
-    const ExtraCheck& extra_;
-    std::ostringstream output_;
-    std::unique_ptr<Driver> inner_;
-};
 
 void tally(const std::vector<ShownWindow>& windows, Result& result) {
     result.mostWindows = std::max(result.mostWindows, windows.size());
@@ -615,38 +704,59 @@ std::string withoutNumbers(const std::string& failure) {
     return out;
 }
 
-std::string scriptOf(const std::string& failure, const std::vector<std::string>& lines) {
-    std::string script = "# " + failure + "\n";
-    for (const auto& line : lines)
-        script += line + "\n";
+std::string scriptOf(const std::string& failure, unsigned seed, const std::vector<Input>& inputs) {
+    std::string script = "# " + failure + "\nseed " + std::to_string(seed) + "\n";
+    for (const auto& in : inputs)
+        script += in.line + "\n";
     return script + "dump\n";
 }
 
-// Drops runs of lines, halving their length, as long as the replay still meets the same
-// failure; the seed line stays. Bounded by two minutes, so that slow replays cannot keep it
-// forever.
-std::string shorten(std::vector<std::string> lines, const std::string& failure,
-                    const std::function<std::string(const std::string&)>& replay) {
+// The inputs of a run acted out again on a fresh program with the seed of that run, with
+// every check the monkey made: the settled program's after each input, and the input's own.
+// The first failure met, or empty.
+std::string replayInputs(unsigned seed, const std::vector<Input>& inputs,
+                         const DriverFactory& make, const ExtraCheck& extra) {
+    std::ostringstream output;
+    auto driver = make(output);
+    driver->start(seed);
+    const auto check = [&]() -> std::string {
+        if (!driver->settle()) return "the program did not settle (deadlock, or a thread lost)";
+        return checkSettled(*driver, output.str(), extra);
+    };
+    std::string failure = check();
+    for (const Input& in : inputs) {
+        if (!failure.empty() || driver->exitCode()) break;
+        (void)in.act(*driver);
+        failure = check();
+        if (failure.empty() && in.check) failure = in.check(driver->windows());
+    }
+    return failure;
+}
+
+// Drops runs of inputs, halving their length, as long as the replay still meets the same
+// failure. Bounded by two minutes, so that slow replays cannot keep it forever.
+std::string shorten(std::vector<Input> inputs, unsigned seed, const std::string& failure,
+                    const std::function<std::string(const std::vector<Input>&)>& replay) {
     const std::string wanted = withoutNumbers(failure);
     std::string met = failure;
     const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     const auto inTime = [&] { return std::chrono::steady_clock::now() < until; };
-    for (std::size_t chunk = lines.size() / 2; chunk >= 1 && inTime(); chunk /= 2) {
-        for (std::size_t start = 1; start < lines.size() && inTime();) {
-            std::vector<std::string> fewer(lines.begin(), lines.begin() + static_cast<long>(start));
+    for (std::size_t chunk = inputs.size() / 2; chunk >= 1 && inTime(); chunk /= 2) {
+        for (std::size_t start = 0; start < inputs.size() && inTime();) {
+            std::vector<Input> fewer(inputs.begin(), inputs.begin() + static_cast<long>(start));
             fewer.insert(fewer.end(),
-                         lines.begin() + static_cast<long>(std::min(start + chunk, lines.size())),
-                         lines.end());
-            std::string found = replay(scriptOf(failure, fewer));
+                         inputs.begin() + static_cast<long>(std::min(start + chunk, inputs.size())),
+                         inputs.end());
+            std::string found = replay(fewer);
             if (withoutNumbers(found) == wanted) {
-                lines = std::move(fewer);
+                inputs = std::move(fewer);
                 met = std::move(found);
             } else {
                 start += chunk;
             }
         }
     }
-    return scriptOf(met, lines);
+    return scriptOf(met, seed, inputs);
 }
 
 }  // namespace
@@ -683,12 +793,16 @@ std::string checkShownIsModel(Driver& driver) {
         const int focus =
             m.focus >= 0 ? m.layout->controls[static_cast<std::size_t>(m.focus)].field : 0;
         // Only the active window shows its focus: Qt's MDI takes it from an inactive child
-        // and gives it back on activation, when it is compared. Nor can a screen focus a
-        // control that is hidden or disabled, where a program may put it.
-        const bool focusable =
-            m.focus < 0 || (m.controls[static_cast<std::size_t>(m.focus)].visible &&
-                            m.controls[static_cast<std::size_t>(m.focus)].enabled);
-        if (m.id == model.active && focusable && s.focus != focus) {
+        // and gives it back on activation, when it is compared. One control keeps the
+        // model's focus where no screen can show it: a calculator's power button that the
+        // column hid (a new base with fewer powers) while it had the focus.
+        const bool hiddenPowerButton =
+            m.focus >= 0 && m.layout == &calculator::kTrWindow &&
+            !m.controls[static_cast<std::size_t>(m.focus)].visible &&
+            std::find(std::begin(calculator::trwindow::kPowerButton),
+                      std::end(calculator::trwindow::kPowerButton),
+                      focus) != std::end(calculator::trwindow::kPowerButton);
+        if (m.id == model.active && !hiddenPowerButton && s.focus != focus) {
             return where + " has the focus on field " + std::to_string(s.focus) +
                    " on the screen, on field " + std::to_string(focus) + " in the runtime";
         }
@@ -741,16 +855,17 @@ Result run(const Options& options) {
     const DriverFactory make = options.makeDriver ? options.makeDriver : [](std::ostream& out) {
         return scenario::makeHeadlessDriver(out);
     };
-    std::vector<std::string> lines;
+    std::vector<Input> done;  // the current run's inputs, with their checks
+    unsigned seed = 0;
     long attempts = 0;
     while (result.inputs < options.inputs && result.failure.empty()) {
         // A new run of the program.
         std::ostringstream output;
         auto driver = make(output);
-        const unsigned seed = monkey.draw();
+        seed = monkey.draw();
         driver->start(seed);
         ++result.runs;
-        lines = {"seed " + std::to_string(seed)};
+        done.clear();
         const auto check = [&]() -> std::string {
             if (!driver->settle()) return "the program did not settle (deadlock, or a thread lost)";
             return checkSettled(*driver, output.str(), options.extraCheck);
@@ -758,13 +873,14 @@ Result run(const Options& options) {
         result.failure = check();
         while (result.failure.empty() && result.inputs < options.inputs && !driver->exitCode()) {
             for (const Input& in : monkey.next(*driver, driver->windows())) {
+                if (result.inputs >= options.inputs) break;
                 if (++attempts > options.inputs * 20) {
                     result.failure = "the monkey found nothing it could do";
                     break;
                 }
                 // An input the program cannot take (no such field, no close box) is no input.
                 if (!in.act(*driver).empty()) break;
-                lines.push_back(in.line);
+                done.push_back(in);
                 ++result.inputs;
                 if (options.report && options.reportEvery > 0 &&
                     result.inputs % options.reportEvery == 0)
@@ -779,26 +895,18 @@ Result run(const Options& options) {
         }
     }
     result.answersAfterWorking = monkey.answersAfterWorking();
+    result.knownRightAnswers = monkey.knownRightAnswers();
     if (result.failure.empty()) return result;
 
-    result.script = "# " + result.failure + "\n";
-    for (const auto& line : lines)
-        result.script += line + "\n";
-    result.script += "dump\n";
-    // The replay, on a fresh program.
-    const auto replay = [&](const std::string& script) {
-        std::ostringstream replayOutput;
-        std::string found;
-        scenario::runScript(
-            "monkey", script,
-            [&] { return std::make_unique<CheckingDriver>(found, options.extraCheck, make); },
-            replayOutput);
-        return found;
+    result.script = scriptOf(result.failure, seed, done);
+    // The replay, on a fresh program, with the same checks as the run that failed.
+    const auto replay = [&](const std::vector<Input>& inputs) {
+        return replayInputs(seed, inputs, make, options.extraCheck);
     };
-    result.replayFailure = replay(result.script);
+    result.replayFailure = replay(done);
     result.reproduced = result.replayFailure == result.failure;
     if (result.reproduced && options.shorten) {
-        result.shortScript = shorten(lines, result.failure, replay);
+        result.shortScript = shorten(done, seed, result.failure, replay);
     }
     return result;
 }
@@ -828,7 +936,8 @@ void printSummary(const Result& result, unsigned seed, std::ostream& out) {
     out << "monkey: inputs by command:";
     for (const auto& [command, count] : result.commands)
         out << " " << command << " " << count;
-    out << "; at most " << result.mostWindows << " windows open; a trainer counted up to "
+    out << "; at most " << result.mostWindows << " windows open; " << result.knownRightAnswers
+        << " answers known to be right judged \"Richtig\" and counted; a trainer counted up to "
         << result.mostCounted << " right answers; " << result.answersAfterWorking
         << " right answers after the working was shown counted nowhere\n";
 }

@@ -5,10 +5,14 @@
 // now and then it answers a trainer's task right, so that the counters grow, and now and
 // then it does so after F1 has shown the task's working, which must count nowhere.
 //
-// After every input it lets the program settle and checks it (checkProgram). It records
-// every input as a scenario command; on a failure the result holds the failure and the
-// script of the program's current run, which `./dev scenario -` replays, and says whether
-// replaying it met the same failure. A run of the program that has ended (after
+// It also answers tasks whose answer it knows, setting the base (and in typed mode the
+// task) itself: each such answer must be judged "Richtig" and counted once.
+//
+// After every input it lets the program settle and checks it (checkProgram), and then
+// checks what that input itself must have done. It records every input as a scenario
+// command; on a failure the result holds the failure and the script of the program's
+// current run, which `./dev scenario -` replays, and says whether acting the same inputs
+// out again on a fresh program, with the same checks after each, met the same failure. A run of the program that has ended (after
 // "&Schließen") is followed by a new one, so a long monkey keeps going.
 #pragma once
 
@@ -65,6 +69,8 @@ struct Result {
     std::size_t mostWindows = 0;           // the most windows open at once
     long mostCounted = 0;                  // the highest Insgesamt any trainer showed
     long answersAfterWorking = 0;          // right answers after F1, each checked to count nowhere
+    long knownRightAnswers = 0;            // answers known to be right, each checked to be
+                                           // judged "Richtig" and counted once
     std::string failure;                   // empty when every check held
     std::string script;                    // on a failure: the failing run's inputs, then dump
     bool reproduced = false;               // replaying the script met the same failure

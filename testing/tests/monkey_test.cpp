@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "numberbase/zahlenbasis.h"
+#include "runtime/events.h"
 #include "scenario/headless_driver.h"
 #include "scenario/runner.h"
 
@@ -226,6 +227,63 @@ TEST(Monkey, AnswersAfterTheWorkingCountNowhere) {
     const Result result = run(options);
     EXPECT_EQ(result.failure, "") << result.script;
     EXPECT_GT(result.answersAfterWorking, 5);
+}
+
+// The monkey answers tasks it knows the answer to, and each must be judged "Richtig" and
+// counted once: the counters reach counts that show it.
+TEST(Monkey, AnswersItKnowsAreJudgedRightAndCounted) {
+    Options options;
+    options.inputs = 3000;
+    options.seed = 1;
+    const Result result = run(options);
+    EXPECT_EQ(result.failure, "") << result.script;
+    EXPECT_GT(result.knownRightAnswers, 30);
+    EXPECT_GE(result.mostCounted, 3);
+}
+
+// A program that judges a right answer wrong: here a stray digit reaches the entry before
+// every Enter, as an entry would keep its old text where the program meant it selected.
+// The monkey's own check of the verdict finds it, and acting the same inputs out again on
+// a fresh program, with the same checks, meets it again.
+class StrayDigitBeforeEnter final : public scenario::Driver {
+  public:
+    explicit StrayDigitBeforeEnter(std::ostream& out) : inner_(scenario::makeHeadlessDriver(out)) {}
+    void start(unsigned seed) override { inner_->start(seed); }
+    bool settle() override { return inner_->settle(); }
+    std::optional<int> exitCode() override { return inner_->exitCode(); }
+    std::size_t threadCount() override { return inner_->threadCount(); }
+    std::vector<ShownWindow> windows() override { return inner_->windows(); }
+    std::string menu(const std::string& text) override { return inner_->menu(text); }
+    std::string click(int field) override { return inner_->click(field); }
+    std::string type(const std::string& utf8) override { return inner_->type(utf8); }
+    std::string key(int code, const std::string& text) override {
+        if (code == rt::key::Enter) {
+            (void)inner_->type("7");
+            (void)inner_->settle();
+        }
+        return inner_->key(code, text);
+    }
+    std::string mouse(int code) override { return inner_->mouse(code); }
+    std::string close() override { return inner_->close(); }
+    std::string activate(int number) override { return inner_->activate(number); }
+    std::string wait(long long hundredths) override { return inner_->wait(hundredths); }
+    rt::Runtime* runtime() override { return inner_->runtime(); }
+
+  private:
+    std::unique_ptr<scenario::Driver> inner_;
+};
+
+TEST(Monkey, AWrongVerdictOnAKnownAnswerIsFoundAndMetAgainOnReplay) {
+    Options options;
+    options.inputs = 3000;
+    options.seed = 1;
+    options.makeDriver = [](std::ostream& out) {
+        return std::make_unique<StrayDigitBeforeEnter>(out);
+    };
+    const Result result = run(options);
+    ASSERT_NE(result.failure.find("judged the answer"), std::string::npos) << result.failure;
+    EXPECT_TRUE(result.reproduced) << result.replayFailure;
+    EXPECT_EQ(result.replayFailure, result.failure);
 }
 
 }  // namespace

@@ -67,10 +67,10 @@ frame_origin() {
     xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
 }
 
-# The program asks at its start whether a window manager runs: openbox must be up by then.
-wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+# The window manager first, as a desktop session starts it: the frame asks whether one
+# looks after it when it opens.
+wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 eventually wm_runs || { echo "window_manager_test: openbox did not start" >&2; exit 1; }
-
 "$program" >/dev/null 2>&1 &
 app=$!
 pids+=($app)
@@ -117,12 +117,16 @@ else
 fi
 
 # Restored from maximised, the frame stands on the screen, caption and all.
+is_maximised() { xprop -id "$frame" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
+restored_on_screen() {
+    read -r fx fy <<<"$(frame_origin "$frame")"
+    fw="$(xwininfo -id "$frame" | awk '/Width:/ {print $2}')"
+    [[ $fx -ge 0 && $fy -ge 0 && $fw -lt 1280 ]]
+}
+eventually is_maximised || fail "the frame did not open maximised"
 wmctrl -i -r "$frame" -b remove,maximized_vert,maximized_horz
-sleep 1
-read -r fx fy <<<"$(frame_origin "$frame")"
-fw="$(xwininfo -id "$frame" | awk '/Width:/ {print $2}')"
-[[ $fx -ge 0 && $fy -ge 0 ]] || fail "the restored frame stands at $fx, $fy, its caption off the screen"
-[[ $fw -lt 1280 ]] || fail "the restored frame is still $fw wide"
+eventually restored_on_screen ||
+    fail "the restored frame stands at $fx, $fy, $fw wide: its caption off the screen, or not restored"
 
 if [[ ${#hints[@]} -eq 2 ]]; then
     read -r x1 y1 <<<"$(frame_origin "${hints[0]}")"

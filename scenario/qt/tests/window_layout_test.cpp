@@ -25,8 +25,11 @@
 #include <string>
 #include <string_view>
 
+#include "calculator/engine.h"
+#include "encode/exercise.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_windowing_system.h"
+#include "runtime/cp1252.h"
 #include "runtime/events.h"
 #include "runtime/picture.h"
 #include "scenario/qt/qt_driver.h"
@@ -172,6 +175,56 @@ void expectInsideTheWindow(const QtWindow& w) {
     }
 }
 
+// The longest texts a field can come to show, beside what it shows now: each must fit in
+// the room the style gives the field's text. The field shows its own text again after.
+struct Longest {
+    int field;
+    std::vector<std::string> texts;  // UTF-8
+};
+
+void expectLongestTextsFit(QtWindow& w, const std::vector<Longest>& fields) {
+    for (const Longest& f : fields) {
+        int index = -1;
+        for (int i = 0; i < w.controlCount(); ++i) {
+            if (w.layout().controls[static_cast<std::size_t>(i)].field == f.field) index = i;
+        }
+        ASSERT_GE(index, 0) << w.layout().name << " has no field " << f.field;
+        QWidget* widget = w.control(index);
+        const QString before = textRoomOf(widget).text;
+        rt::ControlView view;
+        view.visible = widget->isVisibleTo(w.surface());
+        for (const std::string& text : f.texts) {
+            view.text = text;
+            w.update(index, view);
+            const auto [shown, room] = textRoomOf(widget);
+            ASSERT_EQ(shown.toStdString(), text);
+            expectRoomForText(w, index, shown, room);
+        }
+        view.text = before.toStdString();
+        w.update(index, view);
+    }
+}
+
+std::string utf8(std::string_view cp1252) {
+    return rt::toUtf8(cp1252);
+}
+
+// The largest task, 65 535, written in every base from 2 to 16: the longest a learner
+// types into an entry that takes digits of the base.
+std::vector<std::string> largestTaskInEveryBase(bool spaced) {
+    std::vector<std::string> all;
+    for (unsigned base = 2; base <= 16; ++base) {
+        std::string digits;
+        for (unsigned n = 65535; n > 0; n /= base) {
+            const unsigned d = n % base;
+            if (spaced && !digits.empty()) digits.insert(digits.begin(), ' ');
+            digits.insert(digits.begin(), static_cast<char>(d < 10 ? '0' + d : 'A' + d - 10));
+        }
+        all.push_back(digits);
+    }
+    return all;
+}
+
 // The desktop scale the test runs under: a scale factor, or a screen DPI above 96.
 double scaleFactor() {
     const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
@@ -238,22 +291,60 @@ TEST_F(EveryWindow, TheEncodingTrainerInBothModes) {
     EXPECT_EQ(task.size(), 5) << task.toStdString();
     EXPECT_TRUE(task.startsWith(QStringLiteral("    ")) && task.back().isDigit())
         << '"' << task.toStdString() << '"';
+    namespace text = encode::text;
+    const std::vector<Longest> longest = {
+        {11, {utf8(text::EmptyNumber), utf8(text::BadNumber), utf8(text::OutOfRange)}},
+        {14, {utf8(text::NoTask), utf8(text::BlankAnswer), utf8(text::Right), utf8(text::Wrong)}},
+        {18, {"999", "###"}},
+        {21, {"999", "###"}},
+        {23, {"999", "###"}},
+        {25, {"999", "###"}},
+        {13, largestTaskInEveryBase(false)},
+    };
+    expectLongestTextsFit(w, longest);
     EXPECT_EQ(driver.click(6), "");  // typed mode: the number entry instead of the task
     settle();
     expectDesignedSize(w, QSize(596, 338));
+    expectLongestTextsFit(w, {{12, {"65535", "88888"}}});
 }
 
 TEST_F(EveryWindow, TheDecodingTrainerInBothModes) {
     QtWindow& w = open("&Decodieren");
     expectDesignedSize(w, QSize(602, 338));
+    const std::vector<Longest> longest = {
+        {8, {"Ungültige Eingabe !", "ungültiges Zeichen !"}},
+        {15, {"Richtig", "Falsch"}},
+        {17, {"999", "###"}},
+        {20, {"999", "###"}},
+        {22, {"999", "###"}},
+        {24, {"999", "###"}},
+        // The task's digits stand apart.
+        {12, largestTaskInEveryBase(true)},
+        {9, {"65535", "88888"}},
+    };
+    expectLongestTextsFit(w, longest);
     EXPECT_EQ(driver.click(6), "");
     settle();
     expectDesignedSize(w, QSize(602, 338));
+    expectLongestTextsFit(w, {{13, largestTaskInEveryBase(false)}});
 }
 
 TEST_F(EveryWindow, TheCalculatorAndItsHelp) {
     QtWindow& calculator = open("&Taschenrechner");
     expectDesignedSize(calculator, QSize(354, 434));
+    const calculator::Engine engine;
+    std::vector<std::string> messages;
+    for (const auto& m : engine.Fehlertext)
+        messages.push_back(utf8(m.trimmed()));
+    const std::vector<Longest> longest = {
+        {4, messages},
+        {6, {"8888888888888888", "ERROR"}},
+        {11, {"8888888888888888", "ERROR"}},
+        {9, {"16"}},
+        {7, {"1"}},
+        {19, {"32768"}},
+    };
+    expectLongestTextsFit(calculator, longest);
     EXPECT_EQ(driver.click(20), "");  // "F1"
     settle();
     QtWindow& help = active();
