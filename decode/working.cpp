@@ -27,7 +27,7 @@ std::string label(std::string_view text) {
 }  // namespace
 
 working::Working placeValueWorking(std::uint64_t value, std::int32_t base) {
-    if (base < 2 || base > 16) base = 2;
+    base = usableBase(base);
     const auto b = static_cast<std::uint64_t>(base);
     const bool letters = base > 10;
 
@@ -47,7 +47,7 @@ working::Working placeValueWorking(std::uint64_t value, std::int32_t base) {
         places[k] = std::to_string(power);
         products[k] = std::to_string(digits[k] * power);
         values[k] = std::to_string(digits[k]);
-        shown[k] = std::string(1, working::digitChar(digits[k]));
+        shown[k] = std::string(1, digitChar(digits[k]));
         if (k > 0) power *= b;
     }
     std::size_t width = 1;
@@ -114,7 +114,7 @@ working::Working showWorking(Exercise& s) {
         lines.insert(lines.end(), w.begin(), w.end());
         return lines;
     }
-    const std::int32_t base = Zahlenbasis >= 2 && Zahlenbasis <= 16 ? Zahlenbasis : 2;
+    const std::int32_t base = usableBase(Zahlenbasis);
     lines.push_back({std::string(working::kExampleIntro)});
     const working::Working w = placeValueWorking(working::exampleNumber(base), base);
     lines.insert(lines.end(), w.begin(), w.end());

@@ -14,7 +14,7 @@ using working::Line;
 working::Working divisionWorking(std::int32_t number, std::int32_t base) {
     // The window keeps the base within 2..16; anything else would divide by zero or never
     // end, so it is taken as 2, as UMWANDELN takes it.
-    if (base < 2 || base > 16) base = 2;
+    base = usableBase(base);
     const bool letters = base > 10;
     working::Working lines;
     lines.reserve(working::kMaxLines);
@@ -47,7 +47,7 @@ working::Working divisionWorking(std::int32_t number, std::int32_t base) {
         appendRight(row, static_cast<std::uint64_t>(remainder), restWidth);
         if (letters) {
             row += " (Ziffer ";
-            row += working::digitChar(static_cast<std::uint64_t>(remainder));
+            row += digitChar(static_cast<std::uint64_t>(remainder));
             row += ')';
         }
         lines.push_back({std::move(row), true});
@@ -84,7 +84,7 @@ working::Working showWorking(Exercise& s) {
         lines.insert(lines.end(), w.begin(), w.end());
         return lines;
     }
-    const std::int32_t base = Zahlenbasis >= 2 && Zahlenbasis <= 16 ? Zahlenbasis : 2;
+    const std::int32_t base = usableBase(Zahlenbasis);
     lines.push_back({std::string(working::kExampleIntro)});
     const working::Working w =
         divisionWorking(static_cast<std::int32_t>(working::exampleNumber(base)), base);

@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "numberbase/zahlenbasis.h"
+
 namespace tornavik::working {
 
 std::vector<std::string> texts(const Working& w) {
@@ -49,15 +51,11 @@ std::string systemName(std::int32_t base) {
     }
 }
 
-char digitChar(std::uint64_t value) {
-    return static_cast<char>(value > 9 ? value + 55 : value + '0');
-}
-
 std::string digitsOf(std::uint64_t value, std::int32_t base) {
-    const auto b = static_cast<std::uint64_t>(base < 2 || base > 16 ? 2 : base);
+    const auto b = static_cast<std::uint64_t>(usableBase(base));
     std::string digits;
     do {
-        digits.push_back(digitChar(value % b));
+        digits.push_back(digitChar(static_cast<unsigned>(value % b)));
         value /= b;
     } while (value != 0);
     std::reverse(digits.begin(), digits.end());
@@ -70,7 +68,7 @@ std::string inBase(std::uint64_t value, std::int32_t base) {
 }
 
 std::uint64_t exampleNumber(std::int32_t base) {
-    if (base < 3 || base > 16) return 13;
+    if (!baseInRange(base) || base == kLowestBase) return 13;
     // The digits 1, base - 1, base - 2.
     const auto b = static_cast<std::uint64_t>(base);
     return b * b + (b - 1) * b + (b - 2);

@@ -40,9 +40,6 @@ inline constexpr std::size_t kTableChars = 72;
 // system has no name of its own "das System zur Basis 7".
 std::string systemName(std::int32_t base);
 
-// The digit character of a value 0..15: "0".."9", then "A".."F".
-char digitChar(std::uint64_t value);
-
 // `value` written in `base` (2..16), without leading zeros.
 std::string digitsOf(std::uint64_t value, std::int32_t base);
 

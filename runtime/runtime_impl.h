@@ -222,10 +222,12 @@ void flushSelected(Runtime::Impl& rt, WindowModel& w);
 // At the start of a loop, a window without focus gives it to its first control, in
 // creation order, that can take it.
 void giveFirstFocus(Runtime::Impl& rt, WindowModel& w);
+
+// --- the model's rules (window.cpp)
+
 // Not hidden, not disabled (itself or an enclosing option or group), and a kind that
-// takes the focus.
+// takes the focus (takesFocus, input_rules.h).
 bool canTakeFocus(const WindowModel& w, int index);
-bool isFocusable(ControlKind kind);
 // The button of a window whose only way out it is (no close box, and no other button), or
 // -1. Its close box, should a window manager draw one all the same, Alt+F4 and Esc act as
 // that button, so that no learner is left stuck in front of it.

@@ -7,29 +7,19 @@
 
 #include "runtime/accessible.h"
 #include "runtime/cp1252.h"
+#include "runtime/input_rules.h"
 #include "runtime/runtime_impl.h"
 #include "runtime/text.h"
 
 namespace tornavik::rt {
 namespace {
 
-std::string trimBoth(std::string s) {
-    s = trimRight(std::move(s));
-    const auto first = s.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : s.substr(first);
-}
-
-// What a bound control shows of its variable, as UTF-8. A number keeps the blanks its
-// picture pads it with, so that it stands right-aligned in its positions ("    2" in
-// five); only an entry the learner edits starts from the digits alone, so that the whole
-// length of its picture is left for typing.
+// What a bound control shows of its variable, as UTF-8 (shownValue).
 std::string shownText(const ControlState& c) {
     if (c.var.kind() == Var::Kind::None) return {};
-    Picture pic =
-        c.picture.value_or(Picture{Picture::Kind::Text, static_cast<int>(c.var.size()), false});
-    const std::string bytes = formatVar(pic, c.var);
-    const bool editable = c.spec->kind == ControlKind::Entry && !c.spec->readOnly;
-    return pic.numeric() && editable ? trimBoth(toUtf8(bytes)) : trimRight(toUtf8(bytes));
+    Picture pic = c.picture.value_or(Picture{Picture::Kind::Text, static_cast<int>(c.var.size()), false});
+    const bool typedInto = c.spec->kind == ControlKind::Entry && !c.spec->readOnly;
+    return shownValue(pic, c.var, typedInto);
 }
 
 bool effectiveVisible(const WindowModel& w, int i) {
@@ -119,11 +109,6 @@ std::vector<int> keyBindings(const WindowModel& w) {
 
 // --- the model's rules
 
-bool isFocusable(ControlKind k) {
-    return k == ControlKind::Entry || k == ControlKind::Check || k == ControlKind::Radio ||
-           k == ControlKind::Button;
-}
-
 int soleWayOut(const WindowModel& w) {
     if (w.layout->systemMenu) return -1;
     int button = -1;
@@ -137,7 +122,7 @@ int soleWayOut(const WindowModel& w) {
 
 bool canTakeFocus(const WindowModel& w, int i) {
     return i >= 0 && i < static_cast<int>(w.controls.size()) &&
-           isFocusable(w.control(i).spec->kind) && effectiveVisible(w, i) && effectiveEnabled(w, i);
+           takesFocus(w.control(i).spec->kind) && effectiveVisible(w, i) && effectiveEnabled(w, i);
 }
 
 void Runtime::Impl::syncControl(WindowModel& w, int index) {
@@ -348,7 +333,7 @@ void Window::redisplay(int first, int last) {
 void Window::focus(int field) {
     WindowModel& w = *model_;
     const int i = w.index(field);
-    if (i < 0 || !isFocusable(w.controls[static_cast<std::size_t>(i)].spec->kind)) return;
+    if (i < 0 || !takesFocus(w.controls[static_cast<std::size_t>(i)].spec->kind)) return;
     w.focusMovedByProgram = true;
     if (w.focus != i) {
         w.focus = i;

@@ -5,6 +5,7 @@
 #include "runtime/accessible.h"
 #include "runtime/cp1252.h"
 #include "runtime/events.h"
+#include "runtime/input_rules.h"
 #include "runtime/picture.h"
 
 namespace tornavik::headless {
@@ -252,23 +253,21 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
     if (!shown) return "no active window";
     const ShownWindow* w = &*shown;
     if (!w->enabled) return {};
-    if (std::find(w->keys.begin(), w->keys.end(), code) != w->keys.end()) {
+    if (rt::bindsKey(w->keys, code)) {
         input_.input(window, {rt::Input::Kind::KeyPressed, -1, code, {}});
         return {};
     }
-    // Alt+F4 is the close box's key, as on a screen; the runtime says what it does.
-    if (code == (rt::key::Alt | rt::key::F4)) {
+    if (rt::isCloseBoxKey(code)) {
         input_.input(window, {rt::Input::Kind::CloseBox, -1, 0, {}});
         return {};
     }
     // No binding takes the key: it goes to the control with the focus, except Tab, whose
     // order is the runtime's.
-    const int base = code & 0xFF;
-    if (base == rt::key::Tab && (code & (rt::key::Ctrl | rt::key::Alt)) == 0) {
-        input_.input(window,
-                     {rt::Input::Kind::FocusStep, -1, (code & rt::key::Shift) ? -1 : 1, {}});
+    if (const int step = rt::focusStep(code); step != 0) {
+        input_.input(window, {rt::Input::Kind::FocusStep, -1, step, {}});
         return {};
     }
+    const int base = code & 0xFF;
     if (w->focus < 0) return {};
     const int f = w->focus;
     const auto& spec = w->layout->controls[static_cast<std::size_t>(f)];
@@ -296,10 +295,7 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
         if (!text.empty()) return type(window, text);
         return {};
     }
-    const bool presses =
-        (spec.kind == ControlKind::Button && base == rt::key::Enter && code == base) ||
-        (base == rt::key::Space && code == base);
-    if (presses) input_.input(window, {rt::Input::Kind::Clicked, f, 0, {}});
+    if (rt::pressesFocused(spec.kind, code)) input_.input(window, {rt::Input::Kind::Clicked, f, 0, {}});
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include "platform/qt/accessibility.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/qt_text.h"
+#include "runtime/input_rules.h"
 
 namespace tornavik::qt {
 namespace {
@@ -207,15 +208,12 @@ QWidget* makeControl(const rt::ControlSpec& spec, QWidget& surface, const Dialog
     const bool ownFont =
         !spec.font.family.empty() || spec.font.points != 0 || spec.font.weight != 0;
     if (ownFont) widget->setFont(substituteFont(spec.font, windowFont));
-    // Entries take the focus by click and Tab; buttons, check boxes and radios by Tab
-    // only, since a click on them is reported and the runtime moves the focus itself.
-    if (spec.kind == ControlKind::Entry) {
-        widget->setFocusPolicy(Qt::StrongFocus);
-    } else if (spec.kind == ControlKind::Button || spec.kind == ControlKind::Check ||
-               spec.kind == ControlKind::Radio) {
-        widget->setFocusPolicy(Qt::TabFocus);
-    } else {
+    // Of the kinds that take the focus, entries take it by click and Tab; the others by
+    // Tab only, since a click on them is reported and the runtime moves the focus itself.
+    if (!rt::takesFocus(spec.kind)) {
         widget->setFocusPolicy(Qt::NoFocus);
+    } else {
+        widget->setFocusPolicy(spec.kind == ControlKind::Entry ? Qt::StrongFocus : Qt::TabFocus);
     }
     return widget;
 }

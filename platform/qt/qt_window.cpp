@@ -20,6 +20,7 @@
 #include "platform/qt/control_geometry.h"
 #include "platform/qt/picture_source.h"
 #include "platform/qt/qt_text.h"
+#include "runtime/input_rules.h"
 
 namespace tornavik::qt {
 namespace {
@@ -326,7 +327,7 @@ void QtWindow::setKeys(const std::vector<int>& keys) {
 }
 
 bool QtWindow::binds(int code) const {
-    return code != 0 && std::find(keys_.begin(), keys_.end(), code) != keys_.end();
+    return rt::bindsKey(keys_, code);
 }
 
 QWidget* QtWindow::control(int index) const {

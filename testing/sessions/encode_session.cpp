@@ -64,7 +64,7 @@ void EncodeSession::enterBase(std::string_view typed) {
     const bool edited = retype(script_, field::Antwort, field::Zahlenbasis, base_, text);
     script_.add("key Tab");
     if (!edited) return;
-    rt::storeText(*rt::Picture::parse("N2"), rt::Var(Zahlenbasis), bytesOf(text));
+    rt::storeText(rt::Var(Zahlenbasis), bytesOf(text));
     baseEntered();
 }
 
