@@ -368,6 +368,10 @@ def check_calculator(window, surface):
         act(surface, "push button", key)
         until(lambda: len(notifications()) > start + n)
     said = notifications()[start:]
+    if DUMP:
+        print(f"\n#### Notifications heard in {window!r} for 3 + 4 =\n")
+        for line in said:
+            print(f"    {line}")
     check(len(said) == 4, f"{window}: {len(said)} notifications for 4 keys: {said}")
     for got, display_now in zip(said, ("3", "+", "4", "7")):
         check(got.startswith(f"Anzeige: {display_now}"),
