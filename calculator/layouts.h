@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "calculator/engine.h"
 #include "calculator/fields.h"
@@ -22,7 +23,7 @@ inline constexpr rt::Font kArial9Bold{"Arial", 9, 700};
 inline constexpr rt::Rgb kLightGrey{0xDA, 0xDA, 0xDA};
 
 constexpr rt::ControlSpec key(int field, std::string_view text, int x, int y, int code,
-                              rt::Font font = {}, int w = 15) {
+                              rt::Font font = {}, int w = 15, std::string_view name = {}) {
     return {.kind = rt::ControlKind::Button,
             .field = field,
             .text = text,
@@ -31,7 +32,8 @@ constexpr rt::ControlSpec key(int field, std::string_view text, int x, int y, in
             .w = w,
             .h = 15,
             .font = font,
-            .key = code};
+            .key = code,
+            .name = name};
 }
 
 // The field of digit d's key.
@@ -58,13 +60,51 @@ constexpr rt::ControlSpec powerText(std::size_t k, int y) {
             .font = kArial9Bold};
 }
 
+// What a screen reader calls power k's button: the power it takes with its value (its
+// text's field), in the base the column was built for: the column's first power ("{13}"),
+// not the base beside it, which follows a base changed elsewhere at once.
+inline constexpr std::array<std::string_view, 16> kPowerButtonName = {
+    "{13} hoch 0 = {7} übernehmen",   "{13} hoch 1 = {13} übernehmen",
+    "{13} hoch 2 = {17} übernehmen",  "{13} hoch 3 = {19} übernehmen",
+    "{13} hoch 4 = {25} übernehmen",  "{13} hoch 5 = {32} übernehmen",
+    "{13} hoch 6 = {34} übernehmen",  "{13} hoch 7 = {41} übernehmen",
+    "{13} hoch 8 = {42} übernehmen",  "{13} hoch 9 = {45} übernehmen",
+    "{13} hoch 10 = {47} übernehmen", "{13} hoch 11 = {50} übernehmen",
+    "{13} hoch 12 = {52} übernehmen", "{13} hoch 13 = {54} übernehmen",
+    "{13} hoch 14 = {56} übernehmen", "{13} hoch 15 = {58} übernehmen",
+};
+
+// Whether `name` puts in what field `field` shows.
+constexpr bool putsInField(std::string_view name, int field) {
+    char text[12] = {};
+    std::size_t at = sizeof text;
+    text[--at] = '}';
+    do {
+        text[--at] = static_cast<char>('0' + field % 10);
+        field /= 10;
+    } while (field > 0);
+    text[--at] = '{';
+    return name.find(std::string_view(text + at, sizeof text - at)) != std::string_view::npos;
+}
+
+constexpr bool powerButtonNamesFit() {
+    for (std::size_t k = 0; k < kPowerButtonName.size(); ++k) {
+        if (!putsInField(kPowerButtonName[k], kPowerText[1]) ||
+            !putsInField(kPowerButtonName[k], kPowerText[k]))
+            return false;
+    }
+    return true;
+}
+static_assert(powerButtonNamesFit());
+
 constexpr rt::ControlSpec powerButton(std::size_t k, int y) {
     return {.kind = rt::ControlKind::Button,
             .field = kPowerButton[k],
             .x = 155,
             .y = y,
             .w = 15,
-            .h = 8};
+            .h = 8,
+            .name = kPowerButtonName[k]};
 }
 
 inline constexpr std::array kControls = {
@@ -86,7 +126,8 @@ inline constexpr std::array kControls = {
                     .bound = true,
                     .font = kArial8,
                     .background = kLightGrey,
-                    .name = "Rechenweg"},
+                    .name = "Rechenweg",
+                    .announce = 3},
     rt::ControlSpec{.kind = rt::ControlKind::Panel,
                     .field = field::KeyPanel,
                     .x = 5,
@@ -101,7 +142,8 @@ inline constexpr std::array kControls = {
                     .bound = true,
                     .align = rt::Align::Center,
                     .font = {"Arial Black", 8},
-                    .name = "Meldung"},
+                    .name = "Meldung",
+                    .announce = 2},
     rt::ControlSpec{.kind = rt::ControlKind::Fixed,
                     .field = field::PowersLabel,
                     .text = "Potenzen zur Basis",
@@ -117,7 +159,8 @@ inline constexpr std::array kControls = {
                     .align = rt::Align::Center,
                     .background = rt::Rgb{0xFF, 0xFF, 0xFF},
                     .disabled = true,
-                    .name = "Anzeige"},
+                    .name = "Anzeige",
+                    .announce = 1},
     powerText(0, 40),
     powerButton(0, 40),
     rt::ControlSpec{.kind = rt::ControlKind::Text,
@@ -127,7 +170,9 @@ inline constexpr std::array kControls = {
                     .picture = "s2",
                     .bound = true,
                     .align = rt::Align::Left,
-                    .font = kArial9Bold},
+                    .font = kArial9Bold,
+                    .announce = 4,
+                    .announceChangesOnly = true},
     rt::ControlSpec{.kind = rt::ControlKind::Fixed,
                     .field = field::GespeichertLabel,
                     .text = "Gespeichert:",
@@ -145,17 +190,17 @@ inline constexpr std::array kControls = {
                     .color = rt::Rgb{0xFF, 0x00, 0x00}},
     powerButton(1, 51),
     powerText(1, 51),
-    key(field::Speichern, "M", 34, 62, rt::key::LetterA + ('M' - 'A')),
-    key(field::Abrufen, "MR", 54, 62, rt::key::LetterA + ('R' - 'A')),
+    key(field::Speichern, "M", 34, 62, rt::key::LetterA + ('M' - 'A'), {}, 15, "Speichern"),
+    key(field::Abrufen, "MR", 54, 62, rt::key::LetterA + ('R' - 'A'), {}, 15, "Abrufen"),
     key(field::Loeschen, "C", 86, 62, rt::key::Esc),
     powerText(2, 62),
     powerButton(2, 63),
     powerText(3, 73),
-    key(field::Hilfe, "F1", 13, 62, 0),
+    key(field::Hilfe, "F1", 13, 62, 0, {}, 15, "Erläuterungen"),
     digit(7, 13, 83),
     digit(8, 34, 83),
     digit(9, 54, 83),
-    key(field::Div, "DIV", 86, 83, rt::key::Divide),
+    key(field::Div, "DIV", 86, 83, rt::key::Divide, {}, 15, "Ganzzahlige Division"),
     powerText(4, 84),
     powerButton(4, 85),
     powerButton(3, 73),
@@ -180,7 +225,8 @@ inline constexpr std::array kControls = {
     powerButton(8, 129),
     powerText(10, 150),
     powerButton(9, 140),
-    key(field::Mod, "MOD", 86, 170, rt::key::Alt + rt::key::Divide, kArial8Bold),
+    key(field::Mod, "MOD", 86, 170, rt::key::Alt + rt::key::Divide, kArial8Bold, 15,
+        "Rest der Division"),
     powerText(11, 161),
     powerButton(10, 151),
     powerText(12, 172),
@@ -192,7 +238,7 @@ inline constexpr std::array kControls = {
     powerText(15, 204),
     powerButton(15, 205),
     powerButton(13, 184),
-    key(field::Hoch, "y^x", 62, 170, 0, kArial8Bold),
+    key(field::Hoch, "y^x", 62, 170, 0, kArial8Bold, 15, "Potenz"),
     key(field::Gleich, "=", 34, 149, rt::key::Enter, {"Arial Black"}, 36),
 };
 

@@ -15,7 +15,10 @@
 
 namespace tornavik::decode {
 
-inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
+// The task's name says its base: "{7}" is what the base entry shows.
+static_assert(field::Zahlenbasis == 7);
+
+inline constexpr std::array<rt::ControlSpec, field::Count> kCodierenToDezControls{{
     {.kind = rt::ControlKind::Option,
      .field = field::Wertebereich,
      .text = "Wertebereich",
@@ -71,7 +74,9 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .w = 17,
      .h = 12,
      .picture = "N2",
-     .bound = true},
+     .bound = true,
+     .announce = 4,
+     .announceChangesOnly = true},
     {.kind = rt::ControlKind::Text,
      .field = field::Meldung,
      .x = 134,
@@ -82,7 +87,8 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .bound = true,
      .align = rt::Align::Center,
      .font = {.family = "Arial", .points = 9, .weight = 400},
-     .name = "Meldung"},
+     .name = "Meldung",
+     .announce = 2},
     {.kind = rt::ControlKind::Entry,
      .field = field::Antwort,
      .x = 134,
@@ -114,6 +120,8 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .bound = true,
      .align = rt::Align::Right,
      .readOnly = true,
+     .name = "Aufgabe in Basis {7}",
+     .announce = 3,
      .keepClear = true},
     {.kind = rt::ControlKind::Entry,
      .field = field::Eingabezahl,
@@ -126,6 +134,7 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .align = rt::Align::Right,
      .upperCase = true,
      .hidden = true,
+     .name = "Aufgabe in Basis {7}",
      .keepClear = true},
     {.kind = rt::ControlKind::Panel,
      .field = field::VerdictPanel,
@@ -142,7 +151,7 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "s10",
      .bound = true,
      .align = rt::Align::Center,
-     .name = "Ergebnis",
+     .announce = 1,
      .tooltip = working::kTooltip},
     {.kind = rt::ControlKind::Group,
      .field = field::Statistics,
@@ -238,10 +247,10 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .closesWindow = true},
 }};
 
-static_assert(rt::fieldsInCreationOrder(kCodeWindowControls, field::Count));
-static_assert(rt::boundCount(kCodeWindowControls) == 12);
+static_assert(rt::fieldsInCreationOrder(kCodierenToDezControls, field::Count));
+static_assert(rt::boundCount(kCodierenToDezControls) == 12);
 
-inline constexpr rt::Layout kCodeWindow{
+inline constexpr rt::Layout kCodierenToDezWindow{
     .name = "CODIERENTODEZ$CODEWINDOW",
     .key = "quirn$hex",
     .kind = rt::WindowKind::MdiChild,
@@ -254,10 +263,9 @@ inline constexpr rt::Layout kCodeWindow{
     .systemMenu = true,
     .minimiseBox = true,
     .maximiseBox = false,
-    .look3d = true,
     .icon = "MYICON.ICO",
-    .controls = kCodeWindowControls,
+    .controls = kCodierenToDezControls,
 };
-static_assert(rt::controlsInside(kCodeWindow));
+static_assert(rt::controlsInside(kCodierenToDezWindow));
 
 }  // namespace tornavik::decode

@@ -18,26 +18,9 @@ constexpr std::string_view kFalsch = "Falsch";
 // Position of the last task digit in Aufgabe; each further digit stands two to the left.
 constexpr std::size_t kLastDigitPosition = 32;
 
-bool baseInRange(std::int32_t base) {
-    return base >= 2 && base <= 16;
-}
-
 // Codes are compared as Windows-1252 codes, so letters with umlauts lie above "9".
 unsigned code(char c) {
     return static_cast<unsigned char>(c);
-}
-
-char digitCharacter(unsigned value) {
-    return static_cast<char>(value <= 9 ? '0' + value : value + 55);
-}
-
-// The value of a typed digit, or -1 for a character that is no digit of any base: the
-// seven codes between "9" and "A" would otherwise pass as 3 to 9.
-int digitValue(char c) {
-    const unsigned k = code(c);
-    if (k <= '9') return static_cast<int>(k - '0');
-    if (k < 'A') return -1;
-    return static_cast<int>(k - 55);
 }
 
 std::uint16_t rangeOfTypedTask(std::uint64_t value) {
@@ -93,7 +76,7 @@ void NEUEZAHL(Exercise& s, rt::RoutineContext& ctx) {
     do {
         s.Rest = static_cast<std::uint16_t>(s.Zahl % base);
         s.Zahl /= base;
-        s.Aufgabe.at(position) = digitCharacter(s.Rest);
+        s.Aufgabe.at(position) = digitChar(s.Rest);
         position -= 2;
     } while (s.Zahl != 0 && position >= 2);
     ctx.redisplay(kTaskDisplayField);

@@ -21,7 +21,10 @@ using rt::ControlSpec;
 
 inline constexpr rt::Rgb kBlack{0, 0, 0};
 
-inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
+// The task's name says its base: "{7}" is what the base entry shows.
+static_assert(field::Zahlenbasis == 7);
+
+inline constexpr std::array<ControlSpec, field::Count> kCodierenControls{{
     {.kind = ControlKind::Option,
      .field = field::Wertebereich,
      .text = "Wertebereich",
@@ -77,7 +80,9 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .w = 17,
      .h = 12,
      .picture = "N2",
-     .bound = true},
+     .bound = true,
+     .announce = 4,
+     .announceChangesOnly = true},
     {.kind = ControlKind::Fixed,
      .field = field::BaseLabel,
      .text = "Zahlenbasis",
@@ -96,6 +101,8 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .bound = true,
      .align = Align::Left,
      .readOnly = true,
+     .name = "Zahl, in Basis {7} zu übersetzen",
+     .announce = 3,
      .keepClear = true},
     {.kind = ControlKind::Text,
      .field = field::Meldung,
@@ -106,7 +113,8 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "s40",
      .bound = true,
      .font = {.family = "Arial", .points = 9},
-     .name = "Meldung"},
+     .name = "Meldung",
+     .announce = 2},
     {.kind = ControlKind::Entry,
      .field = field::Dezimalzahl,
      .x = 155,
@@ -116,6 +124,7 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "s5",
      .bound = true,
      .align = Align::Right,
+     .name = "Zahl, in Basis {7} zu übersetzen",
      .keepClear = true},
     {.kind = ControlKind::Entry,
      .field = field::Antwort,
@@ -138,7 +147,7 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .picture = "s10",
      .bound = true,
      .align = Align::Center,
-     .name = "Ergebnis",
+     .announce = 1,
      .tooltip = working::kTooltip},
     {.kind = ControlKind::Panel, .field = field::VerdictPanel, .x = 236, .y = 66, .w = 58, .h = 17},
     {.kind = ControlKind::Button,
@@ -235,12 +244,12 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .closesWindow = true},
 }};
 
-static_assert(rt::fieldsInCreationOrder(kCodeWindowControls, field::Count));
-static_assert(rt::boundCount(kCodeWindowControls) == 12);
+static_assert(rt::fieldsInCreationOrder(kCodierenControls, field::Count));
+static_assert(rt::boundCount(kCodierenControls) == 12);
 
 }  // namespace layout_detail
 
-inline constexpr rt::Layout kCodeWindow{
+inline constexpr rt::Layout kCodierenWindow{
     .name = "CODIEREN$CODEWINDOW",
     .key = "quirn$quirn",
     .kind = rt::WindowKind::MdiChild,
@@ -252,8 +261,8 @@ inline constexpr rt::Layout kCodeWindow{
     .systemMenu = true,
     .minimiseBox = true,
     .icon = "MYICON.ICO",
-    .controls = layout_detail::kCodeWindowControls,
+    .controls = layout_detail::kCodierenControls,
 };
-static_assert(rt::controlsInside(kCodeWindow));
+static_assert(rt::controlsInside(kCodierenWindow));
 
 }  // namespace tornavik::encode

@@ -7,10 +7,6 @@ namespace tornavik::encode {
 
 namespace {
 
-// 0..9 as "0".."9", from 10 up the character of code value + 55: "A" for 10, "F" for 15.
-char digitChar(std::uint16_t value) {
-    return static_cast<char>(value > 9 ? value + 55 : value + '0');
-}
 
 // The value ranges in the order of the option's choices.
 struct ValueRange {
@@ -43,7 +39,7 @@ bool isDecimalDigit(char c) {
 void UMWANDELN(Exercise& s) {
     // The window never lets another base through; should one arrive all the same, base 2
     // keeps the division defined and the loop finite.
-    const std::int32_t basis = (Zahlenbasis >= 2 && Zahlenbasis <= 16) ? Zahlenbasis : 2;
+    const std::int32_t basis = usableBase(Zahlenbasis);
     s.taskNumber = s.Zahl;
     s.taskBase = basis;
     s.workingShown = false;
@@ -186,7 +182,7 @@ void modeChanged(Exercise& s, rt::RoutineContext& window, const RoutineHook& hoo
 }
 
 void baseEntered(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook) {
-    if (Zahlenbasis < 2 || Zahlenbasis > 16) {
+    if (!baseInRange(Zahlenbasis)) {
         Zahlenbasis = 2;
         window.redisplay(field::Zahlenbasis);
     }

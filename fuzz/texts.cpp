@@ -163,7 +163,7 @@ void checkVariable(const rt::Picture& pic, const rt::Var& var, const rt::EntryRu
     if (rt::formatVar(pic, var).size() != width) fail("formatVar is not as wide as the picture");
 
     // Whatever bytes are stored, the variable still shows in the picture's width.
-    rt::storeText(pic, var, typed);
+    rt::storeText(var, typed);
     const std::string shown = rt::formatVar(pic, var);
     if (shown.size() != width) fail("formatVar after storeText is not as wide as the picture");
     if (!var.isNumber()) {
@@ -176,7 +176,7 @@ void checkVariable(const rt::Picture& pic, const rt::Var& var, const rt::EntryRu
     const auto kept = rt::applyEntryRules(rules, typed);
     if (!kept || !var.isNumber() || !pic.numeric() || rules.readOnly) return;
     const std::string bytes = *rt::fromUtf8(*kept);
-    rt::storeText(pic, var, bytes);
+    rt::storeText(var, bytes);
     unsigned long long value = 0;
     const auto [end, ec] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
     const long long expected =
@@ -195,7 +195,7 @@ void checkVariable(const rt::Picture& pic, const rt::Var& var, const rt::EntryRu
     }
     if (digits != std::to_string(var.number())) fail("the shown number is not the stored one");
     const std::int64_t before = var.number();
-    rt::storeText(pic, var, formatted);
+    rt::storeText(var, formatted);
     if (var.number() != before) fail("storing what a number shows changes it");
 }
 

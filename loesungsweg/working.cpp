@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "numberbase/zahlenbasis.h"
+
 namespace tornavik::working {
 
 std::vector<std::string> texts(const Working& w) {
@@ -11,6 +13,22 @@ std::vector<std::string> texts(const Working& w) {
     out.reserve(w.size());
     for (const Line& l : w)
         out.push_back(l.text);
+    return out;
+}
+
+Decimal::Decimal(std::uint64_t value) {
+    size_ = static_cast<std::size_t>(
+        std::to_chars(digits_.data(), digits_.data() + digits_.size(), value).ptr - digits_.data());
+}
+
+std::string concat(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view p : parts)
+        size += p.size();
+    std::string out;
+    out.reserve(size);
+    for (const std::string_view p : parts)
+        out += p;
     return out;
 }
 
@@ -33,15 +51,11 @@ std::string systemName(std::int32_t base) {
     }
 }
 
-char digitChar(std::uint64_t value) {
-    return static_cast<char>(value > 9 ? value + 55 : value + '0');
-}
-
 std::string digitsOf(std::uint64_t value, std::int32_t base) {
-    const auto b = static_cast<std::uint64_t>(base < 2 || base > 16 ? 2 : base);
+    const auto b = static_cast<std::uint64_t>(usableBase(base));
     std::string digits;
     do {
-        digits.push_back(digitChar(value % b));
+        digits.push_back(digitChar(static_cast<unsigned>(value % b)));
         value /= b;
     } while (value != 0);
     std::reverse(digits.begin(), digits.end());
@@ -49,11 +63,12 @@ std::string digitsOf(std::uint64_t value, std::int32_t base) {
 }
 
 std::string inBase(std::uint64_t value, std::int32_t base) {
-    return digitsOf(value, base) + " (Basis " + std::to_string(base) + ")";
+    return concat({digitsOf(value, base), " (Basis ",
+                   Decimal(static_cast<std::uint64_t>(base < 2 || base > 16 ? 2 : base)), ")"});
 }
 
 std::uint64_t exampleNumber(std::int32_t base) {
-    if (base < 3 || base > 16) return 13;
+    if (!baseInRange(base) || base == kLowestBase) return 13;
     // The digits 1, base - 1, base - 2.
     const auto b = static_cast<std::uint64_t>(base);
     return b * b + (b - 1) * b + (b - 2);
@@ -65,10 +80,7 @@ void appendRight(std::string& out, std::string_view text, std::size_t width) {
 }
 
 void appendRight(std::string& out, std::uint64_t value, std::size_t width) {
-    std::array<char, 20> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    appendRight(out, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())),
-                width);
+    appendRight(out, Decimal(value), width);
 }
 
 std::vector<std::string> sumLines(std::string_view prefix, const std::vector<std::string>& terms,

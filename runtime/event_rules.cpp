@@ -52,7 +52,7 @@ void moveFocus(Runtime::Impl& rt, WindowModel& w, int target, bool tell, bool se
         if (c.spec->kind == ControlKind::Entry && c.edited) {
             c.edited = false;
             const auto bytes = fromUtf8(c.text).value_or(std::string());
-            storeText(c.picture.value_or(Picture{}), c.var, bytes);
+            storeText(c.var, bytes);
             w.focusMovedByProgram = false;
             rt.dispatch(w, Event{EventCode::Accepted, c.spec->field, 0});
             if (w.focusMovedByProgram || !w.alive()) return;
@@ -99,7 +99,7 @@ void chooseRadio(Runtime::Impl& rt, WindowModel& w, int i) {
     if (option.choice == number) return;  // no change, no event
     option.choice = number;
     if (option.var.isNumber()) {
-        storeText(Picture{Picture::Kind::Number, 16, false}, option.var, c.spec->value);
+        storeText(option.var, c.spec->value);
     } else {
         option.var.setText(c.spec->value);
     }

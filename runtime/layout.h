@@ -15,7 +15,20 @@
 
 namespace tornavik::rt {
 
-enum class ControlKind { Option, Radio, Group, Check, Entry, Text, Fixed, Button, Panel, Line, Image, Region };
+enum class ControlKind {
+    Option,
+    Radio,
+    Group,
+    Check,
+    Entry,
+    Text,
+    Fixed,
+    Button,
+    Panel,
+    Line,
+    Image,
+    Region
+};
 enum class WindowKind { Frame, MdiChild, Plain };
 enum class Align { Default, Left, Center, Right };
 enum class Border { None, Single, Dialog, Resizable };
@@ -34,12 +47,12 @@ struct Font {
 
 struct ControlSpec {
     ControlKind kind = ControlKind::Fixed;
-    int field = 0;              // 0: the control has no field number
-    std::string_view text{};      // caption; for a radio also what it shows
+    int field = 0;            // 0: the control has no field number
+    std::string_view text{};  // caption; for a radio also what it shows
     int x = 0, y = 0, w = 0, h = 0;
-    std::string_view picture{};   // for entries and text fields
-    bool bound = false;         // takes the next variable in control order
-    int parent = 0;             // field of the enclosing option or group; 0 = the window
+    std::string_view picture{};  // for entries and text fields
+    bool bound = false;          // takes the next variable in control order
+    int parent = 0;              // field of the enclosing option or group; 0 = the window
     Align align = Align::Default;
     Font font{};
     std::optional<Rgb> color{};       // text or line colour
@@ -51,37 +64,43 @@ struct ControlSpec {
     bool boxed = false;         // option or group drawn with a frame
     int key = 0;                // button: the key code that presses it
     bool closesWindow = false;  // button: the standard close action
-    std::string_view value{};     // radio: the value it stores in its option's variable
+    std::string_view value{};   // radio: the value it stores in its option's variable
     std::optional<std::array<int, 3>> bevel{};  // panel or region: bevel values
     int lineWidth = 1;
     std::string_view resource{};  // image: the picture's resource name
-    std::string_view name{};      // what a screen reader calls it where no caption or label does
-    std::string_view tooltip{};   // shown while the mouse rests on the control
-    bool keepClear = false;       // a window opened beside this one leaves it in sight
+    // What a screen reader calls it, in place of its caption, its label or what it shows.
+    // "{n}" stands for what the control with field number n shows now (see accessible.h).
+    std::string_view name{};
+    // Where it belongs to what a learner waits for (a verdict, a message, the task, a
+    // display): a screen reader hears it when it changes and after each of the learner's
+    // commands in its window, announced ones in this order (1 first); 0: never announced.
+    int announce = 0;
+    bool announceChangesOnly = false;  // heard when it changes, not again after commands
+    std::string_view tooltip{};        // shown while the mouse rests on the control
+    bool keepClear = false;            // a window opened beside this one leaves it in sight
 };
 
 struct MenuEntry {
     int field = 0;              // negative, as events report it
-    std::string_view text{};      // with "&" before the access key
+    std::string_view text{};    // with "&" before the access key
     int parent = 0;             // field of the drop-down holding it; 0 = the menu bar
     bool dropDown = false;      // a menu that opens a drop-down, rather than an item
     bool closesWindow = false;  // the standard close action
 };
 
 struct Layout {
-    std::string_view name{};      // PROCEDURE$WINDOW
-    std::string_view key{};       // the module's layout key
+    std::string_view name{};  // PROCEDURE$WINDOW
+    std::string_view key{};   // the module's layout key
     WindowKind kind = WindowKind::Plain;
     std::string_view title{};
     int w = 0, h = 0;
     Border border = Border::Dialog;
-    bool systemMenu = false;    // and with it the close box
+    bool systemMenu = false;  // and with it the close box
     bool minimiseBox = false;
     bool maximiseBox = false;
     bool maximised = false;
-    bool centred = false;       // over the parent window
-    bool beside = false;        // beside the parent window, leaving it in sight
-    bool look3d = true;
+    bool centred = false;  // over the parent window
+    bool beside = false;   // beside the parent window, leaving it in sight
     std::string_view icon{};
     Font font{};
     std::optional<Rgb> background{};

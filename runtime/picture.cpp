@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "runtime/cp1252.h"
+#include "runtime/text.h"
 
 namespace tornavik::rt {
 
@@ -99,7 +100,12 @@ std::string formatVar(const Picture& pic, const Var& var) {
     return s;
 }
 
-void storeText(const Picture& pic, const Var& var, std::string_view text) {
+std::string shownValue(const Picture& pic, const Var& var, bool typedInto) {
+    const std::string shown = trimRight(toUtf8(formatVar(pic, var)));
+    return pic.numeric() && typedInto ? trimBoth(shown) : shown;
+}
+
+void storeText(const Var& var, std::string_view text) {
     if (var.isNumber()) {
         std::int64_t value = 0;
         bool negative = false;
@@ -113,7 +119,6 @@ void storeText(const Picture& pic, const Var& var, std::string_view text) {
         var.setNumber(negative ? -value : value);
         return;
     }
-    (void)pic;
     var.setText(text);
 }
 

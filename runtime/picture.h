@@ -32,9 +32,16 @@ std::string formatVar(const Picture& pic, const Var& var);
 // A whole number in n positions, right-aligned, or n "#" when it does not fit.
 std::string formatNumber(long long value, int width, bool thousandsBlank);
 
+// What a control shows of a variable in the picture, as UTF-8. A number keeps the blanks
+// its picture pads it with, so that it stands right-aligned in its positions ("    2" in
+// five); only an entry the learner types into (`typedInto`) starts from the digits alone,
+// so that the whole length of its picture is left for typing. A text shows without its
+// trailing blanks.
+std::string shownValue(const Picture& pic, const Var& var, bool typedInto);
+
 // Stores an entry's text into its variable: a number ignores blanks and reads its digits
 // (blank reads 0, a value too large is clamped); a text is assigned as it stands.
-void storeText(const Picture& pic, const Var& var, std::string_view cp1252);
+void storeText(const Var& var, std::string_view cp1252);
 
 // The editing rules of an entry, the same for every windowing system.
 struct EntryRules {

@@ -38,9 +38,10 @@ struct ControlState {
     bool disabledSelf = false;
     bool checked = false;
     int choice = 0;
-    std::string lastRaw;  // text field: the variable's bytes when last shown
-    bool shared = false;  // the variable lives outside its procedure's stack
-    ControlView shown;    // what the windowing system was last told
+    std::string lastRaw;       // text field: the variable's bytes when last shown
+    bool shared = false;       // the variable lives outside its procedure's stack
+    ControlView shown;         // what the windowing system was last told
+    bool unannounced = false;  // an announced control whose text changed since last heard
 };
 
 struct WindowModel {
@@ -53,6 +54,7 @@ struct WindowModel {
     std::vector<int> indexOfField;  // field -> control index, -1 where none
     std::vector<int> alertKeys;
     std::vector<int> textFields;  // controls that follow their variables after events
+    std::vector<int> announced;   // controls a screen reader hears, in the order it hears them
     std::vector<std::vector<int>> inside;  // control -> the controls it directly encloses
 
     // Focus and the event loop (event_rules.cpp)
@@ -81,7 +83,7 @@ struct WindowModel {
     }
     int index(int field) const {
         return field >= 0 && field < static_cast<int>(indexOfField.size()) ? indexOfField[field]
-                                                                          : -1;
+                                                                           : -1;
     }
 };
 
@@ -116,16 +118,15 @@ struct ThreadRec {
 struct ProgramEnd {};
 
 struct Runtime::Impl {
-    Impl(Runtime& self, WindowingSystem& ws, RuntimeOptions options);
+    Impl(WindowingSystem& ws, RuntimeOptions options);
 
-    Runtime& self;
     WindowingSystem& ws;
     RuntimeOptions options;
 
     // --- threads and queues (runtime.cpp)
     std::mutex programLock;
-    mutable std::mutex queueMutex;  // queues, thread states, routing, clock, end of run
-    std::condition_variable changed;                  // idle, end of run and thread ends
+    mutable std::mutex queueMutex;    // queues, thread states, routing, clock, end of run
+    std::condition_variable changed;  // idle, end of run and thread ends
     std::vector<std::unique_ptr<ThreadRec>> threads;  // slot i holds thread i + 1
     std::unordered_map<WindowId, ThreadRec*> routes;  // where each open window's input goes
     bool terminating = false;
@@ -177,6 +178,12 @@ struct Runtime::Impl {
 
     void dispatch(WindowModel& w, Event ev);
     void afterEvent(const ThreadRec& ran);
+    // Tells the windowing system what a screen reader should hear after an event in `w`:
+    // every announced control that changed in any window, and after a command (a button's
+    // Accepted) every announced control of `w` that shows something.
+    void announce(WindowModel& w, bool command);
+    // Records that `c` now shows `v`, noting a changed text of an announced control.
+    static void remember(ControlState& c, ControlView v);
     void refreshTextField(WindowModel& w, int index);
     void registerSharedFields(WindowModel& w);
     void unregisterSharedFields(WindowModel& w);
@@ -215,10 +222,15 @@ void flushSelected(Runtime::Impl& rt, WindowModel& w);
 // At the start of a loop, a window without focus gives it to its first control, in
 // creation order, that can take it.
 void giveFirstFocus(Runtime::Impl& rt, WindowModel& w);
+
+// --- the model's rules (window.cpp)
+
+// Only the thread that created a window may call it (window.h): checked in debug builds.
+void expectOwnThread(const WindowModel& w);
+
 // Not hidden, not disabled (itself or an enclosing option or group), and a kind that
-// takes the focus.
+// takes the focus (takesFocus, input_rules.h).
 bool canTakeFocus(const WindowModel& w, int index);
-bool isFocusable(ControlKind kind);
 // The button of a window whose only way out it is (no close box, and no other button), or
 // -1. Its close box, should a window manager draw one all the same, Alt+F4 and Esc act as
 // that button, so that no learner is left stuck in front of it.

@@ -22,6 +22,14 @@ inline std::string trimRight(std::string s) {
     return s;
 }
 
+// `s` without the blanks on either side: a number without its picture's padding, and how
+// the scripts compare what a control shows.
+inline std::string trimBoth(std::string s) {
+    s = trimRight(std::move(s));
+    s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
+    return s;
+}
+
 template <std::size_t N>
 class Text {
     static_assert(N > 0);

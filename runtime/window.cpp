@@ -3,31 +3,32 @@
 // event_rules.cpp. Everything here runs on the thread that owns the window, holding the
 // program lock.
 #include <algorithm>
+#include <cassert>
 #include <limits>
 
+#include "runtime/accessible.h"
 #include "runtime/cp1252.h"
+#include "runtime/input_rules.h"
 #include "runtime/runtime_impl.h"
 #include "runtime/text.h"
 
 namespace tornavik::rt {
 namespace {
 
-std::string trimBoth(std::string s) {
-    s = trimRight(std::move(s));
-    const auto first = s.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : s.substr(first);
-}
-
-// What a bound control shows of its variable, as UTF-8. A number keeps the blanks its
-// picture pads it with, so that it stands right-aligned in its positions ("    2" in
-// five); only an entry the learner edits starts from the digits alone, so that the whole
-// length of its picture is left for typing.
+// What a bound control shows of its variable, as UTF-8 (shownValue).
 std::string shownText(const ControlState& c) {
     if (c.var.kind() == Var::Kind::None) return {};
-    Picture pic = c.picture.value_or(Picture{Picture::Kind::Text, static_cast<int>(c.var.size()), false});
-    const std::string bytes = formatVar(pic, c.var);
-    const bool editable = c.spec->kind == ControlKind::Entry && !c.spec->readOnly;
-    return pic.numeric() && editable ? trimBoth(toUtf8(bytes)) : trimRight(toUtf8(bytes));
+    Picture pic =
+        c.picture.value_or(Picture{Picture::Kind::Text, static_cast<int>(c.var.size()), false});
+    const bool typedInto = c.spec->kind == ControlKind::Entry && !c.spec->readOnly;
+    return shownValue(pic, c.var, typedInto);
+}
+
+// A layout as a fatal error names it: its name and the module's layout key it belongs to.
+std::string layoutName(const Layout& layout) {
+    std::string name(layout.name);
+    if (!layout.key.empty()) name += " in " + std::string(layout.key);
+    return name;
 }
 
 bool effectiveVisible(const WindowModel& w, int i) {
@@ -52,7 +53,9 @@ void loadFromVariable(WindowModel& w, int i) {
             c.text = shownText(c);
             c.edited = false;
             break;
-        case ControlKind::Check: c.checked = c.var.isNumber() && c.var.number() != 0; break;
+        case ControlKind::Check:
+            c.checked = c.var.isNumber() && c.var.number() != 0;
+            break;
         case ControlKind::Option: {
             c.choice = 0;
             std::string value(c.var.kind() == Var::Kind::Text ? c.var.text() : std::string_view{});
@@ -71,7 +74,8 @@ void loadFromVariable(WindowModel& w, int i) {
                 c.lastRaw.assign(static_cast<const char*>(c.var.address()), c.var.size());
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -79,9 +83,15 @@ ControlView viewOf(const WindowModel& w, int i) {
     const auto& c = w.controls[static_cast<std::size_t>(i)];
     ControlView v;
     switch (c.spec->kind) {
-        case ControlKind::Entry: v.text = c.text; break;
-        case ControlKind::Text: v.text = shownText(c); break;
-        default: v.text = std::string(c.spec->text); break;
+        case ControlKind::Entry:
+            v.text = c.text;
+            break;
+        case ControlKind::Text:
+            v.text = shownText(c);
+            break;
+        default:
+            v.text = std::string(c.spec->text);
+            break;
     }
     v.visible = effectiveVisible(w, i);
     v.enabled = effectiveEnabled(w, i);
@@ -108,11 +118,6 @@ std::vector<int> keyBindings(const WindowModel& w) {
 
 // --- the model's rules
 
-bool isFocusable(ControlKind k) {
-    return k == ControlKind::Entry || k == ControlKind::Check || k == ControlKind::Radio ||
-           k == ControlKind::Button;
-}
-
 int soleWayOut(const WindowModel& w) {
     if (w.layout->systemMenu) return -1;
     int button = -1;
@@ -126,7 +131,7 @@ int soleWayOut(const WindowModel& w) {
 
 bool canTakeFocus(const WindowModel& w, int i) {
     return i >= 0 && i < static_cast<int>(w.controls.size()) &&
-           isFocusable(w.control(i).spec->kind) && effectiveVisible(w, i) && effectiveEnabled(w, i);
+           takesFocus(w.control(i).spec->kind) && effectiveVisible(w, i) && effectiveEnabled(w, i);
 }
 
 void Runtime::Impl::syncControl(WindowModel& w, int index) {
@@ -134,7 +139,7 @@ void Runtime::Impl::syncControl(WindowModel& w, int index) {
     ControlView v = viewOf(w, index);
     auto& c = w.control(index);
     if (v != c.shown) {
-        c.shown = std::move(v);
+        remember(c, std::move(v));
         ws.updateControl(w.id, index, c.shown);
     }
     for (int inner : w.inside[static_cast<std::size_t>(index)])
@@ -169,6 +174,10 @@ void Runtime::Impl::tellInputStates() {
     }
 }
 
+void expectOwnThread([[maybe_unused]] const WindowModel& w) {
+    assert(w.thread == w.rt->callingThread() && "a window called from a thread not its own");
+}
+
 // --- Window
 
 Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
@@ -181,15 +190,18 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
     const auto n = layout.controls.size();
     w.controls.resize(n);
     int maxField = 0;
-    for (const auto& spec : layout.controls) maxField = std::max(maxField, spec.field);
+    for (const auto& spec : layout.controls)
+        maxField = std::max(maxField, spec.field);
     w.indexOfField.assign(static_cast<std::size_t>(maxField) + 1, -1);
     w.inside.resize(n);
+    w.announced = announcedControls(layout);
     auto var = vars.begin();
     for (std::size_t i = 0; i < n; ++i) {
         const ControlSpec& spec = layout.controls[i];
         ControlState& c = w.controls[i];
         c.spec = &spec;
-        if (spec.field > 0) w.indexOfField[static_cast<std::size_t>(spec.field)] = static_cast<int>(i);
+        if (spec.field > 0)
+            w.indexOfField[static_cast<std::size_t>(spec.field)] = static_cast<int>(i);
         if (spec.parent > 0 && spec.parent <= maxField) {
             c.parent = w.indexOfField[static_cast<std::size_t>(spec.parent)];
             if (c.parent >= 0)
@@ -200,12 +212,12 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
         if (!spec.picture.empty()) c.picture = Picture::parse(spec.picture);
         if (spec.bound) {
             if (var == vars.end()) {
-                rt.fail("Too few variables for the window " + std::string(layout.name));
+                rt.fail("Too few variables for the window " + layoutName(layout));
             }
             c.var = *var++;
         }
     }
-    if (var != vars.end()) rt.fail("Too many variables for the window " + std::string(layout.name));
+    if (var != vars.end()) rt.fail("Too many variables for the window " + layoutName(layout));
     for (std::size_t i = 0; i < n; ++i) {
         loadFromVariable(w, static_cast<int>(i));
         ControlState& c = w.controls[i];
@@ -221,6 +233,7 @@ Window::~Window() {
 }
 
 void Window::open() {
+    expectOwnThread(*model_);
     WindowModel& w = *model_;
     Runtime::Impl& rt = *w.rt;
     if (w.isOpen) return;
@@ -228,14 +241,15 @@ void Window::open() {
     if (w.layout->kind == WindowKind::MdiChild) {
         if (rt.frame && rt.frame->thread == &thread) {
             rt.fail("An MDI child window cannot open on the frame's thread (" +
-                    std::string(w.layout->name) + ")");
+                    layoutName(*w.layout) + ")");
         }
         if (!rt.frame && !rt.closingDown) {
-            rt.fail("An MDI child window needs an open frame (" + std::string(w.layout->name) + ")");
+            rt.fail("An MDI child window needs an open frame (" + layoutName(*w.layout) +
+                    ")");
         }
     }
     if (w.layout->kind == WindowKind::Frame && rt.frame) {
-        rt.fail("The program has a frame already (" + std::string(w.layout->name) + ")");
+        rt.fail("The program has a frame already (" + layoutName(*w.layout) + ")");
     }
     // A second window on a thread disables the first; a plain one on an MDI child's
     // thread disables the frame too.
@@ -288,9 +302,11 @@ void Window::open() {
 }
 
 void Window::run(const Handler& handler) {
+    expectOwnThread(*model_);
     WindowModel& w = *model_;
     Runtime::Impl& rt = *w.rt;
-    if (!w.isOpen) rt.fail("Event loop of a window that is not open (" + std::string(w.layout->name) + ")");
+    if (!w.isOpen)
+        rt.fail("Event loop of a window that is not open (" + layoutName(*w.layout) + ")");
     const Handler* outer = w.handler;
     w.handler = &handler;
     w.loopEnded = false;
@@ -306,17 +322,23 @@ void Window::run(const Handler& handler) {
 }
 
 void Window::close() {
+    expectOwnThread(*model_);
     if (model_->isOpen) model_->rt->closeWindow(*model_);
 }
 
-const Event& Window::event() const { return model_->current; }
+const Event& Window::event() const {
+    expectOwnThread(*model_);
+    return model_->current;
+}
 
 int Window::selectedRadio(int field) const {
+    expectOwnThread(*model_);
     const int i = model_->index(field);
     return i < 0 ? 0 : model_->controls[static_cast<std::size_t>(i)].choice;
 }
 
 void Window::redisplay(int first, int last) {
+    expectOwnThread(*model_);
     WindowModel& w = *model_;
     if (first == 0 && last == 0) last = std::numeric_limits<int>::max();
     if (last < first) last = first;
@@ -329,9 +351,10 @@ void Window::redisplay(int first, int last) {
 }
 
 void Window::focus(int field) {
+    expectOwnThread(*model_);
     WindowModel& w = *model_;
     const int i = w.index(field);
-    if (i < 0 || !isFocusable(w.controls[static_cast<std::size_t>(i)].spec->kind)) return;
+    if (i < 0 || !takesFocus(w.controls[static_cast<std::size_t>(i)].spec->kind)) return;
     w.focusMovedByProgram = true;
     if (w.focus != i) {
         w.focus = i;
@@ -340,7 +363,9 @@ void Window::focus(int field) {
     if (w.isOpen) w.rt->ws.setFocus(w.id, i, true);
 }
 
-int Window::random(int low, int high) { return rt::random(low, high); }
+int Window::random(int low, int high) {
+    return rt::random(low, high);
+}
 
 namespace {
 // Sets `flag` of fields first..last (last 0: first alone) and shows what that changed.
@@ -356,19 +381,24 @@ void setRange(WindowModel& w, int first, int last, bool ControlState::*flag, boo
 }  // namespace
 
 void Window::enable(int first, int last) {
+    expectOwnThread(*model_);
     setRange(*model_, first, last, &ControlState::disabledSelf, false);
 }
 void Window::disable(int first, int last) {
+    expectOwnThread(*model_);
     setRange(*model_, first, last, &ControlState::disabledSelf, true);
 }
 void Window::hide(int first, int last) {
+    expectOwnThread(*model_);
     setRange(*model_, first, last, &ControlState::hiddenSelf, true);
 }
 void Window::show(int first, int last) {
+    expectOwnThread(*model_);
     setRange(*model_, first, last, &ControlState::hiddenSelf, false);
 }
 
 void Window::alertKey(int code) {
+    expectOwnThread(*model_);
     WindowModel& w = *model_;
     if (std::find(w.alertKeys.begin(), w.alertKeys.end(), code) != w.alertKeys.end()) return;
     w.alertKeys.push_back(code);
@@ -381,6 +411,28 @@ void Runtime::Impl::dispatch(WindowModel& w, Event ev) {
     w.current = ev;
     if (w.handler != nullptr && (*w.handler)(ev) == Loop::Break) w.loopEnded = true;
     afterEvent(*w.thread);
+    const int at = ev.code == EventCode::Accepted ? w.index(ev.field) : -1;
+    announce(w, at >= 0 && w.control(at).spec->kind == ControlKind::Button);
+}
+
+void Runtime::Impl::remember(ControlState& c, ControlView v) {
+    if (c.spec->announce > 0 && v.text != c.shown.text) c.unannounced = true;
+    c.shown = std::move(v);
+}
+
+void Runtime::Impl::announce(WindowModel& w, bool command) {
+    for (auto& open : openWindows) {
+        if (!open->isOpen) continue;
+        const bool all = command && open.get() == &w;
+        std::vector<int> heard;
+        for (int i : open->announced) {
+            ControlState& c = open->control(i);
+            const bool due = (all && !c.spec->announceChangesOnly) || c.unannounced;
+            c.unannounced = false;
+            if (due && c.shown.visible && !withoutPadding(c.shown.text).empty()) heard.push_back(i);
+        }
+        if (!heard.empty()) ws.announce(open->id, heard);
+    }
 }
 
 void Runtime::Impl::refreshTextField(WindowModel& w, int index) {
@@ -390,7 +442,7 @@ void Runtime::Impl::refreshTextField(WindowModel& w, int index) {
     c.lastRaw.assign(raw);
     ControlView v = viewOf(w, index);
     if (v != c.shown) {
-        c.shown = v;
+        remember(c, std::move(v));
         ws.updateControl(w.id, index, c.shown);
     }
 }
@@ -401,7 +453,8 @@ void Runtime::Impl::afterEvent(const ThreadRec& ran) {
     // locals and the shared variables, so that is all there is to look at.
     for (auto& w : ran.windows) {
         if (!w->enabled()) continue;
-        for (int i : w->textFields) refreshTextField(*w, i);
+        for (int i : w->textFields)
+            refreshTextField(*w, i);
     }
     for (auto& v : sharedVariables) {
         const std::string_view raw(static_cast<const char*>(v.address), v.size);
@@ -422,8 +475,9 @@ void Runtime::Impl::registerSharedFields(WindowModel& w) {
     for (int i : w.textFields) {
         const ControlState& c = w.controls[static_cast<std::size_t>(i)];
         if (!c.shared) continue;
-        auto it = std::find_if(sharedVariables.begin(), sharedVariables.end(),
-                               [&](const SharedVariable& v) { return v.address == c.var.address(); });
+        auto it =
+            std::find_if(sharedVariables.begin(), sharedVariables.end(),
+                         [&](const SharedVariable& v) { return v.address == c.var.address(); });
         if (it == sharedVariables.end()) {
             sharedVariables.push_back({c.var.address(), c.var.size(), {}, false, {}});
             it = std::prev(sharedVariables.end());
@@ -518,7 +572,8 @@ void Runtime::Impl::closeWindow(WindowModel& w) {
             push(*frame->thread, Item{Item::Kind::WindowClosed, frame->id, {}, EventCode::None});
         }
     }
-    for (auto& other : w.disabledByMe) setEnabled(*other, true);
+    for (auto& other : w.disabledByMe)
+        setEnabled(*other, true);
     w.disabledByMe.clear();
     if (frame.get() == &w) frame.reset();
     std::erase_if(activations, [&](const Activation& a) { return a.window == w.id; });

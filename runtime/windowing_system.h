@@ -28,11 +28,11 @@ using WindowId = int;
 
 // What one control shows.
 struct ControlView {
-    std::string text;     // UTF-8: an entry's text, a text field's variable, else the caption
+    std::string text;  // UTF-8: an entry's text, a text field's variable, else the caption
     bool visible = true;
-    bool enabled = true;  // false also when an enclosing option or group is disabled
-    bool checked = false; // check box
-    int choice = 0;       // option: its selected radio, 1..n; 0 = none
+    bool enabled = true;   // false also when an enclosing option or group is disabled
+    bool checked = false;  // check box
+    int choice = 0;        // option: its selected radio, 1..n; 0 = none
     bool operator==(const ControlView&) const = default;
 };
 
@@ -63,7 +63,7 @@ struct WindowView {
 // children that take input, close the active child) is the runtime's event rule; it answers
 // with activateWindow and lowerWindow, or with the child's close.
 class WindowingSystem {
-public:
+  public:
     virtual ~WindowingSystem() = default;
     // Shows a new window. The runtime makes it active by activateWindow at once; a system
     // whose desktop activates a window as it shows it may let that happen, but does not
@@ -86,6 +86,14 @@ public:
     // Closes the window; which window is active next comes by activateWindow, so the system
     // must not pick one of its own and report it.
     virtual void closeWindow(WindowId window) = 0;
+    // Tells a screen reader what controls `indices` show now, in this order, without moving
+    // the focus there: announced controls that changed, and after each of the learner's
+    // commands every announced control of its window that shows something, changed or not
+    // (but for those announced only when they change).
+    virtual void announce(WindowId window, const std::vector<int>& indices) {
+        (void)window;
+        (void)indices;
+    }
     // Shows a "Runtime error" message box; the program then ends with exit code 2.
     virtual void fatalError(std::string_view text) = 0;
     // The program's last thread has ended; called without the program lock.
@@ -114,7 +122,7 @@ struct Input {
 };
 
 class InputSink {
-public:
+  public:
     virtual ~InputSink() = default;
     // Thread-safe; never blocks on a program thread.
     virtual void input(WindowId window, Input in) = 0;

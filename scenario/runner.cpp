@@ -121,13 +121,6 @@ std::string checkShape(const Command& c) {
     return "unknown command";
 }
 
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
 std::string quote(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
@@ -263,7 +256,7 @@ private:
         const ShownWindow* w = active(windows);
         if (w == nullptr) return fail("expected an active window, shown none");
         if (what == "title") {
-            if (trim(w->title) != trim(textOf(a[1]))) {
+            if (rt::trimBoth(w->title) != rt::trimBoth(textOf(a[1]))) {
                 return fail("expected title " + quote(textOf(a[1])) + ", shown " + quote(w->title));
             }
             return 0;
@@ -298,7 +291,7 @@ private:
             return 0;
         }
         const std::string want = textOf(a[1]);
-        if (trim(c->text) != trim(want)) {
+        if (rt::trimBoth(c->text) != rt::trimBoth(want)) {
             return fail("expected " + std::to_string(field) + " " + quote(want) + ", shown " + quote(c->text));
         }
         return 0;

@@ -86,7 +86,11 @@ inline constexpr std::array kControls = {
                     .y = 43,
                     .w = 178,
                     .h = 26,
-                    .resource = "TEST.WMF"},
+                    .resource = "TEST.WMF",
+                    // What the picture shows, for a learner who cannot see it.
+                    .name = "Ein Rechenbrett mit bunten Perlen, daneben die Bits 1011 als "
+                            "Lämpchen und als Signal, dazwischen „Zahlensysteme üben“ und "
+                            "„Basis 2 bis 16, Zahlen bis 65 535“"},
     rt::ControlSpec{.kind = rt::ControlKind::Fixed,
                     .field = field::Credit,
                     .text = "Gebaut mit C++20 und Qt 6",

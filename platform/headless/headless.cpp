@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
+#include "runtime/accessible.h"
 #include "runtime/cp1252.h"
 #include "runtime/events.h"
+#include "runtime/input_rules.h"
 #include "runtime/picture.h"
 
 namespace tornavik::headless {
 
 using rt::ControlKind;
 
-const ShownWindow* Screen::find(rt::WindowId id) const {
+const MirroredWindow* Screen::find(rt::WindowId id) const {
     for (const auto& w : windows) {
         if (w.id == id) return &w;
     }
@@ -22,14 +24,15 @@ const ShownWindow* Screen::find(rt::WindowId id) const {
 Screen HeadlessWindowingSystem::screen() const {
     std::lock_guard lock(mutex_);
     Screen s;
-    for (const auto& [id, w] : windows_) s.windows.push_back(w);
+    for (const auto& [id, w] : windows_)
+        s.windows.push_back(w);
     s.active = active_;
     s.fatal = fatal_;
     s.ended = ended_;
     return s;
 }
 
-std::optional<ShownWindow> HeadlessWindowingSystem::window(rt::WindowId id) const {
+std::optional<MirroredWindow> HeadlessWindowingSystem::window(rt::WindowId id) const {
     std::lock_guard lock(mutex_);
     auto it = windows_.find(id);
     if (it == windows_.end()) return std::nullopt;
@@ -41,7 +44,7 @@ rt::WindowId HeadlessWindowingSystem::active() const {
     return active_;
 }
 
-ShownWindow* HeadlessWindowingSystem::find(rt::WindowId id) {
+MirroredWindow* HeadlessWindowingSystem::find(rt::WindowId id) {
     auto it = windows_.find(id);
     return it == windows_.end() ? nullptr : &it->second;
 }
@@ -69,7 +72,7 @@ void HeadlessWindowingSystem::activated(rt::WindowId window) {
 
 void HeadlessWindowingSystem::openWindow(const rt::WindowView& view) {
     std::lock_guard lock(mutex_);
-    ShownWindow w;
+    MirroredWindow w;
     w.id = view.id;
     w.layout = view.layout;
     w.parent = view.parent;
@@ -87,6 +90,19 @@ void HeadlessWindowingSystem::updateControl(rt::WindowId window, int index,
         w->controls[static_cast<std::size_t>(index)] = view;
         if (index == w->focus) w->selectAll = false;
     }
+}
+
+void HeadlessWindowingSystem::announce(rt::WindowId window, const std::vector<int>& indices) {
+    std::lock_guard lock(mutex_);
+    auto* w = find(window);
+    if (w == nullptr) return;
+    std::string said;
+    for (int i : indices) {
+        if (i < 0 || i >= static_cast<int>(w->controls.size())) continue;
+        if (!said.empty()) said += " | ";
+        said += rt::withoutPadding(w->controls[static_cast<std::size_t>(i)].text);
+    }
+    w->heard.push_back(std::move(said));
 }
 
 void HeadlessWindowingSystem::setFocus(rt::WindowId window, int index, bool selectAll) {
@@ -166,7 +182,7 @@ std::string Learner::menu(const std::string& text) {
 std::string Learner::click(rt::WindowId window, int field) {
     const auto shown = screen_.window(window);
     if (!shown) return "no active window";
-    const ShownWindow* w = &*shown;
+    const MirroredWindow* w = &*shown;
     const int i = indexOfField(*w->layout, field);
     if (i < 0) return "the window has no field " + std::to_string(field);
     if (!w->enabled) return {};
@@ -182,15 +198,18 @@ std::string Learner::click(rt::WindowId window, int field) {
             return {};
         case ControlKind::Button:
         case ControlKind::Check:
-        case ControlKind::Radio: input_.input(window, {rt::Input::Kind::Clicked, i, 0, {}}); return {};
-        default: return {};  // display-only controls take no clicks
+        case ControlKind::Radio:
+            input_.input(window, {rt::Input::Kind::Clicked, i, 0, {}});
+            return {};
+        default:
+            return {};  // display-only controls take no clicks
     }
 }
 
 std::string Learner::type(rt::WindowId window, const std::string& utf8) {
     const auto shown = screen_.window(window);
     if (!shown) return "no active window";
-    const ShownWindow* w = &*shown;
+    const MirroredWindow* w = &*shown;
     if (!w->enabled || w->focus < 0) return {};
     const int i = w->focus;
     const auto& spec = w->layout->controls[static_cast<std::size_t>(i)];
@@ -214,7 +233,7 @@ std::string Learner::type(rt::WindowId window, const std::string& utf8) {
 std::string Learner::paste(rt::WindowId window, const std::string& utf8) {
     const auto shown = screen_.window(window);
     if (!shown) return "no active window";
-    const ShownWindow* w = &*shown;
+    const MirroredWindow* w = &*shown;
     if (!w->enabled || w->focus < 0) return {};
     const int i = w->focus;
     const auto& spec = w->layout->controls[static_cast<std::size_t>(i)];
@@ -232,25 +251,23 @@ std::string Learner::paste(rt::WindowId window, const std::string& utf8) {
 std::string Learner::key(rt::WindowId window, int code, const std::string& text) {
     const auto shown = screen_.window(window);
     if (!shown) return "no active window";
-    const ShownWindow* w = &*shown;
+    const MirroredWindow* w = &*shown;
     if (!w->enabled) return {};
-    if (std::find(w->keys.begin(), w->keys.end(), code) != w->keys.end()) {
+    if (rt::bindsKey(w->keys, code)) {
         input_.input(window, {rt::Input::Kind::KeyPressed, -1, code, {}});
         return {};
     }
-    // Alt+F4 is the close box's key, as on a screen; the runtime says what it does.
-    if (code == (rt::key::Alt | rt::key::F4)) {
+    if (rt::isCloseBoxKey(code)) {
         input_.input(window, {rt::Input::Kind::CloseBox, -1, 0, {}});
         return {};
     }
     // No binding takes the key: it goes to the control with the focus, except Tab, whose
     // order is the runtime's.
-    const int base = code & 0xFF;
-    if (base == rt::key::Tab && (code & (rt::key::Ctrl | rt::key::Alt)) == 0) {
-        input_.input(window,
-                     {rt::Input::Kind::FocusStep, -1, (code & rt::key::Shift) ? -1 : 1, {}});
+    if (const int step = rt::focusStep(code); step != 0) {
+        input_.input(window, {rt::Input::Kind::FocusStep, -1, step, {}});
         return {};
     }
+    const int base = code & 0xFF;
     if (w->focus < 0) return {};
     const int f = w->focus;
     const auto& spec = w->layout->controls[static_cast<std::size_t>(f)];
@@ -265,7 +282,8 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
                 auto cps = rt::decodeUtf8(t);
                 cps.pop_back();
                 t.clear();
-                for (char32_t cp : cps) t += rt::encodeUtf8(cp);
+                for (char32_t cp : cps)
+                    t += rt::encodeUtf8(cp);
             } else {
                 return {};  // Delete at the end of the text
             }
@@ -277,16 +295,14 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
         if (!text.empty()) return type(window, text);
         return {};
     }
-    const bool presses = (spec.kind == ControlKind::Button && base == rt::key::Enter && code == base) ||
-                         (base == rt::key::Space && code == base);
-    if (presses) input_.input(window, {rt::Input::Kind::Clicked, f, 0, {}});
+    if (rt::pressesFocused(spec.kind, code)) input_.input(window, {rt::Input::Kind::Clicked, f, 0, {}});
     return {};
 }
 
 std::string Learner::mouse(rt::WindowId window, int code) {
     const auto shown = screen_.window(window);
     if (!shown) return "no active window";
-    const ShownWindow* w = &*shown;
+    const MirroredWindow* w = &*shown;
     if (w->enabled) input_.input(window, {rt::Input::Kind::MouseClicked, -1, code, {}});
     return {};
 }
@@ -294,7 +310,7 @@ std::string Learner::mouse(rt::WindowId window, int code) {
 std::string Learner::close(rt::WindowId window) {
     const auto shown = screen_.window(window);
     if (!shown) return "no active window";
-    const ShownWindow* w = &*shown;
+    const MirroredWindow* w = &*shown;
     if (!w->layout->systemMenu) return "the active window has no close box";
     if (w->enabled) input_.input(window, {rt::Input::Kind::CloseBox, -1, 0, {}});
     return {};
@@ -303,7 +319,7 @@ std::string Learner::close(rt::WindowId window) {
 std::string Learner::activate(rt::WindowId window) {
     const auto shown = screen_.window(window);
     if (!shown) return "window " + std::to_string(window) + " is not open";
-    const ShownWindow* w = &*shown;
+    const MirroredWindow* w = &*shown;
     if (!w->enabled) return {};  // a disabled window cannot be activated
     screen_.activated(window);
     input_.input(window, {rt::Input::Kind::Activated, -1, 0, {}});

@@ -16,7 +16,7 @@
 
 namespace tornavik::headless {
 
-struct ShownWindow {
+struct MirroredWindow {
     rt::WindowId id = 0;
     const rt::Layout* layout = nullptr;
     rt::WindowId parent = 0;
@@ -25,24 +25,27 @@ struct ShownWindow {
     bool selectAll = false;  // the focused entry's text is selected whole
     bool enabled = true;
     std::vector<int> keys;
+    // What a screen reader was told to say, one entry per announcement: the texts of the
+    // announced controls without their padding, joined by " | ".
+    std::vector<std::string> heard;
 };
 
 struct Screen {
-    std::vector<ShownWindow> windows;  // open ones, in opening order
+    std::vector<MirroredWindow> windows;  // open ones, in opening order
     rt::WindowId active = 0;
     std::optional<std::string> fatal;  // the text of a "Runtime error" box
     std::optional<int> ended;          // exit code once the program has ended
-    const ShownWindow* find(rt::WindowId id) const;
+    const MirroredWindow* find(rt::WindowId id) const;
 };
 
 class HeadlessWindowingSystem final : public rt::WindowingSystem {
-public:
+  public:
     // Called with the text of a fatal error, on the failing program thread.
     std::function<void(const std::string&)> onFatal;
 
     Screen screen() const;
     // One window, or the active one's number, without copying the whole screen.
-    std::optional<ShownWindow> window(rt::WindowId id) const;
+    std::optional<MirroredWindow> window(rt::WindowId id) const;
     rt::WindowId active() const;
 
     // What the learner's own actions change on the screen before the runtime hears of them
@@ -59,14 +62,15 @@ public:
     void activateWindow(rt::WindowId window) override;
     void lowerWindow(rt::WindowId window) override;
     void closeWindow(rt::WindowId window) override;
+    void announce(rt::WindowId window, const std::vector<int>& indices) override;
     void fatalError(std::string_view text) override;
     void programEnded(int exitCode) override;
 
-private:
-    ShownWindow* find(rt::WindowId id);
+  private:
+    MirroredWindow* find(rt::WindowId id);
 
     mutable std::mutex mutex_;
-    std::map<rt::WindowId, ShownWindow> windows_;
+    std::map<rt::WindowId, MirroredWindow> windows_;
     rt::WindowId active_ = 0;
     std::optional<std::string> fatal_;
     std::optional<int> ended_;
@@ -76,8 +80,9 @@ private:
 // on a real screen, reported to the runtime through its input. Each returns an error text
 // for actions that cannot be done, else an empty string.
 class Learner {
-public:
-    Learner(HeadlessWindowingSystem& screen, rt::InputSink& input) : screen_(screen), input_(input) {}
+  public:
+    Learner(HeadlessWindowingSystem& screen, rt::InputSink& input)
+        : screen_(screen), input_(input) {}
 
     std::string menu(const std::string& text);
     std::string click(rt::WindowId window, int field);
@@ -89,7 +94,7 @@ public:
     std::string close(rt::WindowId window);
     std::string activate(rt::WindowId window);
 
-private:
+  private:
     HeadlessWindowingSystem& screen_;
     rt::InputSink& input_;
 };

@@ -1,17 +1,34 @@
 #include "platform/qt/accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QRadioButton>
 #include <algorithm>
 
 #include "platform/qt/controls.h"
+#include "platform/qt/qt_window.h"
 
 namespace tornavik::qt {
 namespace {
 
-class SurfaceAccessible final : public QAccessibleWidget {
+using rt::ControlKind;
+
+// The captioned group a control belongs to, for a screen reader's sense of where it is.
+constexpr char kGroupProperty[] = "tornavikGroup";
+
+// The children of a surface or of a group in it, as the surface lists them.
+std::vector<QWidget*> listedChildren(const QWidget* holder, const QWidget* group) {
+    const auto* surface = qobject_cast<const Surface*>(holder);
+    return surface != nullptr && surface->readingOrder ? surface->readingOrder(group)
+                                                       : std::vector<QWidget*>{};
+}
+
+// An accessible whose children are what its surface lists for it.
+class ListingAccessible : public QAccessibleWidget {
   public:
-    explicit SurfaceAccessible(Surface* surface) : QAccessibleWidget(surface, surface->role) {}
+    ListingAccessible(QWidget* widget, QAccessible::Role role, const QWidget* surface,
+                      const QWidget* group)
+        : QAccessibleWidget(widget, role), surface_(surface), group_(group) {}
 
     int childCount() const override { return static_cast<int>(children().size()); }
 
@@ -37,16 +54,45 @@ class SurfaceAccessible final : public QAccessibleWidget {
     }
 
   private:
-    std::vector<QWidget*> children() const {
-        const auto* surface = static_cast<const Surface*>(widget());
-        return surface->readingOrder ? surface->readingOrder() : std::vector<QWidget*>{};
+    std::vector<QWidget*> children() const { return listedChildren(surface_, group_); }
+
+    const QWidget* surface_;
+    const QWidget* group_;
+};
+
+class SurfaceAccessible final : public ListingAccessible {
+  public:
+    explicit SurfaceAccessible(Surface* surface)
+        : ListingAccessible(surface, surface->role, surface, nullptr) {}
+};
+
+class GroupAccessible final : public ListingAccessible {
+  public:
+    explicit GroupAccessible(CaptionedGroup* group)
+        : ListingAccessible(group, QAccessible::Grouping, group->parentWidget(), group) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const QGroupBox*>(widget())->title().trimmed();
+        return ListingAccessible::text(t);
     }
 };
+
+// A control's parent is the captioned group it belongs to, where it belongs to one.
+QAccessibleInterface* groupOrParent(const QWidget* widget, QAccessibleInterface* fallback) {
+    if (auto* group = widget->property(kGroupProperty).value<QObject*>())
+        return QAccessible::queryAccessibleInterface(group);
+    return fallback;
+}
 
 class RadioAccessible final : public QAccessibleWidget {
   public:
     explicit RadioAccessible(QRadioButton* radio)
         : QAccessibleWidget(radio, QAccessible::RadioButton) {}
+
+    QAccessibleInterface* parent() const override {
+        return groupOrParent(widget(), QAccessibleWidget::parent());
+    }
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
@@ -77,17 +123,119 @@ class RadioAccessible final : public QAccessibleWidget {
     QRadioButton* radio() const { return static_cast<QRadioButton*>(widget()); }
 };
 
+// Read-only text: what the entry shows, without the blanks that pad its picture. A
+// display is never edited through a screen reader, so it has no selections to offer.
+class DisplayAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit DisplayAccessible(QLineEdit* entry)
+        : QAccessibleWidget(entry, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QAccessibleInterface* parent() const override {
+        return groupOrParent(widget(), QAccessibleWidget::parent());
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = entry()->isReadOnly();
+        s.editable = !s.readOnly;
+        s.multiLine = false;
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return shown();
+        return QAccessibleWidget::text(t);
+    }
+
+    // QAccessibleTextInterface
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override {
+        return std::clamp(entry()->cursorPosition() - lead(), 0, characterCount());
+    }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        const QString s = shown();
+        if (endOffset < 0 || endOffset > s.size()) endOffset = static_cast<int>(s.size());
+        startOffset = std::clamp(startOffset, 0, endOffset);
+        return s.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint&) const override { return 0; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = offset;
+        *endOffset = offset;
+        return {};
+    }
+
+  private:
+    QLineEdit* entry() const { return static_cast<QLineEdit*>(widget()); }
+    QString shown() const { return entry()->text().trimmed(); }
+    int lead() const {
+        const QString t = entry()->text();
+        int n = 0;
+        while (n < t.size() && t[n] == QLatin1Char(' '))
+            ++n;
+        return n;
+    }
+};
+
+class AnnouncerAccessible final : public QAccessibleWidget {
+  public:
+    explicit AnnouncerAccessible(Announcer* announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<const Announcer*>(widget())->said();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* factory(const QString& className, QObject* object) {
-    if (className == QLatin1String(ReportingRadio::staticMetaObject.className())) {
+    if (className == QLatin1String(ReportingRadio::staticMetaObject.className()))
         return new RadioAccessible(static_cast<QRadioButton*>(object));
-    }
-    if (className == QLatin1String(Surface::staticMetaObject.className())) {
+    if (className == QLatin1String(Surface::staticMetaObject.className()))
         return new SurfaceAccessible(static_cast<Surface*>(object));
-    }
+    if (className == QLatin1String(CaptionedGroup::staticMetaObject.className()))
+        return new GroupAccessible(static_cast<CaptionedGroup*>(object));
+    if (className == QLatin1String(DisplayEntry::staticMetaObject.className()))
+        return new DisplayAccessible(static_cast<QLineEdit*>(object));
+    if (className == QLatin1String(PictureControl::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    if (className == QLatin1String(Announcer::staticMetaObject.className()))
+        return new AnnouncerAccessible(static_cast<Announcer*>(object));
     return nullptr;
 }
 
 }  // namespace
+
+Announcer::Announcer(QWidget* surface) : QWidget(surface) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+}
+
+void Announcer::say(const QString& text) {
+    said_ = text;
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    // Shown anew each time: a screen reader speaks a notification when it appears.
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
 
 void installAccessibility() {
     static const bool installed = [] {
@@ -95,6 +243,78 @@ void installAccessibility() {
         return true;
     }();
     (void)installed;
+}
+
+// --- what each window tells a screen reader
+
+void QtWindow::setUpAccessibility() {
+    labels_.clear();
+    for (int i = 0; i < controlCount(); ++i)
+        labels_.push_back(labelOf(accessible(), i));
+    for (int i = 0; i < controlCount(); ++i) {
+        // A caption beside a control is its label for a screen reader, too.
+        const int label = labels_[static_cast<std::size_t>(i)];
+        if (label < 0) continue;
+        if (auto* text = qobject_cast<QLabel*>(control(label));
+            text != nullptr &&
+            layout_->controls[static_cast<std::size_t>(label)].kind == ControlKind::Fixed) {
+            text->setBuddy(control(i));
+        }
+    }
+    for (int i = 0; i < controlCount(); ++i) {
+        if (const int group = groupOf(accessible(), i); group >= 0)
+            control(i)->setProperty(kGroupProperty, QVariant::fromValue<QObject*>(control(group)));
+    }
+    static_cast<Surface*>(surface_)->readingOrder = [this](const QWidget* group) {
+        const int at = group == nullptr ? -1 : indexOf(group);
+        if (group != nullptr && at < 0) return std::vector<QWidget*>{};
+        return readingOrder(accessible(), at);
+    };
+    announcer_ = new Announcer(surface_);
+}
+
+void QtWindow::refreshAccessible(int index, bool wasAnnounced) {
+    QWidget* widget = control(index);
+    const auto rename = [this](int i) {
+        QWidget* w = control(i);
+        const QString name = accessibleName(accessible(), i);
+        if (w->accessibleName() != name) w->setAccessibleName(name);
+        const QString description = accessibleDescription(accessible(), i);
+        if (w->accessibleDescription() != description) w->setAccessibleDescription(description);
+    };
+    rename(index);
+    // Of two entries at one place, the one shown is the one its caption labels.
+    if (const int label = labels_[static_cast<std::size_t>(index)];
+        label >= 0 && widget->isVisibleTo(surface_) &&
+        layout_->controls[static_cast<std::size_t>(label)].kind == ControlKind::Fixed) {
+        auto* text = qobject_cast<QLabel*>(control(label));
+        if (text != nullptr && text->buddy() != nullptr && !text->buddy()->isVisibleTo(surface_))
+            text->setBuddy(widget);
+    }
+    // Names that put in what this control shows, or that it labels.
+    const int field = layout_->controls[static_cast<std::size_t>(index)].field;
+    std::string mark(1, '{');  // "{n}": built by parts, as GCC 12 warns of a false overlap
+    mark += std::to_string(field);
+    mark += '}';
+    for (int i = 0; i < controlCount(); ++i) {
+        if (i == index) continue;
+        const auto& spec = layout_->controls[static_cast<std::size_t>(i)];
+        if (labels_[static_cast<std::size_t>(i)] == index ||
+            (field != 0 && spec.name.find(mark) != std::string_view::npos))
+            rename(i);
+    }
+    if (announced(accessible(), index) != wasAnnounced && widget->isVisibleTo(surface_)) {
+        // A text field that comes to show something (or nothing): the reader's list changes.
+        QAccessibleEvent changed(widget,
+                                 wasAnnounced ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void QtWindow::announce(const std::vector<int>& indices) {
+    if (announcer_ == nullptr) return;
+    const QString text = spokenText(accessible(), indices);
+    if (!text.isEmpty()) announcer_->say(text);
 }
 
 }  // namespace tornavik::qt

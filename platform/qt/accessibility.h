@@ -1,11 +1,22 @@
 // What a screen reader finds in the program's windows, where Qt's own accessible
-// interfaces say something else: radios are radio buttons (they never check themselves, so
-// Qt would take them for check boxes), the plain windows are dialogs, and a window lists
-// its controls in reading order, top to bottom and then left to right, leaving out what
-// only decorates it (regions, panels, lines, frames without a caption).
+// interfaces say something else:
+//
+// - radios are radio buttons (they never check themselves, so Qt would take them for
+//   check boxes), the plain windows are dialogs;
+// - a window lists its controls in reading order, groups with a caption holding their own
+//   controls, leaving out what only decorates it (regions, panels, lines, frames without
+//   a caption);
+// - an entry that only shows a value reads as read-only text, without the blanks that pad
+//   its picture;
+// - each window has a notification, out of the reading order, that says what the learner
+//   waits for after a command (a verdict, a message, the next task, a display): a screen
+//   reader speaks a notification each time it is shown, the same text again too, wherever
+//   the focus is.
 #pragma once
 
 #include <QAccessible>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -21,8 +32,36 @@ class Surface final : public QWidget {
     // What a screen reader calls this widget: a dialog for a plain window, the client
     // area of a child window.
     QAccessible::Role role = QAccessible::Client;
-    // The controls a screen reader reads, in reading order; set by the window.
-    std::function<std::vector<QWidget*>()> readingOrder;
+    // The controls a screen reader reads inside `group` (null: the window itself), in
+    // reading order; set by the window.
+    std::function<std::vector<QWidget*>(const QWidget* group)> readingOrder;
+};
+
+// A frame with a caption around controls that belong together.
+class CaptionedGroup final : public QGroupBox {
+    Q_OBJECT
+  public:
+    using QGroupBox::QGroupBox;
+};
+
+// An entry that only shows a value: its text as a screen reader reads it, without padding.
+class DisplayEntry final : public QLineEdit {
+    Q_OBJECT
+  public:
+    using QLineEdit::QLineEdit;
+};
+
+// What a window says after a command; invisible, and not among its controls.
+class Announcer final : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Announcer(QWidget* surface);
+    QString said() const { return said_; }
+    // Says `text` now, the same text again too.
+    void say(const QString& text);
+
+  private:
+    QString said_;
 };
 
 // Installs the interfaces above for every window to come; once per process is enough.

@@ -1,9 +1,12 @@
 #include "platform/qt/accessible_names.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/qt_text.h"
+#include "runtime/accessible.h"
 
 namespace tornavik::qt {
 
@@ -51,26 +54,43 @@ int labelOf(const AccessibleControls& c, int index) {
     return best >= 0 ? best : right;
 }
 
-// What a screen reader says for a control: its caption, the name its layout gives it, the
-// text beside it that labels it, or what it shows.
+namespace {
+
+QString unpadded(const std::string& text) {
+    return qs(rt::withoutPadding(text));
+}
+
+const rt::ControlSpec& specOf(const AccessibleControls& c, int index) {
+    return c.layout.controls[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+int groupOf(const AccessibleControls& c, int index) {
+    int parent = specOf(c, index).parent;
+    for (int guard = 0; parent != 0 && guard < c.count(); ++guard) {
+        const int at = rt::indexOfField(c.layout, parent);
+        if (at < 0 || at == index) return -1;
+        if (qobject_cast<CaptionedGroup*>(c.control(at)) != nullptr) return at;
+        parent = specOf(c, at).parent;
+    }
+    return -1;
+}
+
 QString accessibleName(const AccessibleControls& c, int index) {
-    const rt::ControlSpec& spec = c.layout.controls[static_cast<std::size_t>(index)];
+    const rt::ControlSpec& spec = specOf(c, index);
+    if (spec.kind == ControlKind::Text)
+        return unpadded(c.views[static_cast<std::size_t>(index)].text);
+    if (!spec.name.empty()) return qs(rt::layoutName(c.layout, index, c.views));
     const QString caption = qs(spec.text).trimmed();
     if (!caption.isEmpty()) return caption;
-    if (!spec.name.empty()) return qs(spec.name);
-    const rt::ControlView& own = c.views[static_cast<std::size_t>(index)];
     if (const int label = c.labels[static_cast<std::size_t>(index)]; label >= 0) {
-        const QString text =
-            QString::fromStdString(c.views[static_cast<std::size_t>(label)].text).trimmed();
+        const QString text = unpadded(c.views[static_cast<std::size_t>(label)].text);
         if (!text.isEmpty()) return text;
     }
-    const QString shown = QString::fromStdString(own.text).trimmed();
-    if (!shown.isEmpty()) return shown;
     switch (spec.kind) {
         case ControlKind::Entry:
             return QStringLiteral("Eingabefeld");
-        case ControlKind::Text:
-            return QStringLiteral("Textfeld");
         case ControlKind::Group:
         case ControlKind::Option:
             return QStringLiteral("Gruppe");
@@ -81,27 +101,25 @@ QString accessibleName(const AccessibleControls& c, int index) {
         case ControlKind::Region:
             return QStringLiteral("Fläche");
         case ControlKind::Image:
-            return spec.resource.empty() ? QStringLiteral("Bild") : qs(spec.resource);
+            return QStringLiteral("Bild");
         default:
             return QStringLiteral("Schaltfläche");
     }
 }
 
-// What a screen reader reads of a control beside its name: a text field's text, where the
-// name is not that text itself. Entries give theirs as text of their own.
-QString accessibleValue(const AccessibleControls& c, int index) {
-    const rt::ControlSpec& spec = c.layout.controls[static_cast<std::size_t>(index)];
-    if (spec.kind != ControlKind::Text) return {};
-    const QString shown =
-        QString::fromStdString(c.views[static_cast<std::size_t>(index)].text).trimmed();
-    return shown == accessibleName(c, index) ? QString() : shown;
+QString accessibleDescription(const AccessibleControls& c, int index) {
+    const rt::ControlSpec& spec = specOf(c, index);
+    QStringList parts;
+    if (spec.kind == ControlKind::Text && !spec.name.empty())
+        parts << qs(rt::layoutName(c.layout, index, c.views));
+    if (!spec.tooltip.empty()) parts << qs(spec.tooltip);
+    return parts.join(QStringLiteral(". "));
 }
 
-// Whether a screen reader is given the control at all: not what only decorates the window
-// (regions, panels, lines, a frame without a caption), nor a text field that shows
-// nothing and has no name of its own, nor what is hidden.
+// Not what only decorates the window (regions, panels, lines, a frame without a caption),
+// nor a text field that shows nothing, nor what is hidden.
 bool announced(const AccessibleControls& c, int index) {
-    const rt::ControlSpec& spec = c.layout.controls[static_cast<std::size_t>(index)];
+    const rt::ControlSpec& spec = specOf(c, index);
     QWidget* widget = c.control(index);
     if (widget == nullptr || !widget->isVisibleTo(&c.surface)) return false;
     switch (spec.kind) {
@@ -111,26 +129,20 @@ bool announced(const AccessibleControls& c, int index) {
             return false;
         case ControlKind::Group:
         case ControlKind::Option:
-            return !qs(spec.text).trimmed().isEmpty();
-        case ControlKind::Text: {
-            const QWidget* label = c.control(c.labels[static_cast<std::size_t>(index)]);
-            const bool named =
-                !spec.name.empty() || (label != nullptr && label->isVisibleTo(&c.surface));
-            return named || !QString::fromStdString(c.views[static_cast<std::size_t>(index)].text)
-                                 .trimmed()
-                                 .isEmpty();
-        }
+            return qobject_cast<CaptionedGroup*>(widget) != nullptr;
+        case ControlKind::Text:
+            return !unpadded(c.views[static_cast<std::size_t>(index)].text).isEmpty();
         default:
             return true;
     }
 }
 
-// The announced controls as a person reads the window: by rows from the top, each row
-// from the left. Controls whose tops lie within half a line of the row's first share it.
-std::vector<QWidget*> readingOrder(const AccessibleControls& c) {
+// By rows from the top, each row from the left; a group counts as one control where its
+// frame stands. Controls whose tops lie within half a line of the row's first share it.
+std::vector<QWidget*> readingOrder(const AccessibleControls& c, int group) {
     std::vector<QWidget*> shown;
     for (int i = 0; i < c.count(); ++i) {
-        if (announced(c, i)) shown.push_back(c.control(i));
+        if (i != group && announced(c, i) && groupOf(c, i) == group) shown.push_back(c.control(i));
     }
     std::stable_sort(shown.begin(), shown.end(),
                      [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
@@ -144,6 +156,27 @@ std::vector<QWidget*> readingOrder(const AccessibleControls& c) {
         row = end;
     }
     return shown;
+}
+
+// A text field by what it shows, after the caption that labels it ("Potenzen zur Basis:
+// 16"); anything else by its name and its value ("Zahl, in Basis 2 zu übersetzen: 13").
+QString spokenText(const AccessibleControls& c, const std::vector<int>& indices) {
+    QStringList parts;
+    for (int i : indices) {
+        if (i < 0 || i >= c.count()) continue;
+        const QString value = unpadded(c.views[static_cast<std::size_t>(i)].text);
+        if (value.isEmpty()) continue;
+        if (specOf(c, i).kind != ControlKind::Text) {
+            parts << accessibleName(c, i) + QStringLiteral(": ") + value;
+            continue;
+        }
+        const int label = c.labels[static_cast<std::size_t>(i)];
+        const QString caption = label >= 0 && specOf(c, label).kind == ControlKind::Fixed
+                                    ? unpadded(c.views[static_cast<std::size_t>(label)].text)
+                                    : QString();
+        parts << (caption.isEmpty() ? value : caption + QStringLiteral(": ") + value);
+    }
+    return parts.join(QStringLiteral(". "));
 }
 
 }  // namespace tornavik::qt

@@ -1,5 +1,6 @@
-// What a screen reader is told of a window's controls: which text labels a control, its
-// name and value, whether it is announced at all, and the order in which it is read.
+// What a screen reader is told of a window's controls: which text labels a control, the
+// group it belongs to, its name and description, whether it is announced at all, the
+// order in which it is read, and what is said of it after a command.
 // The accessible interfaces themselves are in accessibility.h.
 #pragma once
 
@@ -31,13 +32,19 @@ struct AccessibleControls {
 
 // The text that labels control `index`, or -1.
 int labelOf(const AccessibleControls& controls, int index);
-// What a screen reader calls the control.
+// The captioned group that holds control `index`, or -1.
+int groupOf(const AccessibleControls& controls, int index);
+// What a screen reader calls the control: a text field what it shows, anything else its
+// layout's name, its caption or the text that labels it.
 QString accessibleName(const AccessibleControls& controls, int index);
-// What it reads of the control beside its name.
-QString accessibleValue(const AccessibleControls& controls, int index);
+// What it adds to the name: a text field's name in its layout, and the tooltip.
+QString accessibleDescription(const AccessibleControls& controls, int index);
 // Whether it is given the control at all.
 bool announced(const AccessibleControls& controls, int index);
-// The announced controls as a person reads the window.
-std::vector<QWidget*> readingOrder(const AccessibleControls& controls);
+// The announced controls directly inside captioned group `group` (-1: the window) as a
+// person reads them.
+std::vector<QWidget*> readingOrder(const AccessibleControls& controls, int group);
+// What a screen reader says for `indices` after a command, in one breath.
+QString spokenText(const AccessibleControls& controls, const std::vector<int>& indices);
 
 }  // namespace tornavik::qt

@@ -9,8 +9,10 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/qt_text.h"
+#include "runtime/input_rules.h"
 
 namespace tornavik::qt {
 namespace {
@@ -26,7 +28,14 @@ constexpr char kShownDisabled[] = "tornavikShownDisabled";
 
 // Options and groups: a box with a caption, or nothing to see but what they hold.
 QWidget* makeContainer(const rt::ControlSpec& spec, QWidget& surface) {
-    QWidget* widget = spec.boxed ? new QGroupBox(qs(spec.text), &surface) : new QWidget(&surface);
+    QWidget* widget = nullptr;
+    if (spec.boxed && !qs(spec.text).trimmed().isEmpty()) {
+        widget = new CaptionedGroup(qs(spec.text), &surface);  // a group to a screen reader
+    } else if (spec.boxed) {
+        widget = new QGroupBox(qs(spec.text), &surface);
+    } else {
+        widget = new QWidget(&surface);
+    }
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     return widget;
 }
@@ -59,7 +68,9 @@ QWidget* makeButton(const rt::ControlSpec& spec, QWidget& surface, QObject& cont
 
 QWidget* makeEntry(const rt::ControlSpec& spec, QWidget& surface, QObject& context,
                    const ControlInput& input) {
-    auto* entry = new QLineEdit(&surface);
+    // An entry the learner never types into reads as a display.
+    auto* entry =
+        spec.readOnly || spec.disabled ? new DisplayEntry(&surface) : new QLineEdit(&surface);
     entry->setValidator(new EntryValidator(rt::entryRules(spec), entry));
     entry->setAlignment(horizontal(spec.align, Qt::AlignLeft) | Qt::AlignVCenter);
     entry->setReadOnly(spec.readOnly);
@@ -197,15 +208,12 @@ QWidget* makeControl(const rt::ControlSpec& spec, QWidget& surface, const Dialog
     const bool ownFont =
         !spec.font.family.empty() || spec.font.points != 0 || spec.font.weight != 0;
     if (ownFont) widget->setFont(substituteFont(spec.font, windowFont));
-    // Entries take the focus by click and Tab; buttons, check boxes and radios by Tab
-    // only, since a click on them is reported and the runtime moves the focus itself.
-    if (spec.kind == ControlKind::Entry) {
-        widget->setFocusPolicy(Qt::StrongFocus);
-    } else if (spec.kind == ControlKind::Button || spec.kind == ControlKind::Check ||
-               spec.kind == ControlKind::Radio) {
-        widget->setFocusPolicy(Qt::TabFocus);
-    } else {
+    // Of the kinds that take the focus, entries take it by click and Tab; the others by
+    // Tab only, since a click on them is reported and the runtime moves the focus itself.
+    if (!rt::takesFocus(spec.kind)) {
         widget->setFocusPolicy(Qt::NoFocus);
+    } else {
+        widget->setFocusPolicy(spec.kind == ControlKind::Entry ? Qt::StrongFocus : Qt::TabFocus);
     }
     return widget;
 }

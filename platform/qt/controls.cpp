@@ -6,13 +6,16 @@
 #include <QPainter>
 #include <cstdlib>
 
+#include "platform/qt/key_codes.h"
 #include "platform/qt/picture_source.h"
+#include "runtime/input_rules.h"
 
 namespace tornavik::qt {
 
 void KeyButton::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    // Space Qt's own button presses, on its release; Enter it leaves to the dialog.
+    if (const int code = keyCode(*event);
+        code != rt::key::Space && rt::pressesFocused(rt::ControlKind::Button, code)) {
         click();
         return;
     }

@@ -18,8 +18,10 @@
 #include "platform/qt/accessibility.h"
 #include "platform/qt/control_factory.h"
 #include "platform/qt/control_geometry.h"
+#include "platform/qt/gui_thread.h"
 #include "platform/qt/picture_source.h"
 #include "platform/qt/qt_text.h"
+#include "runtime/input_rules.h"
 
 namespace tornavik::qt {
 namespace {
@@ -60,6 +62,7 @@ QtWindow::QtWindow(WindowHost& host, const rt::WindowView& view, QtWindow* frame
       keys_(view.keys),
       runtimeFocus_(view.focus),
       inputEnabled_(view.enabled) {
+    expectGuiThread();
     views_.resize(layout_->controls.size());
     if (kind_ == rt::WindowKind::MdiChild && (frame == nullptr || frame->mdi_ == nullptr)) {
         kind_ = rt::WindowKind::Plain;  // no frame to hold it
@@ -251,20 +254,7 @@ void QtWindow::buildControls() {
         w->setGeometry(controlGeometry(*layout_, i, units_, *w, surface_->rect()));
         w->installEventFilter(this);
     }
-    labels_.clear();
-    for (int i = 0; i < controlCount(); ++i)
-        labels_.push_back(labelOf(accessible(), i));
-    for (int i = 0; i < controlCount(); ++i) {
-        // A caption beside a control is its label for a screen reader, too.
-        const int label = labels_[static_cast<std::size_t>(i)];
-        if (label < 0) continue;
-        if (auto* text = qobject_cast<QLabel*>(control(label));
-            text != nullptr &&
-            layout_->controls[static_cast<std::size_t>(label)].kind == ControlKind::Fixed) {
-            text->setBuddy(control(i));
-        }
-    }
-    static_cast<Surface*>(surface_)->readingOrder = [this] { return readingOrder(accessible()); };
+    setUpAccessibility();
     for (int i = 0; i < controlCount(); ++i)
         applyView(i);
 }
@@ -294,14 +284,7 @@ void QtWindow::applyView(int index) {
     const bool wasAnnounced = widget->isVisibleTo(surface_) && announced(accessible(), index);
     widget->setVisible(view.visible);
     applying_ = false;
-    widget->setAccessibleName(accessibleName(accessible(), index));
-    widget->setAccessibleDescription(accessibleValue(accessible(), index));
-    if (announced(accessible(), index) != wasAnnounced && widget->isVisibleTo(surface_)) {
-        // A text field that comes to show something (or nothing): the reader's list changes.
-        QAccessibleEvent changed(widget,
-                                 wasAnnounced ? QAccessible::ObjectHide : QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&changed);
-    }
+    refreshAccessible(index, wasAnnounced);
 }
 
 bool QtWindow::controlEnabled(int index) const {
@@ -313,19 +296,14 @@ AccessibleControls QtWindow::accessible() const {
 }
 
 void QtWindow::update(int index, const rt::ControlView& view) {
+    expectGuiThread();
     if (index < 0 || index >= controlCount()) return;
     views_[static_cast<std::size_t>(index)] = view;
     applyView(index);
-    // A label that changed renames the control it labels.
-    for (int i = 0; i < controlCount(); ++i) {
-        if (labels_[static_cast<std::size_t>(i)] == index) {
-            controls_[static_cast<std::size_t>(i)]->setAccessibleName(
-                accessibleName(accessible(), i));
-        }
-    }
 }
 
 void QtWindow::focus(int index, bool selectAll) {
+    expectGuiThread();
     if (surface_ == nullptr) return;
     runtimeFocus_ = index;
     QWidget* widget = control(index);
@@ -345,15 +323,17 @@ void QtWindow::focus(int index, bool selectAll) {
 }
 
 void QtWindow::setInputEnabled(bool enabled) {
+    expectGuiThread();
     inputEnabled_ = enabled;
 }
 
 void QtWindow::setKeys(const std::vector<int>& keys) {
+    expectGuiThread();
     keys_ = keys;
 }
 
 bool QtWindow::binds(int code) const {
-    return code != 0 && std::find(keys_.begin(), keys_.end(), code) != keys_.end();
+    return rt::bindsKey(keys_, code);
 }
 
 QWidget* QtWindow::control(int index) const {
@@ -375,6 +355,7 @@ int QtWindow::focusedControl() const {
 }
 
 void QtWindow::dispose() {
+    expectGuiThread();
     closing_ = true;
     // The widgets outlive this window until Qt deletes them; a screen reader asking in
     // between finds them empty.

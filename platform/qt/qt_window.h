@@ -34,6 +34,8 @@ class QFocusEvent;
 
 namespace tornavik::qt {
 
+class Announcer;
+
 class QtWindow final : public QObject {
     Q_OBJECT
   public:
@@ -74,6 +76,8 @@ class QtWindow final : public QObject {
     // Shows the window; a centred one is centred over `over` (or its parent).
     void show(QtWindow* over);
     void update(int index, const rt::ControlView& view);
+    // Says what controls `indices` show, in this order, wherever the focus is.
+    void announce(const std::vector<int>& indices);
     void focus(int index, bool selectAll);
     void setInputEnabled(bool enabled);
     bool inputEnabled() const { return inputEnabled_; }
@@ -92,6 +96,9 @@ class QtWindow final : public QObject {
     void buildPlain(QtWindow* frame);
     void buildControls();
     AccessibleControls accessible() const;
+    // What a screen reader hears of the window (accessibility.cpp).
+    void setUpAccessibility();
+    void refreshAccessible(int index, bool wasAnnounced);
     void applyView(int index);
     // Where it goes and which states it may take (qt_window_placement.cpp)
     void centre();
@@ -118,7 +125,8 @@ class QtWindow final : public QObject {
     QWidget* surface_ = nullptr;
     QMdiArea* mdi_ = nullptr;
     std::vector<QWidget*> controls_;
-    std::vector<int> labels_;  // per control: the text beside it that names it, or -1
+    std::vector<int> labels_;         // per control: the text beside it that names it, or -1
+    Announcer* announcer_ = nullptr;  // what the window says after a command
     std::vector<int> keys_;
     int runtimeFocus_ = -1;  // the control the runtime last knew to have the focus
     bool inputEnabled_ = true;

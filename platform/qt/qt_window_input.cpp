@@ -10,6 +10,7 @@
 #include "platform/qt/key_codes.h"
 #include "platform/qt/qt_window.h"
 #include "runtime/events.h"
+#include "runtime/input_rules.h"
 
 namespace tornavik::qt {
 
@@ -54,16 +55,13 @@ bool QtWindow::onKey(QKeyEvent& key) {
         }
         return true;
     }
-    if (type == QEvent::KeyPress && code == (rt::key::Alt | rt::key::F4)) {
+    if (type == QEvent::KeyPress && rt::isCloseBoxKey(code)) {
         report(rt::Input::Kind::CloseBox);
         return true;
     }
     // The Tab order is the runtime's: it moves the focus, not Qt.
-    if (const int base = code & 0xFF;
-        base == rt::key::Tab && (code & (rt::key::Ctrl | rt::key::Alt)) == 0) {
-        if (type == QEvent::KeyPress) {
-            report(rt::Input::Kind::FocusStep, -1, (code & rt::key::Shift) ? -1 : 1);
-        }
+    if (const int step = rt::focusStep(code); step != 0) {
+        if (type == QEvent::KeyPress) report(rt::Input::Kind::FocusStep, -1, step);
         return true;
     }
     return false;

@@ -3,7 +3,8 @@
 //
 // Thread rules: the rt::WindowingSystem calls come from program threads holding the
 // program lock; each only posts its work to the GUI thread and returns at once, so a
-// program thread never waits for Qt. Everything else here is for the GUI thread. Input
+// program thread never waits for Qt. Everything else here is for the GUI thread, and
+// checks so in debug builds (gui_thread.h). Input
 // goes to the runtime through InputSink, which only queues, so no program code ever runs
 // inside a Qt event handler.
 #pragma once
@@ -48,6 +49,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     void openWindow(const rt::WindowView& view) override;
     void updateControl(rt::WindowId window, int index, const rt::ControlView& view) override;
     void setFocus(rt::WindowId window, int index, bool selectAll) override;
+    void announce(rt::WindowId window, const std::vector<int>& indices) override;
     void setWindowEnabled(rt::WindowId window, bool enabled) override;
     void setKeyBindings(rt::WindowId window, const std::vector<int>& keys) override;
     void activateWindow(rt::WindowId window) override;

@@ -13,6 +13,7 @@
 #include "platform/win32/picture.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_windowing_system.h"
+#include "runtime/input_rules.h"
 #include "runtime/picture.h"
 
 namespace tornavik::win32 {
@@ -897,7 +898,7 @@ void Win32Window::setInputEnabled(bool enabled) {
 }
 
 bool Win32Window::binds(int code) const {
-    return code != 0 && std::find(keys_.begin(), keys_.end(), code) != keys_.end();
+    return rt::bindsKey(keys_, code);
 }
 
 void Win32Window::destroy() {
@@ -1012,8 +1013,10 @@ LRESULT Win32Window::handleControl(int index, HWND hwnd, UINT message, WPARAM wP
             }
             break;
         case WM_KEYDOWN:
-            // Enter on a button that has the focus presses it, where no window key took it.
-            if (kind == ControlKind::Button && (wParam == VK_RETURN) && inputEnabled_) {
+            // Enter on a button that has the focus presses it, where no window key took it;
+            // Space the standard control presses itself.
+            if (const int code = keyCode(wParam); code != rt::key::Space &&
+                                                  rt::pressesFocused(kind, code) && inputEnabled_) {
                 report(rt::Input::Kind::Clicked, index);
                 return 0;
             }

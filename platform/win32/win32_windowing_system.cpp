@@ -6,6 +6,7 @@
 #include "platform/win32/text.h"
 #include "platform/win32/win32_window.h"
 #include "runtime/events.h"
+#include "runtime/input_rules.h"
 
 namespace tornavik::win32 {
 namespace {
@@ -291,14 +292,13 @@ bool Win32WindowingSystem::preTranslate(const MSG& msg) {
         report(w->id(), rt::Input{rt::Input::Kind::KeyPressed, -1, code, {}});
         return true;
     }
-    if (code == (rt::key::Alt | rt::key::F4)) {
+    if (rt::isCloseBoxKey(code)) {
         report(w->id(), rt::Input{rt::Input::Kind::CloseBox, -1, 0, {}});
         return true;
     }
     // The Tab order is the runtime's: it moves the focus, not the system.
-    if ((code & 0xFF) == rt::key::Tab && (code & (rt::key::Ctrl | rt::key::Alt)) == 0) {
-        report(w->id(),
-               rt::Input{rt::Input::Kind::FocusStep, -1, (code & rt::key::Shift) ? -1 : 1, {}});
+    if (const int step = rt::focusStep(code); step != 0) {
+        report(w->id(), rt::Input{rt::Input::Kind::FocusStep, -1, step, {}});
         return true;
     }
     return false;

@@ -13,7 +13,7 @@ namespace tornavik::resources {
 inline constexpr const char* splashTitle =
     "Zahlensysteme \xFC"
     "ben";
-inline constexpr const char* splashCredit = "Basis 2 bis 16, Zahlen bis 65 535";
+inline constexpr const char* splashCredit = "in den Basen 2 bis 16";
 
 std::vector<std::byte> drawSplashPicture();
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "runtime/accessible.h"
 #include "runtime/runtime.h"
 #include "runtime/text.h"
 #include "runtime/window.h"
@@ -25,21 +26,30 @@ std::vector<std::string> gLog;
 
 std::string eventName(const Event& e) {
     switch (e.code) {
-        case EventCode::Accepted: return "Accepted " + std::to_string(e.field);
-        case EventCode::Selected: return "Selected " + std::to_string(e.field);
-        case EventCode::AlertKey: return "AlertKey " + std::to_string(e.key);
-        case EventCode::CloseWindow: return "CloseWindow";
-        case EventCode::CloseDown: return "CloseDown";
-        case EventCode::OpenWindow: return "OpenWindow";
-        case EventCode::GainFocus: return "GainFocus";
-        case EventCode::Timer: return "Timer";
-        default: return "?";
+        case EventCode::Accepted:
+            return "Accepted " + std::to_string(e.field);
+        case EventCode::Selected:
+            return "Selected " + std::to_string(e.field);
+        case EventCode::AlertKey:
+            return "AlertKey " + std::to_string(e.key);
+        case EventCode::CloseWindow:
+            return "CloseWindow";
+        case EventCode::CloseDown:
+            return "CloseDown";
+        case EventCode::OpenWindow:
+            return "OpenWindow";
+        case EventCode::GainFocus:
+            return "GainFocus";
+        case EventCode::Timer:
+            return "Timer";
+        default:
+            return "?";
     }
 }
 
 // A run of the runtime on the headless screen with a manual clock.
 class RunFixture : public ::testing::Test {
-protected:
+  protected:
     void startRun(Procedure main, std::size_t capacity = 64) {
         gLog.clear();
         runtime_ = std::make_unique<Runtime>(screen_, RuntimeOptions{1, true, capacity});
@@ -52,7 +62,7 @@ protected:
     }
     void settle() { ASSERT_TRUE(runtime_->waitIdle(5s)) << "the run did not settle"; }
 
-    const headless::ShownWindow& window(WindowId id) {
+    const headless::MirroredWindow& window(WindowId id) {
         screenNow_ = screen_.screen();
         const auto* w = screenNow_.find(id);
         if (w == nullptr) throw std::runtime_error("window " + std::to_string(id) + " is not open");
@@ -83,8 +93,11 @@ constexpr std::array kMenu = {
     MenuEntry{.field = -4, .text = "&Modal"},
     MenuEntry{.field = -5, .text = "&Falsch"},
 };
-constexpr Layout kFrame{.name = "T$FRAME", .kind = WindowKind::Frame, .title = "Frame",
-                        .systemMenu = true, .menu = kMenu};
+constexpr Layout kFrame{.name = "T$FRAME",
+                        .kind = WindowKind::Frame,
+                        .title = "Frame",
+                        .systemMenu = true,
+                        .menu = kMenu};
 
 constexpr std::array kFormControls = {
     ControlSpec{.kind = ControlKind::Entry, .field = 1, .picture = "s5", .bound = true},
@@ -93,14 +106,17 @@ constexpr std::array kFormControls = {
     ControlSpec{.kind = ControlKind::Entry, .field = 4, .picture = "N2", .bound = true},
     ControlSpec{.kind = ControlKind::Button, .field = 5, .text = "Zu", .closesWindow = true},
 };
-constexpr Layout kForm{.name = "T$FORM", .kind = WindowKind::MdiChild, .title = "Form",
-                       .systemMenu = true, .controls = kFormControls};
+constexpr Layout kForm{.name = "T$FORM",
+                       .kind = WindowKind::MdiChild,
+                       .title = "Form",
+                       .systemMenu = true,
+                       .controls = kFormControls};
 
 constexpr std::array kModalControls = {
     ControlSpec{.kind = ControlKind::Button, .field = 1, .text = "Ok", .closesWindow = true},
 };
-constexpr Layout kModal{.name = "T$MODAL", .kind = WindowKind::Plain, .title = "Modal",
-                        .controls = kModalControls};
+constexpr Layout kModal{
+    .name = "T$MODAL", .kind = WindowKind::Plain, .title = "Modal", .controls = kModalControls};
 
 void MODAL() {
     Window w(kModal, {});
@@ -112,11 +128,14 @@ void MODAL() {
     w.close();
 }
 
+Window* gForm = nullptr;  // the open form, for the test of the thread rule
+
 void FORM() {
     Text<5> entry = "old";
     Text<5> copy;
     std::int32_t number = 7;
     Window w(kForm, {entry, copy, number});
+    gForm = &w;
     w.open();
     w.focus(1);
     w.run([&](const Event& e) {
@@ -135,8 +154,8 @@ void FORM() {
     w.close();
 }
 
-constexpr Layout kSecond{.name = "T$SECOND", .kind = WindowKind::MdiChild, .title = "Second",
-                         .systemMenu = true};
+constexpr Layout kSecond{
+    .name = "T$SECOND", .kind = WindowKind::MdiChild, .title = "Second", .systemMenu = true};
 
 void SECOND() {
     Window w(kSecond, {});
@@ -289,6 +308,16 @@ TEST_F(RunFixture, ADisabledFrameBlocksEveryChildInsideIt) {
     gChild = FORM;
 }
 
+#ifndef NDEBUG
+TEST_F(RunFixture, AWindowCalledFromAnotherThreadStopsADebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Form"));
+    ASSERT_NE(gForm, nullptr);
+    EXPECT_DEATH(gForm->redisplay(0, 0), "thread not its own");
+}
+#endif
+
 TEST_F(RunFixture, TheMdiKeysStepThroughTheChildrenThatTakeInputAndCloseTheActiveOne) {
     gChild = FORM_WITH_ALERTS;
     startRun(FRAME_MAIN);
@@ -376,8 +405,8 @@ TEST_F(RunFixture, ClosingTheFrameClosesOtherWindowsInOpeningOrderSkippingDisabl
     gLog.clear();
     act(learner_->close(1));
     // The disabled first form is skipped until the window above it has closed.
-    const std::vector<std::string> expected = {"frame CloseWindow", "form CloseDown", "second CloseDown",
-                                               "form CloseDown"};
+    const std::vector<std::string> expected = {"frame CloseWindow", "form CloseDown",
+                                               "second CloseDown", "form CloseDown"};
     EXPECT_EQ(gLog, expected);
     EXPECT_EQ(runtime_->waitForEnd(), 0);
     gChild = FORM;
@@ -390,7 +419,8 @@ TEST_F(RunFixture, TheStandardCloseActionActsAsTheCloseBox) {
     gLog.clear();
     act(learner_->click(form, 5));
     // The frame is active again, coming from another thread's window.
-    const std::vector<std::string> expected = {"form Selected 5", "form CloseWindow", "frame GainFocus"};
+    const std::vector<std::string> expected = {"form Selected 5", "form CloseWindow",
+                                               "frame GainFocus"};
     EXPECT_EQ(gLog, expected);
     EXPECT_EQ(screen_.screen().find(form), nullptr);
     EXPECT_EQ(active(), 1);
@@ -586,8 +616,8 @@ constexpr std::array kShowerControls = {
     ControlSpec{.kind = ControlKind::Text, .field = 1, .picture = "N5", .bound = true},
     ControlSpec{.kind = ControlKind::Text, .field = 2, .picture = "N5", .bound = true},
 };
-constexpr Layout kShower{.name = "T$SHOWER", .kind = WindowKind::Plain, .title = "Shower",
-                         .controls = kShowerControls};
+constexpr Layout kShower{
+    .name = "T$SHOWER", .kind = WindowKind::Plain, .title = "Shower", .controls = kShowerControls};
 
 void SHOWER() {
     std::int32_t own = 5;
@@ -620,6 +650,102 @@ TEST_F(RunFixture, TextFieldsOfOtherWindowsFollowASharedVariableAfterTheNextEven
     act(learner_->menu("&Form"));          // an event on the frame's thread
     EXPECT_EQ(shown(shower, 1), "   42");
     EXPECT_EQ(shown(shower, 2), "    6");
+}
+
+// --- what a screen reader is told to say
+
+constexpr std::array kQuizControls = {
+    ControlSpec{.kind = ControlKind::Entry, .field = 1, .picture = "s5", .bound = true},
+    ControlSpec{
+        .kind = ControlKind::Text, .field = 2, .picture = "s10", .bound = true, .announce = 1},
+    // The count is heard when it changes only.
+    ControlSpec{.kind = ControlKind::Text,
+                .field = 3,
+                .picture = "N3",
+                .bound = true,
+                .announce = 3,
+                .announceChangesOnly = true},
+    ControlSpec{.kind = ControlKind::Button, .field = 4, .text = "Prüfen", .key = key::Enter},
+    ControlSpec{.kind = ControlKind::Entry,
+                .field = 5,
+                .picture = "N5",
+                .bound = true,
+                .readOnly = true,
+                .name = "Aufgabe zu {3}",
+                .announce = 2},
+};
+constexpr Layout kQuiz{.name = "T$QUIZ",
+                       .kind = WindowKind::MdiChild,
+                       .title = "Quiz",
+                       .systemMenu = true,
+                       .controls = kQuizControls};
+
+// Answer "r" is right and sets the next task; any other is wrong and keeps it.
+void QUIZ() {
+    Text<5> answer;
+    Text<10> verdict;
+    std::uint16_t count = 0;
+    std::int32_t task = 0;
+    Window w(kQuiz, {answer, verdict, count, task});
+    w.open();
+    task = 11;  // the first task, set once the window shows
+    w.redisplay(5);
+    w.focus(1);
+    w.run([&](const Event& e) {
+        if (e.accepted() == 4) {
+            const bool right = answer.str().starts_with("r");
+            verdict = right ? "Richtig" : "Falsch";
+            if (right) {
+                ++count;
+                task += 1;
+                w.redisplay(5);
+            }
+            w.focus(1);
+        }
+        return Loop::Continue;
+    });
+    w.close();
+}
+
+void QUIZ_MAIN() {
+    gChild = QUIZ;
+    FRAME_MAIN();
+    gChild = FORM;
+}
+
+TEST_F(RunFixture, EachCommandIsAnsweredAloudARepeatedVerdictToo) {
+    startRun(QUIZ_MAIN);
+    act(learner_->menu("&Form"));
+    const WindowId quiz = active();
+    EXPECT_EQ(window(quiz).heard, std::vector<std::string>{"11"}) << "the first task, on opening";
+    for (const char* typed : {"f", "r", "r"}) {
+        act(learner_->type(quiz, typed));
+        act(learner_->key(quiz, key::Enter, ""));
+    }
+    // After each command the verdict first, then the task, changed or not, then the count
+    // where it changed; the entry's own
+    // Accepted before the button's says nothing, since nothing announced changed.
+    const std::vector<std::string> expected = {"11", "Falsch | 11", "Richtig | 12 | 1",
+                                               "Richtig | 13 | 2"};
+    EXPECT_EQ(window(quiz).heard, expected);
+}
+
+TEST(LayoutName, PutsInWhatOtherFieldsShow) {
+    std::vector<ControlView> views(kQuizControls.size());
+    views[2].text = "  7";
+    views[0].text = "ab   ";
+    struct Case {
+        std::string_view name;
+        std::string heard;
+    };
+    for (const Case& c : {Case{"Aufgabe zu {3}", "Aufgabe zu 7"}, Case{"{1}{3}", "ab7"},
+                          Case{"{9} und {x} und {", "{9} und {x} und {"}, Case{"", ""}}) {
+        std::array controls = kQuizControls;
+        controls[4].name = c.name;
+        const Layout layout{.controls = controls};
+        EXPECT_EQ(layoutName(layout, 4, views), c.heard) << c.name;
+    }
+    EXPECT_EQ(layoutName(kQuiz, 9, views), "") << "no such control";
 }
 
 }  // namespace

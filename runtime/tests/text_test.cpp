@@ -78,15 +78,15 @@ TEST(Picture, FormatsNumbersAndTexts) {
 
 TEST(Picture, StoresEntryTextIntoItsVariable) {
     std::int32_t base = 7;
-    storeText(*Picture::parse("N2"), Var(base), "17");
+    storeText(Var(base), "17");
     EXPECT_EQ(base, 17);
-    storeText(*Picture::parse("N2"), Var(base), "");
+    storeText(Var(base), "");
     EXPECT_EQ(base, 0);
     std::uint8_t small = 0;
-    storeText(*Picture::parse("N5"), Var(small), "99999");
+    storeText(Var(small), "99999");
     EXPECT_EQ(small, 255);  // clamped, never wrapped
     Text<16> answer;
-    storeText(*Picture::parse("s5"), Var(answer), " 42");
+    storeText(Var(answer), " 42");
     EXPECT_EQ(answer.view(), " 42             ");
 }
 

@@ -70,12 +70,6 @@ std::string describe(const ShownWindow& w) {
     return "window " + std::to_string(w.number) + " \"" + w.title + "\"";
 }
 
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // Insgesamt and the three counters; counters too wide for their field ("###") are not read.
 std::string checkCounters(const ShownWindow& w, int total, int r1, int r2, int r3) {
     const auto t = shownNumber(w, total);
@@ -100,7 +94,7 @@ std::string checkCalculator(const ShownWindow& w) {
         }
     }
     if (const ShownControl* message = control(w, 4)) {
-        if (std::find(std::begin(kMessages), std::end(kMessages), trimmed(message->text)) ==
+        if (std::find(std::begin(kMessages), std::end(kMessages), rt::trimBoth(message->text)) ==
             std::end(kMessages)) {
             return describe(w) + " shows the message \"" + message->text + "\"";
         }
@@ -128,7 +122,7 @@ std::optional<Input> key(const std::string& name) {
 // The key codes the windows bind: their buttons' keys.
 std::vector<int> boundKeys() {
     std::vector<int> keys;
-    for (const rt::Layout* layout : {&encode::kCodeWindow, &decode::kCodeWindow,
+    for (const rt::Layout* layout : {&encode::kCodierenWindow, &decode::kCodierenToDezWindow,
                                      &calculator::kTrWindow, &calculator::kHilfeWindow}) {
         for (const auto& c : layout->controls) {
             if (c.kind == rt::ControlKind::Button && c.key != 0) keys.push_back(c.key);
@@ -351,7 +345,7 @@ class Monkey {
     // the base as it is now.
     std::vector<Input> rightAnswer(const ShownWindow& w) {
         const int base = Zahlenbasis;
-        if (base < 2 || base > 16) return {};
+        if (!baseInRange(base)) return {};
         std::string answer;
         int entry = 0;
         if (isTool(w, kEncodeTitle)) {
@@ -446,7 +440,7 @@ class Monkey {
                 if (t == nullptr) return {};
                 const auto counted = shownNumber(*t, totalField(*t));
                 const ShownControl* verdict = control(*t, verdictField(*t));
-                if (verdict != nullptr && trimmed(verdict->text) == "Richtig")
+                if (verdict != nullptr && rt::trimBoth(verdict->text) == "Richtig")
                     ++answersAfterWorking_;
                 if (counted && peek.counted && *counted != *peek.counted) {
                     return describe(*t) +
@@ -558,7 +552,7 @@ class Monkey {
             const ShownWindow* t = windowNumber(shown, known.trainer);
             if (t == nullptr) return "window " + std::to_string(known.trainer) + " closed on " + said;
             const ShownControl* verdict = control(*t, verdictField(*t));
-            const std::string got = verdict != nullptr ? trimmed(verdict->text) : "";
+            const std::string got = verdict != nullptr ? rt::trimBoth(verdict->text) : "";
             if (got != "Richtig") return describe(*t) + " judged " + said + " \"" + got + "\"";
             const auto now = shownNumber(*t, totalField(*t));
             if (counted && now && *now != *counted + 1) {
@@ -574,7 +568,7 @@ class Monkey {
     // In a trainer's typed mode: a task typed into its number entry, which is then left.
     // Mostly a number in the base, now and then one that is not.
     std::vector<Input> typedTask(const ShownWindow& w) {
-        const int base = Zahlenbasis >= 2 && Zahlenbasis <= 16 ? Zahlenbasis : 10;
+        const int base = baseInRange(Zahlenbasis) ? Zahlenbasis : 10;
         int entry = 0;
         if (isTool(w, kEncodeTitle)) entry = encode::field::Dezimalzahl;
         if (isTool(w, kDecodeTitle)) entry = decode::field::Eingabezahl;
@@ -627,12 +621,6 @@ class Monkey {
     long knownRight_ = 0;
 };
 
-std::string trimmedRight(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
 // Every check of a program that has settled.
 std::string checkSettled(Driver& driver, const std::string& output, const ExtraCheck& extra) {
     std::string failure = checkProgram(driver, output);
@@ -664,7 +652,7 @@ std::string checkProgram(Driver& driver, const std::string& programOutput) {
         return *code == 0 ? std::string()
                           : "the program ended with exit code " + std::to_string(*code);
     }
-    if (Zahlenbasis < 2 || Zahlenbasis > 16) return "Zahlenbasis is " + std::to_string(Zahlenbasis);
+    if (!baseInRange(Zahlenbasis)) return "Zahlenbasis is " + std::to_string(Zahlenbasis);
     const auto windows = driver.windows();
     std::size_t expectedThreads = 0;
     for (const auto& w : windows) {
@@ -819,9 +807,9 @@ std::string checkShownIsModel(Driver& driver) {
             if (next >= s.controls.size() || s.controls[next].field != field)
                 return control + " is not on the screen";
             const ShownControl& c = s.controls[next++];
-            if (trimmedRight(c.text) != trimmedRight(v.text)) {
+            if (rt::trimRight(c.text) != rt::trimRight(v.text)) {
                 return control + " shows \"" + c.text + "\", the runtime holds \"" +
-                       trimmedRight(v.text) + "\"";
+                       rt::trimRight(v.text) + "\"";
             }
             if (c.hidden == v.visible) {
                 return control + " is " + (c.hidden ? "hidden" : "shown") +

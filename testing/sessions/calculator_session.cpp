@@ -76,7 +76,7 @@ void CalculatorSession::enterBase(std::string_view typed) {
         script_.add("activate " + std::to_string(kTrainerWindow));
     }
     const auto& spec =
-        encode::kCodeWindow.controls[static_cast<std::size_t>(field::Zahlenbasis - 1)];
+        encode::kCodierenWindow.controls[static_cast<std::size_t>(field::Zahlenbasis - 1)];
     const std::string text = typeInto(spec, "", typed);
     script_.add("click " + std::to_string(field::Antwort));
     script_.add("click " + std::to_string(field::Zahlenbasis));
@@ -86,9 +86,9 @@ void CalculatorSession::enterBase(std::string_view typed) {
     const bool edited = !trainerBase_.empty() || !text.empty();
     trainerBase_ = text;
     if (edited) {
-        rt::storeText(*rt::Picture::parse("N2"), rt::Var(Zahlenbasis),
+        rt::storeText(rt::Var(Zahlenbasis),
                       rt::fromUtf8(text).value_or(std::string()));
-        if (Zahlenbasis < 2 || Zahlenbasis > 16) {
+        if (!baseInRange(Zahlenbasis)) {
             Zahlenbasis = 2;
             trainerBase_ = std::string(1, '2');  // not = "2": GCC 12 warns falsely (-Wrestrict) at -O2
         }

@@ -11,7 +11,7 @@ namespace {
 namespace field = decode::field;
 
 const rt::ControlSpec& spec(int f) {
-    return decode::kCodeWindow.controls[static_cast<std::size_t>(f - 1)];
+    return decode::kCodierenToDezWindow.controls[static_cast<std::size_t>(f - 1)];
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ void DecodeSession::enterBase(std::string_view typed) {
     const bool edited = retype(script_, field::Antwort, field::Zahlenbasis, base_, text);
     script_.add("key Tab");
     if (!edited) return;
-    rt::storeText(*rt::Picture::parse("N2"), rt::Var(Zahlenbasis), bytesOf(text));
+    rt::storeText(rt::Var(Zahlenbasis), bytesOf(text));
     baseEntered();
 }
 

@@ -12,7 +12,7 @@ namespace {
 namespace field = encode::field;
 
 const rt::ControlSpec& spec(int f) {
-    return encode::kCodeWindow.controls[static_cast<std::size_t>(f - 1)];
+    return encode::kCodierenWindow.controls[static_cast<std::size_t>(f - 1)];
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ void EncodeSession::enterBase(std::string_view typed) {
     const bool edited = retype(script_, field::Antwort, field::Zahlenbasis, base_, text);
     script_.add("key Tab");
     if (!edited) return;
-    rt::storeText(*rt::Picture::parse("N2"), rt::Var(Zahlenbasis), bytesOf(text));
+    rt::storeText(rt::Var(Zahlenbasis), bytesOf(text));
     baseEntered();
 }
 

@@ -41,35 +41,19 @@ std::string typeInto(const rt::ControlSpec& entry, std::string text, std::string
     return text;
 }
 
-namespace {
-
-// As the runtime shows a variable: a number without the blanks around it, a text
-// without its trailing blanks.
-std::string trimmed(std::string s, bool numeric) {
-    s = rt::trimRight(std::move(s));
-    if (numeric) {
-        const auto first = s.find_first_not_of(' ');
-        s.erase(0, first == std::string::npos ? s.size() : first);
-    }
-    return s;
-}
-
-}  // namespace
-
 std::string shownNumber(std::string_view picture, long long value) {
     const auto pic = rt::Picture::parse(picture);
     if (!pic) return {};
     std::int32_t v = static_cast<std::int32_t>(value);
-    const std::string bytes = rt::formatVar(*pic, rt::Var(v));
-    return trimmed(rt::toUtf8(bytes), pic->numeric());
+    // As an entry the learner types into shows it: a number without its padding.
+    return rt::shownValue(*pic, rt::Var(v), true);
 }
 
 std::string shownText(std::string_view picture, std::string_view cp1252) {
     const auto pic = rt::Picture::parse(picture);
     if (!pic) return {};
     rt::Text<1000> t(cp1252);
-    const std::string bytes = rt::formatVar(*pic, rt::Var(t));
-    return trimmed(rt::toUtf8(bytes), pic->numeric());
+    return rt::shownValue(*pic, rt::Var(t), true);
 }
 
 std::string bytesOf(const std::string& utf8) {

@@ -119,7 +119,7 @@ TEST(ParseMetafile, SplashPictureHasItsDrawingAndBothCreditLines) {
     EXPECT_EQ(kinds.size(), std::variant_size_v<tornavik::qt::MetafileRecord>);
     EXPECT_EQ(texts, (std::vector<std::string>{"Zahlensysteme \xFC"
                                                "ben",
-                                               "Basis 2 bis 16, Zahlen bis 65 535"}));
+                                               "in den Basen 2 bis 16"}));
     EXPECT_EQ(faces, (std::vector<std::string>{"Arial", "Arial"}));
 
     const auto* ext = std::get_if<wmf::SetWindowExt>(&mf->records.at(1));

@@ -63,11 +63,16 @@ for scale in -1 0 nan 100 abc; do
         fail "QT_SCALE_FACTOR=$scale: the tour did not reach its end"
 done
 
-# The manual pages list every exit code the program ends with.
+# The manual pages list every exit code the program ends with, name the menu item as the
+# program writes it, and call the calculator's F1 the button it is (the key F1 opens
+# nothing there).
 for page in "$@"; do
     for code in 0 1 2 3; do
         grep -qE "^\.B $code\$" "$page" || fail "$page lists no exit code $code"
     done
+    grep -q 'Schließen' "$page" || fail "$page does not write \"Schließen\" as the menu does"
+    grep -qE 'Taste F1|^F1 shows' "$page" && fail "$page promises a key F1 for the calculator"
+    grep -qE '(Schaltfläche|button) \\\((Bq|lq)F1' "$page" || fail "$page names no button F1"
 done
 
 if [[ $failures -ne 0 ]]; then

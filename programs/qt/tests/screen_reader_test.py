@@ -1,19 +1,28 @@
 #!/usr/bin/python3
-"""Tornavik as a screen reader sees it.
+"""Tornavik as a screen reader sees it, and hears it.
 
 Starts the program on a virtual display (Xvfb) with the accessibility bus of at-spi2-core
 on a private D-Bus session, opens every window through the accessibility interface, as an
-assistive technology can, and reads each window's tree with pyatspi:
+assistive technology can, types and clicks as a learner would (through the bus's own
+keyboard and mouse), reads each window's tree with pyatspi and listens to its events:
 
-- the range choices are radio buttons, the hints and help windows dialogs;
-- every control has a German name a learner understands, and its value;
-- the calculator's display is read-only, not disabled;
+- every window, the splash, the hints, both trainers, the calculator, its help, the
+  worked solution ("Lösungsweg") and the tooltips: every control has a German name a
+  learner understands and its value, without padding; values that a text field shows are
+  labels named by what they show, labelled by the caption beside them;
+- the range choices are radio buttons inside their group, the counters inside theirs;
+- tasks and displays are read-only text, not editable, not disabled;
 - decorations (regions, panels, lines, frames without a caption) are not announced;
-- the controls come in reading order: top to bottom, then left to right.
+- the controls come in reading order: groups as a whole, rows top to bottom, each row
+  left to right;
+- after each answer (right, wrong, right, right again) and each calculator key the bus
+  carries a notification with the verdict and the next task, or the display.
 
-    screen_reader_test.py PROGRAM
+    screen_reader_test.py PROGRAM [--dump]
 
-Needs the Debian packages xvfb, dbus, at-spi2-core and python3-pyatspi.
+--dump prints each window's tree (role, name, value, description, labelled by) and the
+events heard for one exercise. Needs the Debian packages xvfb, dbus, at-spi2-core and
+python3-pyatspi.
 """
 
 import os
@@ -30,9 +39,14 @@ INSIDE = "TORNAVIK_SCREEN_READER_SESSION"
 GENERIC_NAMES = {"", "Eingabefeld", "Textfeld", "Fläche", "Rahmen", "Linie", "Gruppe",
                  "Schaltfläche", "Bild"}
 # Roles a screen reader announces as controls of their own.
-CONTROL_ROLES = {"push button", "radio button", "check box", "text", "label", "panel"}
+CONTROL_ROLES = {"push button", "radio button", "check box", "text", "label", "panel", "image"}
+# X keysyms the bus's keyboard types.
+KEY_ENTER = 0xFF0D
+KEY_F1 = 0xFFBE
 
 failures = []
+heard = []  # (event type, role, name, detail1) of what the listener heard
+DUMP = False
 
 
 def check(condition, what):
@@ -94,8 +108,17 @@ def wait_for(what, probe, seconds=15):
         found = probe()
         if found:
             return found
-        time.sleep(0.1)
+        pump(0.1)
     sys.exit(f"screen_reader_test: {what} did not appear")
+
+
+def until(probe, seconds=10):
+    """Listens until `probe` holds (or the time is up), then a moment longer, for what
+    the same change sends after it."""
+    deadline = time.monotonic() + seconds
+    while not probe() and time.monotonic() < deadline:
+        pump(0.05)
+    pump(0.3)
 
 
 def children(acc):
@@ -115,12 +138,79 @@ def find(root, role, name):
     return None
 
 
+def pump(seconds):
+    """Lets the listener hear what the bus carries meanwhile."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.pending():
+            context.iteration(False)
+        if time.monotonic() >= deadline:
+            return
+        time.sleep(0.02)
+
+
 def act(root, role, name):
     """Does the control's first action (press, click) as an assistive technology can."""
     acc = find(root, role, name)
     if check(acc is not None, f"no {role} {name!r} to act on"):
         acc.queryAction().doAction(0)
-        time.sleep(0.5)
+        pump(0.5)
+
+
+def listen(event):
+    try:
+        role, name = event.source.getRoleName(), event.source.name
+    except Exception:  # the object went meanwhile
+        role, name = "?", "?"
+    heard.append((event.type, role, name, event.detail1))
+
+
+def type_keys(text):
+    import pyatspi
+    for ch in text:
+        pyatspi.Registry.generateKeyboardEvent(ord(ch), None, pyatspi.KEY_SYM)
+        pump(0.05)
+
+
+def press_key(keysym):
+    import pyatspi
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+    pump(0.6)
+
+
+def notifications():
+    """What the notifications said when they were shown, in order."""
+    return [name for kind, role, name, shown in heard
+            if kind == "object:state-changed:showing" and role == "notification" and shown]
+
+
+def labelled_by(acc):
+    import pyatspi
+    return [r.getTarget(0).name for r in acc.getRelationSet()
+            if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
+
+
+def dump(title, root):
+    """The tree as a screen reader reads it: role, name, value, description, labelled by."""
+    if not DUMP:
+        return
+    print(f"\n#### {title}\n")
+
+    def rows(acc, depth):
+        for c in children(acc):
+            parts = [c.getRoleName(), repr(c.name)]
+            value = text_of(c)
+            if value is not None:
+                parts.append(f"value {value!r}")
+            if c.description:
+                parts.append(f"description {c.description!r}")
+            if labelled_by(c):
+                parts.append(f"labelled by {labelled_by(c)[0]!r}")
+            print("    " + "  " * depth + " | ".join(parts))
+            rows(c, depth + 1)
+    rows(root, 0)
 
 
 def extents(acc):
@@ -157,86 +247,272 @@ def surfaces(app):
     return found
 
 
-def check_window(window, surface):
+def check_level(window, holder, where):
     import pyatspi
-    controls = children(surface)
-    check(controls, f"{window}: no controls")
+    controls = children(holder)
+    check(controls, f"{where}: no controls")
     for c in controls:
         role = c.getRoleName()
-        where = f"{window}: {role} {c.name!r}"
-        check(role in CONTROL_ROLES, f"{where}: announced although it only decorates")
-        check(c.name not in GENERIC_NAMES, f"{where}: no name a learner understands")
-        check(c.getState().contains(pyatspi.STATE_SHOWING), f"{where}: hidden, yet announced")
-        check(children(c) == [] or role == "panel", f"{where}: controls inside a control")
+        what = f"{where}: {role} {c.name!r}"
+        check(role in CONTROL_ROLES, f"{what}: announced although it only decorates")
+        check(c.name not in GENERIC_NAMES, f"{what}: no name a learner understands")
+        check(c.name == c.name.strip(), f"{what}: padded name")
+        check(c.getState().contains(pyatspi.STATE_SHOWING), f"{what}: hidden, yet announced")
+        if role == "panel":
+            check_level(window, c, f"{where} / {c.name}")
+        else:
+            check(children(c) == [], f"{what}: controls inside a control")
+        value = text_of(c)
+        if role == "text" and value:
+            check(value == value.strip(), f"{what}: reads padded {value!r}")
     # Reading order: no control stands clearly above the one before it, and within a row
-    # (tops less than half a line apart) each stands right of the one before.
+    # (tops less than half a line apart) each stands right of the one before. A group
+    # counts as one control, where its frame begins.
     boxes = [(extents(c), c.name) for c in controls]
     for (a, name_a), (b, name_b) in zip(boxes, boxes[1:]):
         half_line = max(4, min(a[3], b[3]) // 2)
         check(b[1] >= a[1] - half_line,
-              f"{window}: {name_b!r} (y {b[1]}) read after {name_a!r} (y {a[1]}) above it")
+              f"{where}: {name_b!r} (y {b[1]}) read after {name_a!r} (y {a[1]}) above it")
         if abs(b[1] - a[1]) <= 2:
             check(b[0] > a[0],
-                  f"{window}: {name_b!r} (x {b[0]}) read after {name_a!r} (x {a[0]}) right of it")
+                  f"{where}: {name_b!r} (x {b[0]}) read after {name_a!r} (x {a[0]}) right of it")
+
+
+def check_window(window, surface):
+    check_level(window, surface, window)
+    dump(window, surface)
 
 
 def named(surface, role, name):
-    return [c for c in children(surface) if c.getRoleName() == role and c.name == name]
+    return [c for c in walk(surface) if c is not surface and c.getRoleName() == role
+            and c.name == name]
 
 
-def check_trainer(window, surface):
+def one(surface, role, name, window):
+    found = named(surface, role, name)
+    check(len(found) == 1, f"{window}: {len(found)} of {role} {name!r}")
+    return found[0] if found else None
+
+
+def check_read_only(window, acc):
     import pyatspi
-    radios = [c.name for c in children(surface) if c.getRoleName() == "radio button"]
-    check(radios == ["1 .. 15", "16 .. 255", "256 .. 65535"],
-          f"{window}: range choices are {radios}")
-    checked = [c.name for c in children(surface) if c.getRoleName() == "radio button"
-               and c.getState().contains(pyatspi.STATE_CHECKED)]
-    check(checked == ["1 .. 15"], f"{window}: chosen range {checked}")
-    boxes = [c.name for c in children(surface) if c.getRoleName() == "check box"]
-    check(boxes == ["Zufallszahl"], f"{window}: check boxes {boxes}")
-    check(len(named(surface, "text", "Antwort")) == 1, f"{window}: no answer entry 'Antwort'")
-    check(len(named(surface, "text", "Zahlenbasis")) == 1, f"{window}: no base entry")
-    for name in ("Meldung", "Ergebnis"):
-        check(len(named(surface, "label", name)) == 1, f"{window}: no text field {name!r}")
-    # The task is read by its label, and the typed number hidden under it is not read at all.
-    task = named(surface, "text", "Übersetze :")
-    if check(len(task) == 1, f"{window}: {len(task)} entries 'Übersetze :'"):
-        check((text_of(task[0]) or "").strip() != "", f"{window}: the task reads empty")
-    # A count is named by its caption and read with its value.
-    total = [c for c in named(surface, "label", "Aufgaben insgesamt") if c.description]
-    check(len(total) == 1 and total[0].description == "0",
-          f"{window}: the total count reads {[c.description for c in total]}")
+    state = acc.getState()
+    check(state.contains(pyatspi.STATE_READ_ONLY) and not state.contains(pyatspi.STATE_EDITABLE),
+          f"{window}: {acc.name!r} is not read-only text")
+    check(state.contains(pyatspi.STATE_ENABLED) and state.contains(pyatspi.STATE_SENSITIVE),
+          f"{window}: {acc.name!r} reads as disabled")
+
+
+def check_trainer(window, surface, task_name):
+    import pyatspi
+    groups = [c.name for c in children(surface) if c.getRoleName() == "panel"]
+    check(groups == ["Wertebereich", "Statistik"], f"{window}: groups {groups}")
+    ranges = one(surface, "panel", "Wertebereich", window)
+    if ranges:
+        radios = [(c.getRoleName(), c.name, c.getState().contains(pyatspi.STATE_CHECKED))
+                  for c in children(ranges)]
+        check(radios == [("radio button", "1 .. 15", True), ("radio button", "16 .. 255", False),
+                         ("radio button", "256 .. 65535", False)],
+              f"{window}: the value range holds {radios}")
+        check(children(ranges)[0].parent.name == "Wertebereich",
+              f"{window}: a range choice does not belong to its group")
+    stats = one(surface, "panel", "Statistik", window)
+    if stats:
+        read = [(c.getRoleName(), c.name, labelled_by(c)) for c in children(stats)]
+        expected = []
+        for caption in ("Aufgaben insgesamt", "richtig (1 .. 15)",
+                        "richtig (16 .. 255)",
+                        "richtig (256 .. 65535)"):
+            expected += [("label", "0", [caption]), ("label", caption, [])]
+        check(read == expected, f"{window}: the statistics read {read}")
+    check([c.name for c in children(surface) if c.getRoleName() == "check box"] ==
+          ["Zufallszahl"], f"{window}: no check box 'Zufallszahl'")
+    base = one(surface, "text", "Zahlenbasis", window)
+    if base:
+        check(text_of(base) == "2" and labelled_by(base) == ["Zahlenbasis"],
+              f"{window}: the base reads {text_of(base)!r}, labelled by {labelled_by(base)}")
+    task = one(surface, "text", task_name, window)
+    if task:
+        check_read_only(window, task)
+        check(text_of(task) != "", f"{window}: the task reads empty")
+        check(labelled_by(task) == ["Übersetze :"], f"{window}: the task is labelled by "
+                                                     f"{labelled_by(task)}")
+    answer = one(surface, "text", "Antwort", window)
+    if answer:
+        check(answer.description == "F1 zeigt den Lösungsweg",
+              f"{window}: the answer entry's tooltip reads {answer.description!r}")
+    return task, answer
 
 
 def check_calculator(window, surface):
-    import pyatspi
-    display = named(surface, "text", "Anzeige")
-    if check(len(display) == 1, f"{window}: no display 'Anzeige'"):
-        state = display[0].getState()
-        check(state.contains(pyatspi.STATE_ENABLED) and state.contains(pyatspi.STATE_SENSITIVE),
-              f"{window}: the display reads as disabled")
-        check(state.contains(pyatspi.STATE_READ_ONLY), f"{window}: the display is not read-only")
-        check(text_of(display[0]) == "0", f"{window}: the display reads {text_of(display[0])!r}")
-    for name in ("Rechenweg", "Meldung"):
-        check(len(named(surface, "label", name)) == 1, f"{window}: no text field {name!r}")
-    base = [c for c in named(surface, "label", "Potenzen zur Basis") if c.description]
-    check(len(base) == 1 and base[0].description == "2",
-          f"{window}: the base beside 'Potenzen zur Basis' reads {[c.description for c in base]}")
-    # Pressing a key changes what the display reads.
-    act(surface, "push button", "7")
+    display = one(surface, "text", "Anzeige", window)
     if display:
-        check(text_of(display[0]) == "7", f"{window}: after 7 the display reads "
-                                          f"{text_of(display[0])!r}")
+        check_read_only(window, display)
+        check(text_of(display) == "0", f"{window}: the display reads {text_of(display)!r}")
+    base = [c for c in named(surface, "label", "2") if labelled_by(c) == ["Potenzen zur Basis"]]
+    check(len(base) == 1, f"{window}: no base '2' labelled by 'Potenzen zur Basis'")
+    # Each power button says what it takes, in the current base.
+    powers = [c.name for c in children(surface) if c.name.endswith(" übernehmen")]
+    check(powers == [f"2 hoch {k} = {2 ** k} übernehmen" for k in range(16)],
+          f"{window}: the power buttons read {powers}")
+    for caption, name in (("F1", "Erläuterungen"), ("M", "Speichern"), ("MR", "Abrufen"),
+                          ("y^x", "Potenz"), ("MOD", "Rest der Division"),
+                          ("DIV", "Ganzzahlige Division")):
+        one(surface, "push button", name, window)
+        check(not named(surface, "push button", caption), f"{window}: a key named {caption!r}")
+    eights = named(surface, "push button", "8")
+    check(len(eights) == 1, f"{window}: {len(eights)} buttons named '8'")
+    # A short calculation: after each key the display (and the tape) are heard.
+    start = len(notifications())
+    for n, key in enumerate(("3", "+", "4", "=")):
+        act(surface, "push button", key)
+        until(lambda: len(notifications()) > start + n)
+    said = notifications()[start:]
+    if DUMP:
+        print(f"\n#### Notifications heard in {window!r} for 3 + 4 =\n")
+        for line in said:
+            print(f"    {line}")
+    check(len(said) == 4, f"{window}: {len(said)} notifications for 4 keys: {said}")
+    for got, display_now in zip(said, ("3", "+", "4", "7")):
+        check(got.startswith(f"Anzeige: {display_now}"),
+              f"{window}: heard {got!r}, not the display {display_now!r}")
+    if said:
+        check("3+4" in said[-1].replace(" ", ""), f"{window}: the tape is not heard in {said}")
+    if display:
+        check(text_of(display) == "7", f"{window}: after 3 + 4 = the display reads "
+                                       f"{text_of(display)!r}")
 
 
 def check_dialog(app, title, lines, button):
     dialog = [c for c in children(app) if c.name == title]
     if not check(len(dialog) == 1, f"no window {title!r}"):
-        return
+        return None
     check(dialog[0].getRoleName() == "dialog", f"{title!r} is a {dialog[0].getRoleName()}")
     read = [(c.getRoleName(), c.name) for c in children(dialog[0])]
-    expected = [("label", line) for line in lines] + [("push button", button)]
-    check(read == expected, f"{title!r} reads {read}")
+    if lines is not None:
+        expected = [("label", line) for line in lines] + [("push button", button)]
+        check(read == expected, f"{title!r} reads {read}")
+    else:
+        check(read and read[-1] == ("push button", button) and
+              all(role == "label" for role, _ in read[:-1]), f"{title!r} reads {read}")
+    check_level(title, dialog[0], title)
+    dump(title, dialog[0])
+    return dialog[0]
+
+
+def check_splash(app):
+    splash = wait_for("the splash", lambda: next(
+        (c for c in children(app) if c.name == "Tornavik" and
+         any(k.getRoleName() == "image" for k in children(c))), None))
+    check_level("Splash", splash, "Splash")
+    dump("Splash", splash)
+    picture = [c for c in children(splash) if c.getRoleName() == "image"]
+    # Said by what it shows, in words, not by its file.
+    check(len(picture) == 1 and "TEST.WMF" not in picture[0].name and
+          len(picture[0].name.split()) >= 5, f"the splash picture reads {picture[0].name!r}")
+
+
+def encode(number, base):
+    digits = ""
+    while number:
+        digits = "0123456789ABCDEF"[number % base] + digits
+        number //= base
+    return digits or "0"
+
+
+def exercise(window, task, answer):
+    """Right, wrong, right and right again: each time the bus carries the verdict, and after
+    a right answer the next task."""
+    answer.queryComponent().grabFocus()
+    pump(0.5)
+    heard.clear()
+    for step, right in enumerate((True, False, True, True)):
+        number = int(text_of(task))
+        typed = encode(number, 2) if right else encode(number, 2) + "1"
+        start = len(notifications())
+        type_keys(typed)
+        press_key(KEY_ENTER)
+        until(lambda: len(notifications()) > start)
+        said = notifications()[start:]
+        verdict = "Richtig" if right else "Falsch"
+        now = text_of(task)
+        check(len(said) == 1 and said[0].startswith(verdict) and said[0].endswith(f": {now}"),
+              f"{window}: answer {step + 1} ({typed} for {number}) was heard as {said}")
+        if right:
+            check(now != "" and int(now) >= 1, f"{window}: no next task after a right answer")
+        else:
+            check(int(now) == number, f"{window}: a wrong answer changed the task")
+    # The verdict now shows, and reads with its tooltip.
+    surface = task.parent
+    verdict = [c for c in walk(surface) if c.getRoleName() == "label" and c.name == "Richtig"]
+    check(len(verdict) == 1 and verdict[0].description == "F1 zeigt den Lösungsweg",
+          f"{window}: the verdict reads {[(c.name, c.description) for c in verdict]}")
+    if DUMP:
+        print(f"\n#### Heard in {window!r}: right, wrong, right, right\n")
+        for kind, role, name, detail in heard:
+            if "focused" in kind and not detail:
+                continue
+            print(f"    {kind} | {role} {name!r}" + (f" | {detail}" if "showing" in kind else ""))
+
+
+def click(acc):
+    import pyatspi
+    x, y, w, h = extents(acc)
+    pyatspi.Registry.generateMouseEvent(x + w // 2, y + h // 2, "b1c")
+    pump(0.5)
+
+
+def ctrl_f6():
+    """Steps to the next child window. Held keys go by the X server's key codes."""
+    import pyatspi
+    control, f6 = 37, 72  # of Xvfb's default keyboard
+    pyatspi.Registry.generateKeyboardEvent(control, None, pyatspi.KEY_PRESS)
+    pyatspi.Registry.generateKeyboardEvent(f6, None, pyatspi.KEY_PRESSRELEASE)
+    pyatspi.Registry.generateKeyboardEvent(control, None, pyatspi.KEY_RELEASE)
+    pump(0.6)
+
+
+def check_base_change(window, surface, calculator):
+    """A base typed in a trainer reaches the calculator: its base is heard at once, and its
+    power buttons are renamed when it has gained the focus and built the new powers."""
+    base = one(surface, "text", "Zahlenbasis", window)
+    if base is None:
+        return
+    click(base)
+    type_keys("16")
+    start = len(notifications())
+    press_key(KEY_ENTER)
+    until(lambda: "Potenzen zur Basis: 16" in notifications()[start:])
+    for _ in range(3):
+        ctrl_f6()
+        until(lambda: any(c.name.startswith("16 hoch") for c in children(calculator)), 3)
+        if any(c.name.startswith("16 hoch") for c in children(calculator)):
+            break
+    said = notifications()[start:]
+    check("Potenzen zur Basis: 16" in said, f"the calculator's new base was heard as {said}")
+    powers = [c.name for c in children(calculator) if c.name.endswith(" übernehmen")]
+    check(powers == [f"16 hoch {k} = {16 ** k} übernehmen" for k in range(4)],
+          f"in base 16 the power buttons read {powers}")
+
+
+def check_tooltip(app, window, acc):
+    """The tooltip shows where the mouse rests on the control, and is read."""
+    import pyatspi
+
+    def shown_tip():
+        return next((c for c in children(app) if c.getRoleName() == "tool tip" and c.name), None)
+
+    x, y, w, h = extents(acc)
+    # A busy machine may let the moment pass in which the mouse rests: it comes anew.
+    for attempt in range(6):
+        pyatspi.Registry.generateMouseEvent(x + w // 2 + attempt % 2, y + h // 2, "abs")
+        until(shown_tip, 4)
+        if shown_tip():
+            break
+    tip = wait_for("the tooltip", shown_tip, 5)
+    check(tip.name == "F1 zeigt den Lösungsweg", f"{window}: the tooltip reads {tip.name!r}")
+    pyatspi.Registry.generateMouseEvent(1, 1, "abs")
+    pump(0.3)
 
 
 def run(program):
@@ -246,6 +522,9 @@ def run(program):
     app_process = subprocess.Popen([program], env=env, stderr=subprocess.DEVNULL)
     try:
         import pyatspi  # after the bus is up: it connects to it on import
+        for kind in ("object:state-changed:showing", "object:property-change:accessible-name",
+                     "object:text-changed", "object:state-changed:focused"):
+            pyatspi.Registry.registerEventListener(listen, kind)
 
         def program_app():
             for a in children(pyatspi.Registry.getDesktop(0)):
@@ -254,30 +533,51 @@ def run(program):
             return None
 
         app = wait_for("the program on the accessibility bus", program_app)
+        check_splash(app)
         for item in ("Codieren", "Decodieren", "Taschenrechner", "Hinweise"):
             act(app, "menu item", item)
         wait_for("the hints window", lambda: top_level(app, "Hinweise"))
         found = dict(surfaces(app))
-        for window in ("Codieren", "Decodieren", "Der Mevo - Rechner", "Hinweise"):
+        for window in ("Codieren", "Decodieren", "Der Mevo - Rechner"):
             if check(window in found, f"no window {window!r}"):
                 check_window(window, found[window])
-        for window in ("Codieren", "Decodieren"):
-            if window in found:
-                check_trainer(window, found[window])
         check_dialog(app, "Hinweise",
                      ["Das Programm geht davon aus, dass unter Windows95 kleine Schriften "
                       "eingestellt sind.",
                       "Hinweise zum Gebrauch des Taschenrechners erhält man durch die Taste F1 "
                       "auf dem TR."], "OK")
+        act(app, "push button", "OK")
         if "Der Mevo - Rechner" in found:
             check_calculator("Der Mevo - Rechner", found["Der Mevo - Rechner"])
-            act(found["Der Mevo - Rechner"], "push button", "F1")
+            act(found["Der Mevo - Rechner"], "push button", "Erläuterungen")
             title = "Erläuterungen zum Taschenrechner"
-            help_window = wait_for("the calculator's help", lambda: top_level(app, title))
-            check_window(title, help_window)
-            check(len(children(help_window)) == 8 and
-                  children(help_window)[-1].name == "Ok",
-                  f"{title!r} reads {[c.name for c in children(help_window)]}")
+            wait_for("the calculator's help", lambda: top_level(app, title))
+            check_dialog(app, title, None, "Ok")
+            act(top_level(app, title), "push button", "Ok")
+        if "Decodieren" in found:
+            check_trainer("Decodieren", found["Decodieren"], "Aufgabe in Basis 2")
+        if "Codieren" in found:
+            task, answer = check_trainer("Codieren", found["Codieren"],
+                                         "Zahl, in Basis 2 zu übersetzen")
+            if task and answer:
+                exercise("Codieren", task, answer)
+                check_tooltip(app, "Codieren", answer)
+                if "Der Mevo - Rechner" in found:
+                    check_base_change("Codieren", found["Codieren"], found["Der Mevo - Rechner"])
+                    click(answer)
+                # F1 shows the worked solution of the pending task, the focus on "Ok".
+                answer.queryComponent().grabFocus()
+                pump(0.3)
+                press_key(KEY_F1)
+                wait_for("the worked solution", lambda: top_level(app, "Lösungsweg"))
+                working = check_dialog(app, "Lösungsweg", None, "Ok")
+                if working:
+                    ok = children(working)[-1]
+                    check(ok.getState().contains(pyatspi.STATE_FOCUSED),
+                          "'Lösungsweg': the focus is not on 'Ok'")
+                    lines = [c.name for c in children(working)][:-1]
+                    check(any(line.startswith(f"So wird {text_of(task)} ") for line in lines),
+                          f"'Lösungsweg' reads {lines}")
     finally:
         for process in (app_process, xvfb):
             process.kill()
@@ -288,14 +588,18 @@ def run(program):
         for f in failures:
             print("FAIL:", f)
         return 1
-    print("screen_reader_test: every window reads as it should")
+    print("screen_reader_test: every window reads and is heard as it should")
     return 0
 
 
 def main():
-    if len(sys.argv) != 2:
+    global DUMP
+    args = sys.argv[1:]
+    DUMP = "--dump" in args
+    args = [a for a in args if a != "--dump"]
+    if len(args) != 1:
         sys.exit(__doc__)
-    program = os.path.abspath(sys.argv[1])
+    program = os.path.abspath(args[0])
     if os.environ.get(INSIDE) != "1":
         # A private session bus, and a runtime directory of its own for the accessibility
         # bus's socket, so that parallel runs never meet.
@@ -303,7 +607,8 @@ def main():
             env = dict(os.environ, **{INSIDE: "1", "XDG_RUNTIME_DIR": runtime_dir})
             try:
                 done = subprocess.run(
-                    ["dbus-run-session", "--", sys.executable, __file__, program], env=env,
+                    ["dbus-run-session", "--", sys.executable, __file__, program] +
+                    (["--dump"] if DUMP else []), env=env,
                     timeout=WATCHDOG_SECONDS)
             except subprocess.TimeoutExpired:
                 sys.exit(f"screen_reader_test: no result after {WATCHDOG_SECONDS} s")

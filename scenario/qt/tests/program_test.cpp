@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTimer>
 #include <array>
 #include <sstream>
 
-#include "scenario/qt/qt_driver.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_windowing_system.h"
 #include "runtime/events.h"
+#include "scenario/qt/qt_driver.h"
 
 namespace tornavik::qt {
 namespace {
@@ -115,8 +116,8 @@ TEST_F(ProgramOnScreen, ClosingTheHintsGivesTheScreenBackToTheToolWindow) {
     EXPECT_EQ(QApplication::activeWindow(), frame);
 }
 
-// A screen reader can read every window: each control is named by its caption, by the
-// text that labels it on its left, or by what it shows.
+// A screen reader can read every window: each control is named by its layout, its
+// caption or the text that labels it on its left, and a text field by what it shows.
 TEST_F(ProgramOnScreen, EveryControlHasAnAccessibleName) {
     for (const char* tool : {"&Codieren", "&Taschenrechner"}) {
         EXPECT_EQ(driver.menu(tool), "");
@@ -124,7 +125,11 @@ TEST_F(ProgramOnScreen, EveryControlHasAnAccessibleName) {
     }
     for (QtWindow* w : driver.windowing().windows()) {
         for (int i = 0; i < w->controlCount(); ++i) {
-            EXPECT_FALSE(w->control(i)->accessibleName().isEmpty())
+            const auto* label = qobject_cast<const QLabel*>(w->control(i));
+            const bool showsNothing =
+                w->layout().controls[static_cast<std::size_t>(i)].kind == rt::ControlKind::Text &&
+                label != nullptr && label->text().trimmed().isEmpty();
+            EXPECT_EQ(w->control(i)->accessibleName().isEmpty(), showsNothing)
                 << w->title().toStdString() << " control " << i;
         }
     }
@@ -139,7 +144,9 @@ TEST_F(ProgramOnScreen, EveryControlHasAnAccessibleName) {
     };
     EXPECT_EQ(nameOf(3, 7), QStringLiteral("Zahlenbasis"));  // the trainer's base entry
     EXPECT_EQ(nameOf(3, 16), QStringLiteral("Eingabe prüfen"));
-    EXPECT_EQ(nameOf(4, 18), QStringLiteral("4"));  // the power button beside 2^2
+    EXPECT_EQ(nameOf(3, 10), QStringLiteral("Zahl, in Basis 2 zu übersetzen"));
+    EXPECT_EQ(nameOf(4, 18), QStringLiteral("2 hoch 2 = 4 übernehmen"));  // a power button
+    EXPECT_EQ(nameOf(4, 17), QStringLiteral("4"));                        // and the power beside it
 }
 
 // Pastes and clicks at points arrive as the clipboard and the mouse deliver them: into the

@@ -1,0 +1,51 @@
+// The few rules a windowing system applies to the learner's raw input before it reports
+// it, written once for every windowing system (headless, Qt, Win32) and its test drivers.
+// What the reported input then does is the runtime's event rules.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "runtime/events.h"
+#include "runtime/layout.h"
+
+namespace tornavik::rt {
+
+// Whether `code` is one of the keys the window binds (WindowView::keys): such a key is
+// reported as KeyPressed before any control sees it.
+inline bool bindsKey(const std::vector<int>& keys, int code) {
+    return code != 0 && std::find(keys.begin(), keys.end(), code) != keys.end();
+}
+
+// Alt+F4 is the close box's key; the runtime says what the close box does.
+inline bool isCloseBoxKey(int code) {
+    return code == (key::Alt | key::F4);
+}
+
+// Tab and Shift+Tab move the focus in the runtime's order: the step of FocusStep, 1 or -1;
+// 0 for every other key, Ctrl+Tab and Alt+Tab among them.
+inline int focusStep(int code) {
+    if ((code & 0xFF) != key::Tab || (code & (key::Ctrl | key::Alt)) != 0) return 0;
+    return (code & key::Shift) != 0 ? -1 : 1;
+}
+
+// Whether a control of this kind takes the focus at all (the Tab order also passes over
+// hidden and disabled ones): entries, check boxes, radios and buttons.
+inline bool takesFocus(ControlKind kind) {
+    return kind == ControlKind::Entry || kind == ControlKind::Check ||
+           kind == ControlKind::Radio || kind == ControlKind::Button;
+}
+
+// Whether `code`, pressed while a control of `kind` has the focus and no binding takes
+// it, presses that control as a click would: Enter a button, Space a button, check box or
+// radio; neither with a modifier.
+inline bool pressesFocused(ControlKind kind, int code) {
+    if (code == key::Enter) return kind == ControlKind::Button;
+    if (code == key::Space) {
+        return kind == ControlKind::Button || kind == ControlKind::Check ||
+               kind == ControlKind::Radio;
+    }
+    return false;
+}
+
+}  // namespace tornavik::rt
