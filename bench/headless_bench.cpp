@@ -1,6 +1,7 @@
 // The headless figures: how long one learner input takes through a window's thread until
 // the screen shows its result, with one window open and with a hundred, and how long the
-// program takes to close down with a hundred tool windows open.
+// program takes to close down with a hundred tool windows open; and a keypad digit into
+// the calculator, for counting what one digit costs (not a figure).
 //
 // The program runs unchanged on the headless windowing system with a manual clock. The
 // input is timed at the boundary: from the moment it is handed to the runtime until the
@@ -10,8 +11,8 @@
 //
 //     tornavik-bench-headless [--figures] [benchmark options]
 //
-// With --figures it runs every benchmark with repetitions interleaved at random and prints
-// one line per figure, NAME VALUE UNIT; otherwise it is an ordinary benchmark program.
+// With --figures it runs the figures' benchmarks with repetitions interleaved at random and
+// prints one line per figure, NAME VALUE UNIT; otherwise it is an ordinary benchmark program.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -150,7 +151,7 @@ class Session {
             open(kTools[i % 3]);
         encoder_ = open(last);
         const headless::Screen shown = screen();
-        const headless::ShownWindow* w = shown.find(encoder_);
+        const headless::MirroredWindow* w = shown.find(encoder_);
         if (std::strcmp(last, "Taschenrechner") == 0) {
             verdict_ = headless::indexOfField(*w->layout, calculator::trwindow::field::Anzeige);
             if (verdict_ < 0) fail("the calculator window is not as expected");
@@ -382,9 +383,9 @@ void printFigures() {
     auto& s = samples();
     const double one = median(s["event_latency_1"]);
     const double hundred = median(s["event_latency_100"]);
-    std::printf("event_latency_us %.1f us\n", one);
+    std::printf("headless_event_latency_us %.1f us\n", one);
     std::printf("event_scale_100 %.2f ratio\n", one > 0 ? hundred / one : 0.0);
-    std::printf("closedown_ms_100 %.1f ms\n", median(s["closedown_100"]));
+    std::printf("headless_closedown_ms_100 %.1f ms\n", median(s["closedown_100"]));
     // The input over what the operating system alone takes to wake a waiting thread, both
     // measured in this run, so that the machine's load cancels out.
     const double wake = median(s["thread_wake"]);
@@ -409,10 +410,11 @@ int main(int argc, char** argv) {
     const bool figures = figuresFlag != args.end();
     static char repetitions[] = "--benchmark_repetitions=7";
     static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    static char onlyFigures[] = "--benchmark_filter=^(EventLatency|Closedown|ThreadWake)";
     if (figures) {
         args.erase(figuresFlag);
         // Given first, so that options on the command line still win.
-        args.insert(args.begin() + 1, {repetitions, interleaved});
+        args.insert(args.begin() + 1, {repetitions, interleaved, onlyFigures});
     }
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());

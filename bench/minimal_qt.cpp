@@ -8,7 +8,8 @@
 // instead opens N more MDI children of W x H pixels, each with that many widgets of each
 // kind (push buttons, labels, line edits, group boxes, check boxes, plain widgets), as
 // fast as Qt lets it, and prints `shown_ms` (until every child is visible and nothing is
-// left to do) and `rss_kib` (the resident memory they took), then ends.
+// left to do) and `rss_kib` (the resident memory they took), then ends; with `--stay`
+// after the numbers it goes on running with them, until "Schließen" in its menu.
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
     frame.showMaximized();
     entry->setFocus();
 
-    if (argc == 11 && std::strcmp(argv[1], "--children") == 0) {
+    const bool stay = argc == 12 && std::strcmp(argv[11], "--stay") == 0;
+    if ((argc == 11 || stay) && std::strcmp(argv[1], "--children") == 0) {
         const int n = std::atoi(argv[2]);
         const int w = std::atoi(argv[3]);
         const int h = std::atoi(argv[4]);
@@ -122,7 +124,8 @@ int main(int argc, char** argv) {
         std::printf("shown_ms %.3f\n",
                     std::chrono::duration<double, std::milli>(shown - start).count());
         std::printf("rss_kib %ld\n", residentKiB() - before);
-        return 0;
+        std::fflush(stdout);
+        if (!stay) return 0;
     }
     return QApplication::exec();
 }

@@ -3,9 +3,10 @@
 // the program's threads beside it) and acts on its widgets from outside the runtime:
 //
 //   tornavik-bench-qt --input N    N keypad digits into the calculator, each timed from the
-//                                  key event until the display widget shows the digit,
-//                                  interleaved with N bare Qt round trips (a queued call
-//                                  to a waiting thread and one back); prints both medians
+//                                  key event until the display widget shows the digit and
+//                                  the whole update is applied, interleaved with N bare Qt
+//                                  round trips (a queued call to a waiting thread and one
+//                                  back); both timed the same way; prints both medians
 //   tornavik-bench-qt --tools N    opens N calculators from the menu; prints the time
 //                                  until all are shown and the resident memory they took
 //   tornavik-bench-qt --kinds      the widgets of one calculator window by kind, as the
@@ -14,6 +15,7 @@
 //
 // Output: one `NAME VALUE` line per number on standard output.
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -104,6 +106,12 @@ class Run {
         return false;
     }
 
+    // Every program thread waits with nothing queued, and every call they posted to the GUI
+    // thread has run.
+    bool applied() {
+        return program_.runtime().waitIdle(std::chrono::milliseconds(0)) && windowing_.quiet();
+    }
+
     bool openCalculator() {
         QtWindow* frame = windowing_.frame();
         if (frame == nullptr) return false;
@@ -147,19 +155,33 @@ void pressKeypad(QWidget* target, Qt::Key key) {
     QApplication::sendEvent(target, &release);
 }
 
-// Runs the event loop until `changed` fires (or 2 s pass); the time it fired.
-template <class Sender, class Signal>
-Clock::time_point waitFor(Sender* sender, Signal signal) {
+// Posts `act` to the event loop and runs the loop until `done()` holds at a moment the GUI
+// thread is about to sleep, with nothing left for it to do (or 2 s pass); the microseconds
+// from just before the post until that moment, or a negative number. `busy()` says that
+// other threads are still at work, which may end without waking the loop: then it looks
+// again at once instead of sleeping.
+template <class Act, class Done, class Busy>
+double timedUntilDone(QObject* context, Act act, Done done, Busy busy) {
     QEventLoop loop;
     Clock::time_point at{};
-    const auto connection = QObject::connect(sender, signal, &loop, [&] {
-        at = Clock::now();
-        loop.quit();
-    });
+    const auto check = QObject::connect(QAbstractEventDispatcher::instance(),
+                                        &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+                                            if (at != Clock::time_point{}) return;
+                                            if (done()) {
+                                                at = Clock::now();
+                                                loop.quit();
+                                            } else if (busy()) {
+                                                QMetaObject::invokeMethod(
+                                                    &loop, [] {}, Qt::QueuedConnection);
+                                            }
+                                        });
     QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    const auto start = Clock::now();
+    QTimer::singleShot(0, context, act);
     loop.exec();
-    QObject::disconnect(connection);
-    return at;
+    QObject::disconnect(check);
+    if (at == Clock::time_point{}) return -1;
+    return std::chrono::duration<double, std::micro>(at - start).count();
 }
 
 // The bare round trip's other end: a thread waiting in Qt's event loop.
@@ -198,37 +220,39 @@ int input(int samples) {
             run.settle();
             digits = 0;
         }
-        const auto sent = Clock::now();
-        QTimer::singleShot(0, display, [&] { pressKeypad(target, Qt::Key_1); });
-        // The press goes out from the event loop, as a key from the X server does.
-        const auto shown = waitFor(display, &QLineEdit::textChanged);
-        if (shown == Clock::time_point{}) {
+        // The press goes out from the event loop, as a key from the X server does; done
+        // once the display shows the digit and the update is applied: every program thread
+        // idle, every call they posted to the GUI thread run.
+        bool changed = false;
+        const auto watch =
+            QObject::connect(display, &QLineEdit::textChanged, [&] { changed = true; });
+        const double key = timedUntilDone(
+            display, [&] { pressKeypad(target, Qt::Key_1); },
+            [&] { return changed && run.applied(); }, [&] { return changed; });
+        QObject::disconnect(watch);
+        if (key < 0) {
             std::fprintf(stderr, "tornavik-bench-qt: the display did not change\n");
             return 1;
         }
-        keyUs.push_back(std::chrono::duration<double, std::micro>(shown - sent).count());
+        keyUs.push_back(key);
         ++digits;
         run.settle();
 
-        QEventLoop loop;
-        Clock::time_point back{};
-        const auto start = Clock::now();
-        QTimer::singleShot(0, &home, [&] {
-            QMetaObject::invokeMethod(
-                &echo,
-                [&] {
-                    QMetaObject::invokeMethod(
-                        &home,
-                        [&] {
-                            back = Clock::now();
-                            loop.quit();
-                        },
-                        Qt::QueuedConnection);
-                },
-                Qt::QueuedConnection);
-        });
-        loop.exec();
-        tripUs.push_back(std::chrono::duration<double, std::micro>(back - start).count());
+        bool back = false;
+        const double trip = timedUntilDone(
+            &home,
+            [&] {
+                QMetaObject::invokeMethod(
+                    &echo,
+                    [&] {
+                        QMetaObject::invokeMethod(
+                            &home, [&] { back = true; }, Qt::QueuedConnection);
+                    },
+                    Qt::QueuedConnection);
+            },
+            [&] { return back; }, [] { return false; });
+        if (trip < 0) return 1;
+        tripUs.push_back(trip);
         // A learner's keys come far apart; every thread goes back to sleep in between.
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }

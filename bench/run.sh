@@ -4,10 +4,12 @@
 #
 #   bash bench/run.sh BUILD_DIR      (a Release build with TORNAVIK_BENCH=ON)
 #
-# The headless figures come from tornavik-bench-headless. The windowed ones compare
-# Tornavik with the minimal Qt program, each under Xvfb with openbox, measured from outside
-# only: start until the windows are viewable (X events), VmHWM, and the context switches of
-# every thread of the process. TORNAVIK_BENCH_RUNS sets how many starts of each (default 9).
+# The headless figures come from tornavik-bench-headless. The windowed ones compare the
+# shipped Tornavik with the minimal Qt program, each under Xvfb with openbox, measured from
+# outside only: start until the windows are drawn into (X events, XDamage), keys through
+# the X server (XTEST) until the window is drawn into, the close-down until the process
+# has ended, VmHWM, and the context switches of every thread of the process.
+# TORNAVIK_BENCH_RUNS sets how many starts of each (default 9).
 set -euo pipefail
 
 build=$(cd "${1:?usage: bash bench/run.sh BUILD_DIR}" && pwd)
@@ -16,9 +18,12 @@ tornavik=$build/programs/qt/tornavik
 minimal=$bench/tornavik-bench-minimal
 qtbench=$bench/tornavik-bench-qt
 xstart=$bench/tornavik-bench-xstart
+xinput=$bench/tornavik-bench-xinput
 runs=${TORNAVIK_BENCH_RUNS:-9}
 tool_runs=5      # rounds of 100 tools each, Tornavik and the minimal program at once
+close_runs=5     # rounds of closing with 100 tools open, each program in turn
 key_samples=2000
+e2e_samples=400  # keypad digits through the X server, into each program
 idle_seconds=10
 idle_rounds=5
 
@@ -77,13 +82,16 @@ start_display() {
     printf -v "DISPLAY_$1" '%s' "$display"
 }
 
-# spawn NAME DISPLAY WINDOWS PROGRAM: starts it under the start timer; await NAME then
-# waits until WINDOWS of its windows are shown and sets SHOWN_US, PROGRAM_PID, WATCHER_PID.
+# spawn NAME DISPLAY WINDOWS PROGRAM [ARGS...]: starts it under the start timer; await NAME
+# then waits until WINDOWS of its windows are shown and drawn into and sets SHOWN_US (until
+# the last is viewable), PAINTED_US (until the last is drawn into), PROGRAM_PID, WATCHER_PID.
 declare -A watcher_of
 spawn() {
     : >"$work/$1.out"
-    DISPLAY=$2 "$xstart" --windows "$3" -- "$4" >"$work/$1.out" 2>>"$work/$1.err" &
-    watcher_of[$1]=$!
+    local name=$1 display=$2 windows=$3
+    shift 3
+    DISPLAY=$display "$xstart" --windows "$windows" --painted -- "$@" >"$work/$name.out" 2>>"$work/$name.err" &
+    watcher_of[$name]=$!
     started+=($!)
 }
 await() {
@@ -97,8 +105,7 @@ await() {
         sleep 0.02
     done
     read -r _ SHOWN_US PROGRAM_PID < <(grep '^shown' "$work/$1.out")
-    # When the first window was shown, for telling the frame from the splash.
-    FIRST_US=$(awk '$1 == "window" && $2 == 1 { print $3 }' "$work/$1.out")
+    PAINTED_US=$(awk '$1 == "painted" && NF == 2 { print $2 }' "$work/$1.out")
     started+=("$PROGRAM_PID")
 }
 launch() { spawn "$@" && await "$1"; }
@@ -112,6 +119,17 @@ end_program() {
 }
 
 threads_of() { ls "/proc/$1/task" | wc -l; }
+# The largest viewable window of process PID on DISPLAY: its main window, not the splash
+# nor a window Qt keeps unmapped.
+window_of() {
+    local w best='' area=0 size
+    for w in $(DISPLAY=$1 xdotool search --onlyvisible --pid "$2" 2>/dev/null); do
+        size=$(DISPLAY=$1 xdotool getwindowgeometry "$w" 2>/dev/null |
+            awk '/Geometry:/ { split($2, d, "x"); print d[1] * d[2] }')
+        if [ -n "$size" ] && [ "$size" -gt "$area" ]; then best=$w area=$size; fi
+    done
+    echo "$best"
+}
 peak_kib() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
 # Voluntary and involuntary context switches of every thread of a process, summed.
 switches_of() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { s += $2 } END { print s + 0 }'; }
@@ -137,7 +155,7 @@ program_switches_of() {
 # away), and the encoding window's answer entry with the focus, as it has on opening.
 open_tools() {  # open_tools DISPLAY PID
     local frame
-    frame=$(DISPLAY=$1 xdotool search --pid "$2" --name '^Codieren$' | head -1)
+    frame=$(window_of "$1" "$2")
     [ -n "$frame" ] || { note "no frame window"; return 1; }
     local before
     before=$(threads_of "$2")
@@ -167,8 +185,9 @@ windowed() {
     start_display B || return 1
 
     # Start-up: both programs started at the same moment, each on a display of its own
-    # (swapped every run), so that both meet the same load; the figure is the median of
-    # the runs' ratios. One run first to warm the caches.
+    # (swapped every run), so that both meet the same load; each timed until its windows
+    # are drawn into; the figure is the median of the runs' ratios. One run first to warm
+    # the caches.
     : >"$work/startup"
     local first second us_t us_m
     for i in $(seq 0 "$runs"); do
@@ -177,20 +196,22 @@ windowed() {
         spawn tornavik "$first" 2 "$tornavik"  # the frame and the splash
         spawn minimal "$second" 1 "$minimal"
         await tornavik || return 1
-        us_t=$SHOWN_US
-        local us_first=$FIRST_US
+        us_t=$PAINTED_US
+        local shown_t=$SHOWN_US
         end_program
         await minimal || return 1
-        us_m=$SHOWN_US
+        us_m=$PAINTED_US
+        local shown_m=$SHOWN_US
         end_program
-        [ "$i" -gt 0 ] && echo "$us_t $us_m $us_first" >>"$work/startup"
+        [ "$i" -gt 0 ] && echo "$us_t $us_m $shown_t $shown_m" >>"$work/startup"
         sleep 0.3
     done
-    note "start-up until shown, median of $runs: Tornavik" \
+    note "start-up until drawn into, median of $runs: Tornavik (the frame and the splash)" \
         "$(awk '{ print $1 / 1000 }' "$work/startup" | median) ms, minimal" \
-        "$(awk '{ print $2 / 1000 }' "$work/startup" | median) ms; Tornavik's first window" \
-        "$(awk '{ print $3 / 1000 }' "$work/startup" | median) ms, its first over the minimal" \
-        "$(awk '{ print $3 / $2 }' "$work/startup" | median | xargs printf %.3f)"
+        "$(awk '{ print $2 / 1000 }' "$work/startup" | median) ms; until viewable: Tornavik" \
+        "$(awk '{ print $3 / 1000 }' "$work/startup" | median) ms, minimal" \
+        "$(awk '{ print $4 / 1000 }' "$work/startup" | median) ms, ratio" \
+        "$(awk '{ print $3 / $4 }' "$work/startup" | median | xargs printf %.3f)"
     figure[startup_ratio]="$(awk '{ print $1 / $2 }' "$work/startup" | median | xargs printf %.3f) ratio"
 
     # Memory and idle: both programs at once, each on a display of its own, so that each
@@ -200,7 +221,7 @@ windowed() {
     launch minimal "$DISPLAY_B" 1 "$minimal" || return 1
     local mpid=$PROGRAM_PID mwatch=$WATCHER_PID
     local mframe
-    mframe=$(DISPLAY=$DISPLAY_B xdotool search --pid "$mpid" --name '^Minimal$' | head -1)
+    mframe=$(window_of "$DISPLAY_B" "$mpid")
     [ -n "$mframe" ] || { note "no window of the minimal program"; return 1; }
     DISPLAY=$DISPLAY_B xdotool windowactivate --sync "$mframe"
     open_tools "$DISPLAY_A" "$tpid" || return 1
@@ -247,7 +268,72 @@ windowed() {
     PROGRAM_PID=$mpid WATCHER_PID=$mwatch
     end_program
 
+    through_the_server || return 1
     real_widgets
+}
+
+
+# The shipped programs acted on through the X server: keypad digits into the calculator
+# and into the minimal program's line edit, in turns, each until its window is drawn into;
+# then 100 calculators closed from the menu against the minimal program's 100 children.
+through_the_server() {
+    [ -x "$xinput" ] || { note "tornavik-bench-xinput is not built"; return 1; }
+    launch tornavik "$DISPLAY_A" 2 "$tornavik" || return 1
+    local tpid=$PROGRAM_PID twatch=$WATCHER_PID
+    launch minimal "$DISPLAY_B" 1 "$minimal" || return 1
+    local mpid=$PROGRAM_PID mwatch=$WATCHER_PID
+    local tframe mframe
+    tframe=$(window_of "$DISPLAY_A" "$tpid")
+    mframe=$(window_of "$DISPLAY_B" "$mpid")
+    [ -n "$tframe" ] && [ -n "$mframe" ] || { note "the programs' windows were not found"; return 1; }
+    DISPLAY=$DISPLAY_A xdotool windowactivate --sync "$tframe" || return 1
+    DISPLAY=$DISPLAY_B xdotool windowactivate --sync "$mframe" || return 1
+    sleep 0.3
+    DISPLAY=$DISPLAY_A xdotool key alt+t  # the calculator, which also takes the splash away
+    sleep 1
+    "$xinput" keys "$e2e_samples" "$DISPLAY_A" "$tpid" Escape \
+        "$DISPLAY_B" "$mpid" "ctrl+a,BackSpace" >"$work/e2e" 2>>"$work/xinput.err" || {
+        note "the keys through the X server were not measured:"; tail -5 "$work/xinput.err" >&2; return 1; }
+    PROGRAM_PID=$tpid WATCHER_PID=$twatch
+    end_program
+    PROGRAM_PID=$mpid WATCHER_PID=$mwatch
+    end_program
+    local key_t key_m
+    key_t=$(value key_us_a "$work/e2e") key_m=$(value key_us_b "$work/e2e")
+    note "a keypad digit through the X server until the window is drawn into, median of" \
+        "$e2e_samples: Tornavik's calculator $key_t us, the minimal program's line edit $key_m us"
+    figure[input_e2e_ratio]="$(calc %.2f "$key_t / $key_m") ratio"
+
+    DISPLAY=$DISPLAY_A "$qtbench" --kinds >"$work/kinds" 2>>"$work/qt.err" || {
+        note "the calculator's widgets were not counted"; return 1; }
+    local size kinds
+    size=$(awk '$1 == "size" { print $2, $3 }' "$work/kinds")
+    kinds=$(awk '$1 == "kinds" { print $2, $3, $4, $5, $6, $7 }' "$work/kinds")
+    : >"$work/closedown"
+    local i display t m
+    for i in $(seq "$close_runs"); do
+        display=$DISPLAY_A
+        [ $((i % 2)) -eq 1 ] && display=$DISPLAY_B
+        DISPLAY=$display "$xinput" closedown --open alt+t --count 100 --menu alt+d --close s \
+            -- "$tornavik" >"$work/close-t" 2>>"$work/xinput.err" || {
+            note "Tornavik's close-down was not measured:"; tail -5 "$work/xinput.err" >&2; return 1; }
+        if [ "$(value threads "$work/close-t")" -lt 101 ]; then
+            note "Tornavik did not open 100 calculators (threads: $(value threads "$work/close-t"))"
+            return 1
+        fi
+        # shellcheck disable=SC2086  # size and kinds are lists of numbers
+        DISPLAY=$display "$xinput" closedown --menu alt+d --close s \
+            -- "$minimal" -style Windows --children 100 $size $kinds --stay \
+            >"$work/close-m" 2>>"$work/xinput.err" || {
+            note "the minimal program's close-down was not measured:"; tail -5 "$work/xinput.err" >&2; return 1; }
+        t=$(value closedown_ms "$work/close-t") m=$(value closedown_ms "$work/close-m")
+        echo "$t $m" >>"$work/closedown"
+    done
+    note "from \"Schließen\" until the process has ended, 100 tools open, median of" \
+        "$close_runs: Tornavik $(awk '{ print $1 }' "$work/closedown" | median) ms, minimal" \
+        "$(awk '{ print $2 }' "$work/closedown" | median) ms; each round, Tornavik/minimal:" \
+        "$(awk '{ printf "%s/%s ", $1, $2 }' "$work/closedown")"
+    figure[closedown_ratio_100]="$(awk '{ print $1 / $2 }' "$work/closedown" | median | xargs printf %.2f) ratio"
 }
 
 # value NAME FILE: the number after NAME in a NAME VALUE output.
@@ -263,7 +349,8 @@ real_widgets() {
         note "the keypad digits were not measured:"; tail -5 "$work/qt.err" >&2; return 1; }
     local key_us trip_us
     key_us=$(value key_us "$work/input") trip_us=$(value roundtrip_us "$work/input")
-    note "a keypad digit until the display shows it, median of $key_samples: $key_us us;" \
+    note "a keypad digit until the display shows it and the update is applied, median of" \
+        "$key_samples: $key_us us;" \
         "a bare Qt round trip to a waiting thread and back: $trip_us us"
     figure[qt_input_ratio]="$(calc %.2f "$key_us / $trip_us") ratio"
 
@@ -312,8 +399,9 @@ elif ! windowed; then
     failed=1
 fi
 
-for name in startup_ratio rss_extra_mib event_latency_us event_scale_100 idle_wakeups \
-    closedown_ms_100 event_latency_ratio qt_input_ratio tools_100_ratio rss_per_tool_ratio; do
+for name in startup_ratio rss_extra_mib input_e2e_ratio qt_input_ratio event_latency_ratio \
+    event_scale_100 idle_wakeups closedown_ratio_100 tools_100_ratio rss_per_tool_ratio \
+    headless_event_latency_us headless_closedown_ms_100; do
     if [ -n "${figure[$name]:-}" ]; then
         echo "$name ${figure[$name]}"
     else

@@ -3,10 +3,13 @@
 // X server reports the last of them viewable (under a window manager that is once the
 // manager's frame around it is mapped too). Nothing in the program is asked or changed.
 //
-//     tornavik-bench-xstart [--windows N] [--timeout SECONDS] -- PROGRAM [ARGS...]
+//     tornavik-bench-xstart [--windows N] [--painted] [--timeout SECONDS] -- PROGRAM [ARGS...]
 //
 // Prints "window K MICROSECONDS" for each of them, then "shown MICROSECONDS PID", as soon
-// as N windows of the program (by _NET_WM_PID) are viewable. Then it stays until the
+// as N windows of the program (by _NET_WM_PID) are viewable. With --painted it waits on
+// until each of them has been drawn into too (its first damage, XDamage: the program's
+// own content, not the window manager's frame) and prints "painted K MICROSECONDS" per
+// window and "painted MICROSECONDS" for the last. Then it stays until the
 // program ends and exits with its exit status, so a script can measure more on the running
 // program and end it by its process id. SIGTERM and SIGINT to the timer are passed on to
 // the program.
@@ -14,13 +17,16 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -40,7 +46,8 @@ using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void usage() {
     std::fputs(
-        "usage: tornavik-bench-xstart [--windows N] [--timeout SECONDS] -- PROGRAM [ARGS...]\n",
+        "usage: tornavik-bench-xstart [--windows N] [--painted] [--timeout SECONDS] -- PROGRAM "
+        "[ARGS...]\n",
         stderr);
     std::exit(2);
 }
@@ -55,8 +62,19 @@ Reply<T> own(T* p) {
 
 class Watcher {
   public:
-    explicit Watcher(xcb_connection_t* c) : c_(c) {
+    Watcher(xcb_connection_t* c, bool painted) : c_(c) {
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        if (painted) {
+            const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_damage_id);
+            if (ext == nullptr || !ext->present) {
+                std::fputs("tornavik-bench-xstart: the X server has no DAMAGE\n", stderr);
+                std::exit(2);
+            }
+            damageEvent_ = ext->first_event + XCB_DAMAGE_NOTIFY;
+            std::free(
+                xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
+            painted_ = true;
+        }
         const char name[] = "_NET_WM_PID";
         auto atom =
             own(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr));
@@ -69,16 +87,46 @@ class Watcher {
 
     void setProgram(pid_t pid) { pid_ = pid; }
     std::size_t shown() const { return shown_.size(); }
+    // The shown windows drawn into since, and when each first was, in the order shown.
+    std::size_t painted() const {
+        std::size_t n = 0;
+        for (xcb_window_t w : shownOrder_)
+            n += paintedAt_.count(w);
+        return n;
+    }
+    std::vector<Clock::time_point> paintedAt() const {
+        std::vector<Clock::time_point> at;
+        for (xcb_window_t w : shownOrder_) {
+            if (auto it = paintedAt_.find(w); it != paintedAt_.end()) at.push_back(it->second);
+        }
+        return at;
+    }
     // When each window was seen shown, in that order.
     const std::vector<Clock::time_point>& shownAt() const { return shownAt_; }
 
     void handle(const xcb_generic_event_t& ev) {
+        if (painted_ && (ev.response_type & 0x7f) == damageEvent_) {
+            const auto& e = reinterpret_cast<const xcb_damage_notify_event_t&>(ev);
+            // Only the first drawing counts; the object is not needed after it.
+            if (auto it = damageOf_.find(e.drawable); it != damageOf_.end()) {
+                paintedAt_.emplace(e.drawable, Clock::now());
+                xcb_damage_destroy(c_, it->second);
+                damageOf_.erase(it);
+            }
+            return;
+        }
         switch (ev.response_type & 0x7f) {
             case XCB_CREATE_NOTIFY: {
                 const auto& e = reinterpret_cast<const xcb_create_notify_event_t&>(ev);
                 // Follow the window through a window manager's reparenting.
                 const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
                 xcb_change_window_attributes(c_, e.window, XCB_CW_EVENT_MASK, &mask);
+                if (painted_) {
+                    // Before it can be mapped, so that its first drawing is seen.
+                    const xcb_damage_damage_t d = xcb_generate_id(c_);
+                    xcb_damage_create(c_, d, e.window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                    damageOf_[e.window] = d;
+                }
                 candidates_.insert(e.window);
                 recheck();  // it may have been mapped before the selection took hold
                 break;
@@ -114,6 +162,7 @@ class Watcher {
                 continue;
             }
             shown_.insert(w);
+            shownOrder_.push_back(w);
             shownAt_.push_back(Clock::now());
             it = candidates_.erase(it);
         }
@@ -135,13 +184,19 @@ class Watcher {
     pid_t pid_ = 0;
     std::set<xcb_window_t> candidates_;
     std::set<xcb_window_t> shown_;
+    std::vector<xcb_window_t> shownOrder_;
     std::vector<Clock::time_point> shownAt_;
+    bool painted_ = false;
+    uint8_t damageEvent_ = 0;
+    std::map<xcb_window_t, xcb_damage_damage_t> damageOf_;
+    std::map<xcb_window_t, Clock::time_point> paintedAt_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::size_t windows = 1;
+    bool painted = false;
     double timeoutSeconds = 30;
     int i = 1;
     for (; i < argc; ++i) {
@@ -150,7 +205,9 @@ int main(int argc, char** argv) {
             ++i;
             break;
         }
-        if (a == "--windows" && i + 1 < argc) {
+        if (a == "--painted") {
+            painted = true;
+        } else if (a == "--windows" && i + 1 < argc) {
             windows = std::strtoul(argv[++i], nullptr, 10);
         } else if (a == "--timeout" && i + 1 < argc) {
             timeoutSeconds = std::strtod(argv[++i], nullptr);
@@ -167,7 +224,7 @@ int main(int argc, char** argv) {
     }
     const int xfd = xcb_get_file_descriptor(c);
     fcntl(xfd, F_SETFD, FD_CLOEXEC);
-    Watcher watcher(c);
+    Watcher watcher(c, painted);
 
     const auto started = Clock::now();
     const pid_t pid = fork();
@@ -193,14 +250,21 @@ int main(int argc, char** argv) {
             watcher.handle(*ev);
             std::free(ev);
         }
-        if (!reported && watcher.shown() >= windows) {
+        if (!reported && watcher.shown() >= windows && (!painted || watcher.painted() >= windows)) {
             const auto sinceStart = [&](Clock::time_point t) {
                 return static_cast<long long>(
                     std::chrono::duration_cast<std::chrono::microseconds>(t - started).count());
             };
             for (std::size_t k = 0; k < watcher.shownAt().size(); ++k)
                 std::printf("window %zu %lld\n", k + 1, sinceStart(watcher.shownAt()[k]));
-            std::printf("shown %lld %d\n", sinceStart(Clock::now()), static_cast<int>(pid));
+            if (painted) {
+                const auto at = watcher.paintedAt();
+                for (std::size_t k = 0; k < at.size(); ++k)
+                    std::printf("painted %zu %lld\n", k + 1, sinceStart(at[k]));
+                std::printf("painted %lld\n", sinceStart(*std::max_element(at.begin(), at.end())));
+            }
+            std::printf("shown %lld %d\n", sinceStart(watcher.shownAt().back()),
+                        static_cast<int>(pid));
             std::fflush(stdout);
             reported = true;
             break;

@@ -293,7 +293,9 @@ void QtWindow::refreshAccessible(int index, bool wasAnnounced) {
     }
     // Names that put in what this control shows, or that it labels.
     const int field = layout_->controls[static_cast<std::size_t>(index)].field;
-    const std::string mark = "{" + std::to_string(field) + "}";
+    std::string mark(1, '{');  // "{n}": built by parts, as GCC 12 warns of a false overlap
+    mark += std::to_string(field);
+    mark += '}';
     for (int i = 0; i < controlCount(); ++i) {
         if (i == index) continue;
         const auto& spec = layout_->controls[static_cast<std::size_t>(i)];
