@@ -54,6 +54,7 @@ struct WindowModel {
     std::vector<int> indexOfField;  // field -> control index, -1 where none
     std::vector<int> alertKeys;
     std::vector<int> textFields;  // controls that follow their variables after events
+    std::vector<int> announced;   // controls a screen reader hears, in the order it hears them
     std::vector<std::vector<int>> inside;  // control -> the controls it directly encloses
 
     // Focus and the event loop (event_rules.cpp)

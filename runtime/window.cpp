@@ -18,7 +18,8 @@ namespace {
 // What a bound control shows of its variable, as UTF-8 (shownValue).
 std::string shownText(const ControlState& c) {
     if (c.var.kind() == Var::Kind::None) return {};
-    Picture pic = c.picture.value_or(Picture{Picture::Kind::Text, static_cast<int>(c.var.size()), false});
+    Picture pic =
+        c.picture.value_or(Picture{Picture::Kind::Text, static_cast<int>(c.var.size()), false});
     const bool typedInto = c.spec->kind == ControlKind::Entry && !c.spec->readOnly;
     return shownValue(pic, c.var, typedInto);
 }
@@ -193,6 +194,7 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
         maxField = std::max(maxField, spec.field);
     w.indexOfField.assign(static_cast<std::size_t>(maxField) + 1, -1);
     w.inside.resize(n);
+    w.announced = announcedControls(layout);
     auto var = vars.begin();
     for (std::size_t i = 0; i < n; ++i) {
         const ControlSpec& spec = layout.controls[i];
@@ -423,7 +425,7 @@ void Runtime::Impl::announce(WindowModel& w, bool command) {
         if (!open->isOpen) continue;
         const bool all = command && open.get() == &w;
         std::vector<int> heard;
-        for (int i : announcedControls(*open->layout)) {
+        for (int i : open->announced) {
             ControlState& c = open->control(i);
             const bool due = (all && !c.spec->announceChangesOnly) || c.unannounced;
             c.unannounced = false;

@@ -442,6 +442,11 @@ def exercise(window, task, answer):
             check(now != "" and int(now) >= 1, f"{window}: no next task after a right answer")
         else:
             check(int(now) == number, f"{window}: a wrong answer changed the task")
+    # The verdict now shows, and reads with its tooltip.
+    surface = task.parent
+    verdict = [c for c in walk(surface) if c.getRoleName() == "label" and c.name == "Richtig"]
+    check(len(verdict) == 1 and verdict[0].description == "F1 zeigt den Lösungsweg",
+          f"{window}: the verdict reads {[(c.name, c.description) for c in verdict]}")
     if DUMP:
         print(f"\n#### Heard in {window!r}: right, wrong, right, right\n")
         for kind, role, name, detail in heard:
