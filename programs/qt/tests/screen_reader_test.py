@@ -498,10 +498,18 @@ def check_base_change(window, surface, calculator):
 def check_tooltip(app, window, acc):
     """The tooltip shows where the mouse rests on the control, and is read."""
     import pyatspi
+
+    def shown_tip():
+        return next((c for c in children(app) if c.getRoleName() == "tool tip" and c.name), None)
+
     x, y, w, h = extents(acc)
-    pyatspi.Registry.generateMouseEvent(x + w // 2, y + h // 2, "abs")
-    tip = wait_for("the tooltip", lambda: next(
-        (c for c in children(app) if c.getRoleName() == "tool tip" and c.name), None), 5)
+    # A busy machine may let the moment pass in which the mouse rests: it comes anew.
+    for attempt in range(6):
+        pyatspi.Registry.generateMouseEvent(x + w // 2 + attempt % 2, y + h // 2, "abs")
+        until(shown_tip, 4)
+        if shown_tip():
+            break
+    tip = wait_for("the tooltip", shown_tip, 5)
     check(tip.name == "F1 zeigt den Lösungsweg", f"{window}: the tooltip reads {tip.name!r}")
     pyatspi.Registry.generateMouseEvent(1, 1, "abs")
     pump(0.3)
