@@ -151,7 +151,7 @@ class Session {
             open(kTools[i % 3]);
         encoder_ = open(last);
         const headless::Screen shown = screen();
-        const headless::ShownWindow* w = shown.find(encoder_);
+        const headless::MirroredWindow* w = shown.find(encoder_);
         if (std::strcmp(last, "Taschenrechner") == 0) {
             verdict_ = headless::indexOfField(*w->layout, calculator::trwindow::field::Anzeige);
             if (verdict_ < 0) fail("the calculator window is not as expected");

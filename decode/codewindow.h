@@ -18,7 +18,7 @@ namespace tornavik::decode {
 // The task's name says its base: "{7}" is what the base entry shows.
 static_assert(field::Zahlenbasis == 7);
 
-inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
+inline constexpr std::array<rt::ControlSpec, field::Count> kCodierenToDezControls{{
     {.kind = rt::ControlKind::Option,
      .field = field::Wertebereich,
      .text = "Wertebereich",
@@ -247,10 +247,10 @@ inline constexpr std::array<rt::ControlSpec, field::Count> kCodeWindowControls{{
      .closesWindow = true},
 }};
 
-static_assert(rt::fieldsInCreationOrder(kCodeWindowControls, field::Count));
-static_assert(rt::boundCount(kCodeWindowControls) == 12);
+static_assert(rt::fieldsInCreationOrder(kCodierenToDezControls, field::Count));
+static_assert(rt::boundCount(kCodierenToDezControls) == 12);
 
-inline constexpr rt::Layout kCodeWindow{
+inline constexpr rt::Layout kCodierenToDezWindow{
     .name = "CODIERENTODEZ$CODEWINDOW",
     .key = "quirn$hex",
     .kind = rt::WindowKind::MdiChild,
@@ -263,10 +263,9 @@ inline constexpr rt::Layout kCodeWindow{
     .systemMenu = true,
     .minimiseBox = true,
     .maximiseBox = false,
-    .look3d = true,
     .icon = "MYICON.ICO",
-    .controls = kCodeWindowControls,
+    .controls = kCodierenToDezControls,
 };
-static_assert(rt::controlsInside(kCodeWindow));
+static_assert(rt::controlsInside(kCodierenToDezWindow));
 
 }  // namespace tornavik::decode

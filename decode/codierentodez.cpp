@@ -67,7 +67,7 @@ void CODIERENTODEZ() {
     Exercise s;
     rt::Text<2> Wertebereich{"15"};  // the range box's variable; only its radio is asked
 
-    rt::Window w(kCodeWindow,
+    rt::Window w(kCodierenToDezWindow,
                  {Wertebereich, s.Zufall, Zahlenbasis, s.Meldung, s.Antwort, s.Aufgabe,
                   s.Eingabezahl, s.Ergebnis, s.Insgesamt, s.Richtig1, s.Richtig2, s.Richtig3});
     // Every window that opens starts the shared base afresh, for all windows.

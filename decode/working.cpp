@@ -33,6 +33,7 @@ working::Working placeValueWorking(std::uint64_t value, std::int32_t base) {
 
     // Digits, place values and products, highest place first.
     std::vector<std::uint64_t> digits;
+    digits.reserve(64);
     for (std::uint64_t rest = value;;) {
         digits.push_back(rest % b);
         rest /= b;
@@ -55,10 +56,11 @@ working::Working placeValueWorking(std::uint64_t value, std::int32_t base) {
 
     working::Working lines;
     lines.reserve(working::kMaxLines);
-    lines.push_back({"So wird " + working::inBase(value, base) + " in " + working::systemName(10) +
-                     " umgerechnet:"});
-    lines.push_back({std::string("Stellenwerttafel (") + (letters ? "Ziffernwert" : "Ziffer") +
-                     " \xB7 Stellenwert = Produkt):"});
+    const std::string task = working::inBase(value, base);
+    lines.push_back(
+        {working::concat({"So wird ", task, " in ", working::systemName(10), " umgerechnet:"})});
+    lines.push_back({letters ? "Stellenwerttafel (Ziffernwert \xB7 Stellenwert = Produkt):"
+                             : "Stellenwerttafel (Ziffer \xB7 Stellenwert = Produkt):"});
 
     // As many columns to a block as a row holds; the blocks share them out evenly.
     const std::size_t perRow =
@@ -68,6 +70,7 @@ working::Working placeValueWorking(std::uint64_t value, std::int32_t base) {
     const auto row = [&](std::string_view name, std::size_t from, std::size_t to,
                          const std::vector<std::string>& cells) {
         std::string r = label(name);
+        r.reserve(kLabelWidth + (to - from) * (width + kGap));
         for (std::size_t k = from; k < to; ++k) {
             if (k > from) r.append(kGap, ' ');
             appendRight(r, cells[k], width);
@@ -83,9 +86,10 @@ working::Working placeValueWorking(std::uint64_t value, std::int32_t base) {
         lines.push_back(row("Produkt", from, to, products));
     }
 
-    for (std::string& l : working::sumLines("Summe: ", products, " = " + std::to_string(value)))
+    const working::Decimal decimal(value);
+    for (std::string& l : working::sumLines("Summe: ", products, working::concat({" = ", decimal})))
         lines.push_back({std::move(l)});
-    lines.push_back({working::inBase(value, base) + " = " + std::to_string(value)});
+    lines.push_back({working::concat({task, " = ", decimal})});
     return lines;
 }
 

@@ -24,7 +24,7 @@ inline constexpr rt::Rgb kBlack{0, 0, 0};
 // The task's name says its base: "{7}" is what the base entry shows.
 static_assert(field::Zahlenbasis == 7);
 
-inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
+inline constexpr std::array<ControlSpec, field::Count> kCodierenControls{{
     {.kind = ControlKind::Option,
      .field = field::Wertebereich,
      .text = "Wertebereich",
@@ -244,12 +244,12 @@ inline constexpr std::array<ControlSpec, field::Count> kCodeWindowControls{{
      .closesWindow = true},
 }};
 
-static_assert(rt::fieldsInCreationOrder(kCodeWindowControls, field::Count));
-static_assert(rt::boundCount(kCodeWindowControls) == 12);
+static_assert(rt::fieldsInCreationOrder(kCodierenControls, field::Count));
+static_assert(rt::boundCount(kCodierenControls) == 12);
 
 }  // namespace layout_detail
 
-inline constexpr rt::Layout kCodeWindow{
+inline constexpr rt::Layout kCodierenWindow{
     .name = "CODIEREN$CODEWINDOW",
     .key = "quirn$quirn",
     .kind = rt::WindowKind::MdiChild,
@@ -261,8 +261,8 @@ inline constexpr rt::Layout kCodeWindow{
     .systemMenu = true,
     .minimiseBox = true,
     .icon = "MYICON.ICO",
-    .controls = layout_detail::kCodeWindowControls,
+    .controls = layout_detail::kCodierenControls,
 };
-static_assert(rt::controlsInside(kCodeWindow));
+static_assert(rt::controlsInside(kCodierenWindow));
 
 }  // namespace tornavik::encode

@@ -20,7 +20,7 @@ using rt::Loop;
 class CodeWindow {
   public:
     CodeWindow()
-        : window_(kCodeWindow,
+        : window_(kCodierenWindow,
                   {Wertebereich, s_.Zufall, Zahlenbasis, s_.Zufallszahl, s_.Meldung, s_.Dezimalzahl,
                    s_.Antwort, s_.Ergebnis, s_.Insgesamt, s_.Richtig1, s_.Richtig2, s_.Richtig3}) {}
 

@@ -18,16 +18,20 @@ working::Working divisionWorking(std::int32_t number, std::int32_t base) {
     const bool letters = base > 10;
     working::Working lines;
     lines.reserve(working::kMaxLines);
-    lines.push_back({"So wird " + std::to_string(number) + " in " + working::systemName(base) +
-                     " umgerechnet (Divisionsrestverfahren):"});
+    const auto n = static_cast<std::uint64_t>(number);
+    const working::Decimal decimal(n);
+    lines.push_back({working::concat({"So wird ", decimal, " in ", working::systemName(base),
+                                      " umgerechnet (Divisionsrestverfahren):"})});
 
     // Each column as wide as its widest number: the first dividend, the first quotient,
     // the largest remainder.
-    const std::size_t dividendWidth = std::to_string(number).size();
-    const std::size_t quotientWidth = std::to_string(number / base).size();
-    const std::size_t restWidth = std::to_string(base - 1).size();
-    const std::string divisor = std::to_string(base);
+    const std::size_t dividendWidth = std::string_view(decimal).size();
+    const std::size_t quotientWidth =
+        std::string_view(working::Decimal(static_cast<std::uint64_t>(number / base))).size();
+    const std::size_t restWidth = base > 10 ? 2 : 1;
+    const working::Decimal divisor(static_cast<std::uint64_t>(base));
     std::vector<std::int32_t> remainders;
+    remainders.reserve(16);
     std::int32_t dividend = number;
     do {
         const std::int32_t quotient = dividend / base;
@@ -51,21 +55,22 @@ working::Working divisionWorking(std::int32_t number, std::int32_t base) {
         dividend = quotient;
     } while (dividend > 0);
 
-    const auto n = static_cast<std::uint64_t>(number);
-    lines.push_back({std::string(letters ? "Die Ziffern" : "Die Reste") +
-                     " von unten nach oben gelesen: " + std::to_string(number) + " = " +
-                     working::inBase(n, base)});
+    lines.push_back({working::concat({letters ? "Die Ziffern" : "Die Reste",
+                                      " von unten nach oben gelesen: ", decimal, " = ",
+                                      working::inBase(n, base)})});
 
     // The check reads the digits back: each times its place value, highest place first.
     std::vector<std::string> terms;
+    terms.reserve(remainders.size());
     std::uint64_t power = 1;
     for (std::size_t k = 1; k < remainders.size(); ++k)
         power *= static_cast<std::uint64_t>(base);
     for (auto r = remainders.rbegin(); r != remainders.rend(); ++r) {
-        terms.push_back(std::to_string(*r) + " \xB7 " + std::to_string(power));
+        terms.push_back(working::concat(
+            {working::Decimal(static_cast<std::uint64_t>(*r)), " \xB7 ", working::Decimal(power)}));
         power /= static_cast<std::uint64_t>(base);
     }
-    for (std::string& l : working::sumLines("Probe: ", terms, " = " + std::to_string(number)))
+    for (std::string& l : working::sumLines("Probe: ", terms, working::concat({" = ", decimal})))
         lines.push_back({std::move(l)});
     return lines;
 }

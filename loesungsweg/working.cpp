@@ -16,6 +16,22 @@ std::vector<std::string> texts(const Working& w) {
     return out;
 }
 
+Decimal::Decimal(std::uint64_t value) {
+    size_ = static_cast<std::size_t>(
+        std::to_chars(digits_.data(), digits_.data() + digits_.size(), value).ptr - digits_.data());
+}
+
+std::string concat(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view p : parts)
+        size += p.size();
+    std::string out;
+    out.reserve(size);
+    for (const std::string_view p : parts)
+        out += p;
+    return out;
+}
+
 std::string systemName(std::int32_t base) {
     switch (base) {
         case 2:
@@ -47,7 +63,8 @@ std::string digitsOf(std::uint64_t value, std::int32_t base) {
 }
 
 std::string inBase(std::uint64_t value, std::int32_t base) {
-    return digitsOf(value, base) + " (Basis " + std::to_string(base) + ")";
+    return concat({digitsOf(value, base), " (Basis ",
+                   Decimal(static_cast<std::uint64_t>(base < 2 || base > 16 ? 2 : base)), ")"});
 }
 
 std::uint64_t exampleNumber(std::int32_t base) {
@@ -63,10 +80,7 @@ void appendRight(std::string& out, std::string_view text, std::size_t width) {
 }
 
 void appendRight(std::string& out, std::uint64_t value, std::size_t width) {
-    std::array<char, 20> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    appendRight(out, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())),
-                width);
+    appendRight(out, Decimal(value), width);
 }
 
 std::vector<std::string> sumLines(std::string_view prefix, const std::vector<std::string>& terms,

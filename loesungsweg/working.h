@@ -6,7 +6,9 @@
 // other line is a sentence in the window's font. All texts are Windows-1252.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,20 @@ std::string inBase(std::uint64_t value, std::int32_t base);
 // middle one the highest digit, so that bases above 10 show a letter; 13 in base 2, the
 // number every learner knows from the first lesson.
 std::uint64_t exampleNumber(std::int32_t base);
+
+// A whole number's decimal digits, held without allocating.
+class Decimal {
+  public:
+    explicit Decimal(std::uint64_t value);
+    operator std::string_view() const { return {digits_.data(), size_}; }
+
+  private:
+    std::array<char, 20> digits_{};
+    std::size_t size_ = 0;
+};
+
+// The parts one after another, in one allocation.
+std::string concat(std::initializer_list<std::string_view> parts);
 
 // Appends `text`, or the decimal digits of `value`, right-aligned in `width` characters
 // (a longer one stays whole).

@@ -101,7 +101,6 @@ struct Layout {
     bool maximised = false;
     bool centred = false;  // over the parent window
     bool beside = false;   // beside the parent window, leaving it in sight
-    bool look3d = true;
     std::string_view icon{};
     Font font{};
     std::optional<Rgb> background{};

@@ -50,8 +50,8 @@ Runtime::Impl& currentImpl() {
     return *tCurrentImpl;
 }
 
-Runtime::Impl::Impl(Runtime& s, WindowingSystem& w, RuntimeOptions o)
-    : self(s), ws(w), options(o), rng(o.seed) {
+Runtime::Impl::Impl(WindowingSystem& w, RuntimeOptions o)
+    : ws(w), options(o), rng(o.seed) {
     threads.resize(std::max<std::size_t>(options.threadCapacity, 1));
 }
 
@@ -218,7 +218,7 @@ void Runtime::Impl::threadMain(ThreadRec& thread) {
 // --- Runtime
 
 Runtime::Runtime(WindowingSystem& windowing, RuntimeOptions options)
-    : impl_(std::make_unique<Impl>(*this, windowing, options)) {}
+    : impl_(std::make_unique<Impl>(windowing, options)) {}
 
 Runtime::~Runtime() {
     waitForEnd();

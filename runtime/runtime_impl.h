@@ -54,6 +54,7 @@ struct WindowModel {
     std::vector<int> indexOfField;  // field -> control index, -1 where none
     std::vector<int> alertKeys;
     std::vector<int> textFields;  // controls that follow their variables after events
+    std::vector<int> announced;   // controls a screen reader hears, in the order it hears them
     std::vector<std::vector<int>> inside;  // control -> the controls it directly encloses
 
     // Focus and the event loop (event_rules.cpp)
@@ -117,9 +118,8 @@ struct ThreadRec {
 struct ProgramEnd {};
 
 struct Runtime::Impl {
-    Impl(Runtime& self, WindowingSystem& ws, RuntimeOptions options);
+    Impl(WindowingSystem& ws, RuntimeOptions options);
 
-    Runtime& self;
     WindowingSystem& ws;
     RuntimeOptions options;
 
@@ -224,6 +224,9 @@ void flushSelected(Runtime::Impl& rt, WindowModel& w);
 void giveFirstFocus(Runtime::Impl& rt, WindowModel& w);
 
 // --- the model's rules (window.cpp)
+
+// Only the thread that created a window may call it (window.h): checked in debug builds.
+void expectOwnThread(const WindowModel& w);
 
 // Not hidden, not disabled (itself or an enclosing option or group), and a kind that
 // takes the focus (takesFocus, input_rules.h).

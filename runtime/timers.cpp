@@ -21,6 +21,7 @@ void Runtime::Impl::queueDueTick(WindowModel& w, long long time) {
 }
 
 void Window::setTimer(int hundredths) {
+    expectOwnThread(*model_);
     WindowModel& w = *model_;
     std::lock_guard q(w.rt->queueMutex);
     w.timerPeriod = std::max(hundredths, 0);

@@ -3,6 +3,7 @@
 // event_rules.cpp. Everything here runs on the thread that owns the window, holding the
 // program lock.
 #include <algorithm>
+#include <cassert>
 #include <limits>
 
 #include "runtime/accessible.h"
@@ -17,9 +18,17 @@ namespace {
 // What a bound control shows of its variable, as UTF-8 (shownValue).
 std::string shownText(const ControlState& c) {
     if (c.var.kind() == Var::Kind::None) return {};
-    Picture pic = c.picture.value_or(Picture{Picture::Kind::Text, static_cast<int>(c.var.size()), false});
+    Picture pic =
+        c.picture.value_or(Picture{Picture::Kind::Text, static_cast<int>(c.var.size()), false});
     const bool typedInto = c.spec->kind == ControlKind::Entry && !c.spec->readOnly;
     return shownValue(pic, c.var, typedInto);
+}
+
+// A layout as a fatal error names it: its name and the module's layout key it belongs to.
+std::string layoutName(const Layout& layout) {
+    std::string name(layout.name);
+    if (!layout.key.empty()) name += " in " + std::string(layout.key);
+    return name;
 }
 
 bool effectiveVisible(const WindowModel& w, int i) {
@@ -165,6 +174,10 @@ void Runtime::Impl::tellInputStates() {
     }
 }
 
+void expectOwnThread([[maybe_unused]] const WindowModel& w) {
+    assert(w.thread == w.rt->callingThread() && "a window called from a thread not its own");
+}
+
 // --- Window
 
 Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
@@ -181,6 +194,7 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
         maxField = std::max(maxField, spec.field);
     w.indexOfField.assign(static_cast<std::size_t>(maxField) + 1, -1);
     w.inside.resize(n);
+    w.announced = announcedControls(layout);
     auto var = vars.begin();
     for (std::size_t i = 0; i < n; ++i) {
         const ControlSpec& spec = layout.controls[i];
@@ -198,12 +212,12 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
         if (!spec.picture.empty()) c.picture = Picture::parse(spec.picture);
         if (spec.bound) {
             if (var == vars.end()) {
-                rt.fail("Too few variables for the window " + std::string(layout.name));
+                rt.fail("Too few variables for the window " + layoutName(layout));
             }
             c.var = *var++;
         }
     }
-    if (var != vars.end()) rt.fail("Too many variables for the window " + std::string(layout.name));
+    if (var != vars.end()) rt.fail("Too many variables for the window " + layoutName(layout));
     for (std::size_t i = 0; i < n; ++i) {
         loadFromVariable(w, static_cast<int>(i));
         ControlState& c = w.controls[i];
@@ -219,6 +233,7 @@ Window::~Window() {
 }
 
 void Window::open() {
+    expectOwnThread(*model_);
     WindowModel& w = *model_;
     Runtime::Impl& rt = *w.rt;
     if (w.isOpen) return;
@@ -226,15 +241,15 @@ void Window::open() {
     if (w.layout->kind == WindowKind::MdiChild) {
         if (rt.frame && rt.frame->thread == &thread) {
             rt.fail("An MDI child window cannot open on the frame's thread (" +
-                    std::string(w.layout->name) + ")");
+                    layoutName(*w.layout) + ")");
         }
         if (!rt.frame && !rt.closingDown) {
-            rt.fail("An MDI child window needs an open frame (" + std::string(w.layout->name) +
+            rt.fail("An MDI child window needs an open frame (" + layoutName(*w.layout) +
                     ")");
         }
     }
     if (w.layout->kind == WindowKind::Frame && rt.frame) {
-        rt.fail("The program has a frame already (" + std::string(w.layout->name) + ")");
+        rt.fail("The program has a frame already (" + layoutName(*w.layout) + ")");
     }
     // A second window on a thread disables the first; a plain one on an MDI child's
     // thread disables the frame too.
@@ -287,10 +302,11 @@ void Window::open() {
 }
 
 void Window::run(const Handler& handler) {
+    expectOwnThread(*model_);
     WindowModel& w = *model_;
     Runtime::Impl& rt = *w.rt;
     if (!w.isOpen)
-        rt.fail("Event loop of a window that is not open (" + std::string(w.layout->name) + ")");
+        rt.fail("Event loop of a window that is not open (" + layoutName(*w.layout) + ")");
     const Handler* outer = w.handler;
     w.handler = &handler;
     w.loopEnded = false;
@@ -306,19 +322,23 @@ void Window::run(const Handler& handler) {
 }
 
 void Window::close() {
+    expectOwnThread(*model_);
     if (model_->isOpen) model_->rt->closeWindow(*model_);
 }
 
 const Event& Window::event() const {
+    expectOwnThread(*model_);
     return model_->current;
 }
 
 int Window::selectedRadio(int field) const {
+    expectOwnThread(*model_);
     const int i = model_->index(field);
     return i < 0 ? 0 : model_->controls[static_cast<std::size_t>(i)].choice;
 }
 
 void Window::redisplay(int first, int last) {
+    expectOwnThread(*model_);
     WindowModel& w = *model_;
     if (first == 0 && last == 0) last = std::numeric_limits<int>::max();
     if (last < first) last = first;
@@ -331,6 +351,7 @@ void Window::redisplay(int first, int last) {
 }
 
 void Window::focus(int field) {
+    expectOwnThread(*model_);
     WindowModel& w = *model_;
     const int i = w.index(field);
     if (i < 0 || !takesFocus(w.controls[static_cast<std::size_t>(i)].spec->kind)) return;
@@ -360,19 +381,24 @@ void setRange(WindowModel& w, int first, int last, bool ControlState::*flag, boo
 }  // namespace
 
 void Window::enable(int first, int last) {
+    expectOwnThread(*model_);
     setRange(*model_, first, last, &ControlState::disabledSelf, false);
 }
 void Window::disable(int first, int last) {
+    expectOwnThread(*model_);
     setRange(*model_, first, last, &ControlState::disabledSelf, true);
 }
 void Window::hide(int first, int last) {
+    expectOwnThread(*model_);
     setRange(*model_, first, last, &ControlState::hiddenSelf, true);
 }
 void Window::show(int first, int last) {
+    expectOwnThread(*model_);
     setRange(*model_, first, last, &ControlState::hiddenSelf, false);
 }
 
 void Window::alertKey(int code) {
+    expectOwnThread(*model_);
     WindowModel& w = *model_;
     if (std::find(w.alertKeys.begin(), w.alertKeys.end(), code) != w.alertKeys.end()) return;
     w.alertKeys.push_back(code);
@@ -399,7 +425,7 @@ void Runtime::Impl::announce(WindowModel& w, bool command) {
         if (!open->isOpen) continue;
         const bool all = command && open.get() == &w;
         std::vector<int> heard;
-        for (int i : announcedControls(*open->layout)) {
+        for (int i : open->announced) {
             ControlState& c = open->control(i);
             const bool due = (all && !c.spec->announceChangesOnly) || c.unannounced;
             c.unannounced = false;

@@ -6,8 +6,9 @@
 //     w.run([&](const Event& e) { ...; return Loop::Continue; });
 //     w.close();
 //
-// Only the thread that created the window may call it, and only while it runs program
-// code (under the program lock). The variables must outlive the window.
+// Only the thread that created the window may call it (debug builds check it), and only
+// while it runs program code (under the program lock). The variables must outlive the
+// window.
 #pragma once
 
 #include <functional>

@@ -446,11 +446,11 @@ TEST_F(DecodeTest, EveryTaskInEveryBaseReadsBackAndChecksBack) {
 TEST(CodeWindowLayout, FieldsCountUpAndTwelveControlsTakeTheVariables) {
     int bound = 0;
     int field = 0;
-    for (const auto& c : kCodeWindowControls) {
+    for (const auto& c : kCodierenToDezControls) {
         EXPECT_EQ(c.field, ++field);
         bound += c.bound ? 1 : 0;
         if (c.parent != 0) {
-            const auto& container = kCodeWindowControls[static_cast<std::size_t>(c.parent - 1)];
+            const auto& container = kCodierenToDezControls[static_cast<std::size_t>(c.parent - 1)];
             EXPECT_TRUE(container.kind == rt::ControlKind::Option ||
                         container.kind == rt::ControlKind::Group)
                 << "field " << c.field;

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -179,6 +181,26 @@ bool readNumber(std::string_view& s, std::uint64_t& value) {
     return true;
 }
 
+// Whether `text` is the parts one after another; compares without building the text.
+bool isConcat(std::string_view text, std::initializer_list<std::string_view> parts) {
+    for (const std::string_view p : parts) {
+        if (!text.starts_with(p)) return false;
+        text.remove_prefix(p.size());
+    }
+    return text.empty();
+}
+
+// A whole number's decimal digits, held without allocating.
+struct Digits {
+    explicit Digits(std::uint64_t value)
+        : size(static_cast<std::size_t>(
+              std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr -
+              buffer.data())) {}
+    operator std::string_view() const { return {buffer.data(), size}; }
+    std::array<char, 20> buffer{};
+    std::size_t size;
+};
+
 bool skip(std::string_view& s, std::string_view literal) {
     if (!s.starts_with(literal)) return false;
     s.remove_prefix(literal.size());
@@ -220,19 +242,21 @@ TEST(PlaceValueWorkingExhaustive, EveryTaskInEveryBaseSumsToTheTask) {
         Zahlenbasis = base;
         const bool letters = base > 10;
         const std::string inBase = " (Basis " + std::to_string(base) + ")";
+        std::string shown;
         for (int n = 1; n <= 65535; ++n) {
             window.next = n;
             NEUEZAHL(s, window);
-            std::string shown;
+            shown.clear();
             for (const char c : s.Aufgabe.view())
                 if (c != ' ') shown += c;
 
             const Working lines = placeValueWorking(static_cast<std::uint64_t>(n), base);
             if (lines.size() < 7 || lines.size() > working::kMaxLines ||
                 working::textHeight(lines) > working::loesungswindow::kMostTextH ||
-                lines[0].text !=
-                    "So wird " + shown + inBase + " in das Zehnersystem umgerechnet:" ||
-                lines.back().text != shown + inBase + " = " + std::to_string(n)) {
+                !isConcat(lines[0].text,
+                          {"So wird ", shown, inBase, " in das Zehnersystem umgerechnet:"}) ||
+                !isConcat(lines.back().text,
+                          {shown, inBase, " = ", Digits(static_cast<std::uint64_t>(n))})) {
                 fail(base, n, lines.front().text + " ... " + lines.back().text);
                 continue;
             }
@@ -264,9 +288,9 @@ TEST(PlaceValueWorkingExhaustive, EveryTaskInEveryBaseSumsToTheTask) {
                 const char c = shown[d];
                 const std::uint64_t value = static_cast<std::uint64_t>(c > '9' ? c - 55 : c - '0');
                 if (digits[d] != std::string_view(&shown[d], 1) ||
-                    places[d] != std::to_string(place) ||
-                    products[d] != std::to_string(value * place) ||
-                    (letters && values[d] != std::to_string(value))) {
+                    places[d] != std::string_view(Digits(place)) ||
+                    products[d] != std::string_view(Digits(value * place)) ||
+                    (letters && values[d] != std::string_view(Digits(value)))) {
                     fail(base, n, "column " + std::to_string(d));
                     break;
                 }
@@ -290,7 +314,7 @@ TEST(PlaceValueWorkingExhaustive, EveryTaskInEveryBaseSumsToTheTask) {
             for (std::size_t d = 0; d < products.size() && holds; ++d) {
                 std::uint64_t p = 0;
                 holds = (d == 0 || skip(rest, " + ")) && readNumber(rest, p) &&
-                        std::to_string(p) == products[d];
+                        std::string_view(Digits(p)) == products[d];
                 total += p;
             }
             if (!holds || !skip(rest, " = ") || !readNumber(rest, stated) || !rest.empty() ||

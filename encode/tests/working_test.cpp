@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -183,6 +185,26 @@ bool readNumber(std::string_view& s, long& value) {
     return true;
 }
 
+// Whether `text` is the parts one after another; compares without building the text.
+bool isConcat(std::string_view text, std::initializer_list<std::string_view> parts) {
+    for (const std::string_view p : parts) {
+        if (!text.starts_with(p)) return false;
+        text.remove_prefix(p.size());
+    }
+    return text.empty();
+}
+
+// A whole number's decimal digits, held without allocating.
+struct Digits {
+    explicit Digits(std::uint64_t value)
+        : size(static_cast<std::size_t>(
+              std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr -
+              buffer.data())) {}
+    operator std::string_view() const { return {buffer.data(), size}; }
+    std::array<char, 20> buffer{};
+    std::size_t size;
+};
+
 bool skip(std::string_view& s, std::string_view literal) {
     if (!s.starts_with(literal)) return false;
     s.remove_prefix(literal.size());
@@ -210,6 +232,7 @@ TEST(DivisionWorkingExhaustive, EveryTaskInEveryBaseRecombinesAndChecks) {
             " in " + working::systemName(base) + " umgerechnet (Divisionsrestverfahren):";
         const std::string readUp =
             std::string(base > 10 ? "Die Ziffern" : "Die Reste") + " von unten nach oben gelesen: ";
+        const std::string inBase = " (Basis " + std::to_string(base) + ")";
         for (int n = 1; n <= 65535; ++n) {
             const Working lines = divisionWorking(n, base);
             if (lines.size() < 4 || lines.size() > working::kMaxLines ||
@@ -217,8 +240,8 @@ TEST(DivisionWorkingExhaustive, EveryTaskInEveryBaseRecombinesAndChecks) {
                 fail(base, n, "has " + std::to_string(lines.size()) + " lines");
                 continue;
             }
-            if (lines.front().text != "So wird " + std::to_string(n) + heading ||
-                lines.front().table)
+            const Digits task(static_cast<std::uint64_t>(n));
+            if (!isConcat(lines.front().text, {"So wird ", task, heading}) || lines.front().table)
                 fail(base, n, lines.front().text);
             for (const Line& l : lines) {
                 if (l.text.size() > working::kLineWidth) fail(base, n, "too long: " + l.text);
@@ -259,8 +282,7 @@ TEST(DivisionWorkingExhaustive, EveryTaskInEveryBaseRecombinesAndChecks) {
             UMWANDELN(s);
             const std::string_view expected = s.Loesung.view().substr(16 - remainders.size());
             if (k >= lines.size() ||
-                lines[k].text != readUp + std::to_string(n) + " = " + remainders + " (Basis " +
-                                     std::to_string(base) + ")" ||
+                !isConcat(lines[k].text, {readUp, task, " = ", remainders, inBase}) ||
                 remainders != expected ||
                 s.Loesung.view().substr(0, 16 - remainders.size()).find_first_not_of('0') !=
                     std::string_view::npos) {

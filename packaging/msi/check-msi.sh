@@ -27,6 +27,9 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all
 # No Mono, no Gecko; and no menu entries of the Linux desktop made for what is installed.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export HOME=$work/home XDG_RUNTIME_DIR=$work
+# Only the check's own display, below; and no picture of an earlier failure.
+unset DISPLAY WAYLAND_DISPLAY
+rm -f "$(dirname "$msi")/check-msi-failure.png"
 mkdir -p "$HOME"
 
 xvfb=""
@@ -43,6 +46,10 @@ trap cleanup EXIT
 note() { echo "check-msi: $*"; }
 fail() {
     echo "check-msi: FAILED: $*" >&2
+    # What the screen showed, beside the package, for whoever reads the failure.
+    if [ -n "${DISPLAY:-}" ] && import -window root "$(dirname "$msi")/check-msi-failure.png" 2>/dev/null; then
+        echo "check-msi: the screen is in $(dirname "$msi")/check-msi-failure.png" >&2
+    fi
     exit 1
 }
 

@@ -12,7 +12,7 @@ namespace tornavik::headless {
 
 using rt::ControlKind;
 
-const ShownWindow* Screen::find(rt::WindowId id) const {
+const MirroredWindow* Screen::find(rt::WindowId id) const {
     for (const auto& w : windows) {
         if (w.id == id) return &w;
     }
@@ -32,7 +32,7 @@ Screen HeadlessWindowingSystem::screen() const {
     return s;
 }
 
-std::optional<ShownWindow> HeadlessWindowingSystem::window(rt::WindowId id) const {
+std::optional<MirroredWindow> HeadlessWindowingSystem::window(rt::WindowId id) const {
     std::lock_guard lock(mutex_);
     auto it = windows_.find(id);
     if (it == windows_.end()) return std::nullopt;
@@ -44,7 +44,7 @@ rt::WindowId HeadlessWindowingSystem::active() const {
     return active_;
 }
 
-ShownWindow* HeadlessWindowingSystem::find(rt::WindowId id) {
+MirroredWindow* HeadlessWindowingSystem::find(rt::WindowId id) {
     auto it = windows_.find(id);
     return it == windows_.end() ? nullptr : &it->second;
 }
@@ -72,7 +72,7 @@ void HeadlessWindowingSystem::activated(rt::WindowId window) {
 
 void HeadlessWindowingSystem::openWindow(const rt::WindowView& view) {
     std::lock_guard lock(mutex_);
-    ShownWindow w;
+    MirroredWindow w;
     w.id = view.id;
     w.layout = view.layout;
     w.parent = view.parent;
@@ -182,7 +182,7 @@ std::string Learner::menu(const std::string& text) {
 std::string Learner::click(rt::WindowId window, int field) {
     const auto shown = screen_.window(window);
     if (!shown) return "no active window";
-    const ShownWindow* w = &*shown;
+    const MirroredWindow* w = &*shown;
     const int i = indexOfField(*w->layout, field);
     if (i < 0) return "the window has no field " + std::to_string(field);
     if (!w->enabled) return {};
@@ -209,7 +209,7 @@ std::string Learner::click(rt::WindowId window, int field) {
 std::string Learner::type(rt::WindowId window, const std::string& utf8) {
     const auto shown = screen_.window(window);
     if (!shown) return "no active window";
-    const ShownWindow* w = &*shown;
+    const MirroredWindow* w = &*shown;
     if (!w->enabled || w->focus < 0) return {};
     const int i = w->focus;
     const auto& spec = w->layout->controls[static_cast<std::size_t>(i)];
@@ -233,7 +233,7 @@ std::string Learner::type(rt::WindowId window, const std::string& utf8) {
 std::string Learner::paste(rt::WindowId window, const std::string& utf8) {
     const auto shown = screen_.window(window);
     if (!shown) return "no active window";
-    const ShownWindow* w = &*shown;
+    const MirroredWindow* w = &*shown;
     if (!w->enabled || w->focus < 0) return {};
     const int i = w->focus;
     const auto& spec = w->layout->controls[static_cast<std::size_t>(i)];
@@ -251,7 +251,7 @@ std::string Learner::paste(rt::WindowId window, const std::string& utf8) {
 std::string Learner::key(rt::WindowId window, int code, const std::string& text) {
     const auto shown = screen_.window(window);
     if (!shown) return "no active window";
-    const ShownWindow* w = &*shown;
+    const MirroredWindow* w = &*shown;
     if (!w->enabled) return {};
     if (rt::bindsKey(w->keys, code)) {
         input_.input(window, {rt::Input::Kind::KeyPressed, -1, code, {}});
@@ -302,7 +302,7 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
 std::string Learner::mouse(rt::WindowId window, int code) {
     const auto shown = screen_.window(window);
     if (!shown) return "no active window";
-    const ShownWindow* w = &*shown;
+    const MirroredWindow* w = &*shown;
     if (w->enabled) input_.input(window, {rt::Input::Kind::MouseClicked, -1, code, {}});
     return {};
 }
@@ -310,7 +310,7 @@ std::string Learner::mouse(rt::WindowId window, int code) {
 std::string Learner::close(rt::WindowId window) {
     const auto shown = screen_.window(window);
     if (!shown) return "no active window";
-    const ShownWindow* w = &*shown;
+    const MirroredWindow* w = &*shown;
     if (!w->layout->systemMenu) return "the active window has no close box";
     if (w->enabled) input_.input(window, {rt::Input::Kind::CloseBox, -1, 0, {}});
     return {};
@@ -319,7 +319,7 @@ std::string Learner::close(rt::WindowId window) {
 std::string Learner::activate(rt::WindowId window) {
     const auto shown = screen_.window(window);
     if (!shown) return "window " + std::to_string(window) + " is not open";
-    const ShownWindow* w = &*shown;
+    const MirroredWindow* w = &*shown;
     if (!w->enabled) return {};  // a disabled window cannot be activated
     screen_.activated(window);
     input_.input(window, {rt::Input::Kind::Activated, -1, 0, {}});

@@ -16,7 +16,7 @@
 
 namespace tornavik::headless {
 
-struct ShownWindow {
+struct MirroredWindow {
     rt::WindowId id = 0;
     const rt::Layout* layout = nullptr;
     rt::WindowId parent = 0;
@@ -31,11 +31,11 @@ struct ShownWindow {
 };
 
 struct Screen {
-    std::vector<ShownWindow> windows;  // open ones, in opening order
+    std::vector<MirroredWindow> windows;  // open ones, in opening order
     rt::WindowId active = 0;
     std::optional<std::string> fatal;  // the text of a "Runtime error" box
     std::optional<int> ended;          // exit code once the program has ended
-    const ShownWindow* find(rt::WindowId id) const;
+    const MirroredWindow* find(rt::WindowId id) const;
 };
 
 class HeadlessWindowingSystem final : public rt::WindowingSystem {
@@ -45,7 +45,7 @@ class HeadlessWindowingSystem final : public rt::WindowingSystem {
 
     Screen screen() const;
     // One window, or the active one's number, without copying the whole screen.
-    std::optional<ShownWindow> window(rt::WindowId id) const;
+    std::optional<MirroredWindow> window(rt::WindowId id) const;
     rt::WindowId active() const;
 
     // What the learner's own actions change on the screen before the runtime hears of them
@@ -67,10 +67,10 @@ class HeadlessWindowingSystem final : public rt::WindowingSystem {
     void programEnded(int exitCode) override;
 
   private:
-    ShownWindow* find(rt::WindowId id);
+    MirroredWindow* find(rt::WindowId id);
 
     mutable std::mutex mutex_;
-    std::map<rt::WindowId, ShownWindow> windows_;
+    std::map<rt::WindowId, MirroredWindow> windows_;
     rt::WindowId active_ = 0;
     std::optional<std::string> fatal_;
     std::optional<int> ended_;

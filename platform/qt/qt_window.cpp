@@ -18,6 +18,7 @@
 #include "platform/qt/accessibility.h"
 #include "platform/qt/control_factory.h"
 #include "platform/qt/control_geometry.h"
+#include "platform/qt/gui_thread.h"
 #include "platform/qt/picture_source.h"
 #include "platform/qt/qt_text.h"
 #include "runtime/input_rules.h"
@@ -61,6 +62,7 @@ QtWindow::QtWindow(WindowHost& host, const rt::WindowView& view, QtWindow* frame
       keys_(view.keys),
       runtimeFocus_(view.focus),
       inputEnabled_(view.enabled) {
+    expectGuiThread();
     views_.resize(layout_->controls.size());
     if (kind_ == rt::WindowKind::MdiChild && (frame == nullptr || frame->mdi_ == nullptr)) {
         kind_ = rt::WindowKind::Plain;  // no frame to hold it
@@ -294,12 +296,14 @@ AccessibleControls QtWindow::accessible() const {
 }
 
 void QtWindow::update(int index, const rt::ControlView& view) {
+    expectGuiThread();
     if (index < 0 || index >= controlCount()) return;
     views_[static_cast<std::size_t>(index)] = view;
     applyView(index);
 }
 
 void QtWindow::focus(int index, bool selectAll) {
+    expectGuiThread();
     if (surface_ == nullptr) return;
     runtimeFocus_ = index;
     QWidget* widget = control(index);
@@ -319,10 +323,12 @@ void QtWindow::focus(int index, bool selectAll) {
 }
 
 void QtWindow::setInputEnabled(bool enabled) {
+    expectGuiThread();
     inputEnabled_ = enabled;
 }
 
 void QtWindow::setKeys(const std::vector<int>& keys) {
+    expectGuiThread();
     keys_ = keys;
 }
 
@@ -349,6 +355,7 @@ int QtWindow::focusedControl() const {
 }
 
 void QtWindow::dispose() {
+    expectGuiThread();
     closing_ = true;
     // The widgets outlive this window until Qt deletes them; a screen reader asking in
     // between finds them empty.

@@ -7,12 +7,14 @@
 #include <QTimer>
 
 #include "platform/qt/frame_hints.h"
+#include "platform/qt/gui_thread.h"
 #include "platform/qt/placement.h"
 #include "platform/qt/qt_window.h"
 
 namespace tornavik::qt {
 
 void QtWindow::show(QtWindow* over) {
+    expectGuiThread();
     switch (kind_) {
         case rt::WindowKind::Frame: {
             auto* main = mainWindow();

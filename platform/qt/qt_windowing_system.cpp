@@ -10,6 +10,7 @@
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/classic_style.h"
+#include "platform/qt/gui_thread.h"
 #include "platform/qt/qt_window.h"
 
 namespace tornavik::qt {
@@ -131,6 +132,7 @@ void QtWindowingSystem::programEnded(int exitCode) {
 // --- GUI thread
 
 void QtWindowingSystem::closeNow(rt::WindowId id) {
+    expectGuiThread();
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
     std::unique_ptr<QtWindow> closing = std::move(it->second);
@@ -144,6 +146,7 @@ void QtWindowingSystem::closeNow(rt::WindowId id) {
 }
 
 void QtWindowingSystem::showRuntimeActive(rt::WindowId id) {
+    expectGuiThread();
     runtimeActive_ = id;
     frameAlone_ = false;  // an earlier wish for the frame alone is over
     QtWindow* w = window(id);
@@ -158,11 +161,13 @@ void QtWindowingSystem::showRuntimeActive(rt::WindowId id) {
 }
 
 QtWindow* QtWindowingSystem::window(rt::WindowId id) const {
+    expectGuiThread();
     auto it = windows_.find(id);
     return it == windows_.end() ? nullptr : it->second.get();
 }
 
 std::vector<QtWindow*> QtWindowingSystem::windows() const {
+    expectGuiThread();
     std::vector<QtWindow*> all;
     for (const auto& [id, w] : windows_)
         all.push_back(w.get());
@@ -170,6 +175,7 @@ std::vector<QtWindow*> QtWindowingSystem::windows() const {
 }
 
 QtWindow* QtWindowingSystem::frame() const {
+    expectGuiThread();
     for (const auto& [id, w] : windows_) {
         if (w->kind() == rt::WindowKind::Frame) return w.get();
     }
@@ -177,6 +183,7 @@ QtWindow* QtWindowingSystem::frame() const {
 }
 
 rt::WindowId QtWindowingSystem::activeWindow() const {
+    expectGuiThread();
     QWidget* active = QApplication::activeWindow();
     if (active == nullptr) return 0;
     for (const auto& [id, w] : windows_) {
@@ -202,6 +209,7 @@ void QtWindowingSystem::report(rt::WindowId window, rt::Input input) {
 }
 
 void QtWindowingSystem::requestActivation(QtWindow& w) {
+    expectGuiThread();
     frameAlone_ = false;
     switch (w.kind()) {
         case rt::WindowKind::MdiChild:
@@ -240,6 +248,7 @@ void QtWindowingSystem::syncActiveWidget() {
 }
 
 void QtWindowingSystem::scheduleActivationCheck() {
+    expectGuiThread();
     if (activationCheckScheduled_) return;
     activationCheckScheduled_ = true;
     // After the work already queued, so that a window the runtime is about to activate
@@ -251,6 +260,7 @@ void QtWindowingSystem::scheduleActivationCheck() {
 // Reports what Qt shows as active when it is neither the runtime's choice nor on its way
 // to it: the learner's doing. The runtime accepts it or answers with its own active window.
 void QtWindowingSystem::checkActivation() {
+    expectGuiThread();
     activationCheckScheduled_ = false;
     if (successorDue_) return;
     if (QtWindow* f = frame();

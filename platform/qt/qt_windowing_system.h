@@ -3,7 +3,8 @@
 //
 // Thread rules: the rt::WindowingSystem calls come from program threads holding the
 // program lock; each only posts its work to the GUI thread and returns at once, so a
-// program thread never waits for Qt. Everything else here is for the GUI thread. Input
+// program thread never waits for Qt. Everything else here is for the GUI thread, and
+// checks so in debug builds (gui_thread.h). Input
 // goes to the runtime through InputSink, which only queues, so no program code ever runs
 // inside a Qt event handler.
 #pragma once

@@ -62,7 +62,7 @@ class RunFixture : public ::testing::Test {
     }
     void settle() { ASSERT_TRUE(runtime_->waitIdle(5s)) << "the run did not settle"; }
 
-    const headless::ShownWindow& window(WindowId id) {
+    const headless::MirroredWindow& window(WindowId id) {
         screenNow_ = screen_.screen();
         const auto* w = screenNow_.find(id);
         if (w == nullptr) throw std::runtime_error("window " + std::to_string(id) + " is not open");
@@ -128,11 +128,14 @@ void MODAL() {
     w.close();
 }
 
+Window* gForm = nullptr;  // the open form, for the test of the thread rule
+
 void FORM() {
     Text<5> entry = "old";
     Text<5> copy;
     std::int32_t number = 7;
     Window w(kForm, {entry, copy, number});
+    gForm = &w;
     w.open();
     w.focus(1);
     w.run([&](const Event& e) {
@@ -304,6 +307,16 @@ TEST_F(RunFixture, ADisabledFrameBlocksEveryChildInsideIt) {
     EXPECT_EQ(active(), other);
     gChild = FORM;
 }
+
+#ifndef NDEBUG
+TEST_F(RunFixture, AWindowCalledFromAnotherThreadStopsADebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    startRun(FRAME_MAIN);
+    act(learner_->menu("&Form"));
+    ASSERT_NE(gForm, nullptr);
+    EXPECT_DEATH(gForm->redisplay(0, 0), "thread not its own");
+}
+#endif
 
 TEST_F(RunFixture, TheMdiKeysStepThroughTheChildrenThatTakeInputAndCloseTheActiveOne) {
     gChild = FORM_WITH_ALERTS;

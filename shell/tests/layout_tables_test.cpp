@@ -66,7 +66,7 @@ void expectPlaced(const rt::Layout& layout, Size size, std::initializer_list<Pla
 
 TEST(LayoutTable, TheEncodingWindow) {
     // 298 wide: the message line (field 11) ends at 298.
-    expectPlaced(encode::kCodeWindow, {298, 169},
+    expectPlaced(encode::kCodierenWindow, {298, 169},
                  {
                      {1, "Wertebereich", 10, 7, 75, 63},
                      {2, "   1 .. 15", 18, 22, 0, 0},
@@ -101,7 +101,7 @@ TEST(LayoutTable, TheEncodingWindow) {
 TEST(LayoutTable, TheDecodingWindow) {
     // 301 wide: the group around the base (field 5) ends at 291, and 10 units of margin
     // stand beside it as on the left.
-    expectPlaced(decode::kCodeWindow, {301, 169},
+    expectPlaced(decode::kCodierenToDezWindow, {301, 169},
                  {
                      {1, "Wertebereich", 10, 7, 75, 63},
                      {2, "   1 .. 15", 18, 22, 0, 0},

@@ -122,7 +122,7 @@ std::optional<Input> key(const std::string& name) {
 // The key codes the windows bind: their buttons' keys.
 std::vector<int> boundKeys() {
     std::vector<int> keys;
-    for (const rt::Layout* layout : {&encode::kCodeWindow, &decode::kCodeWindow,
+    for (const rt::Layout* layout : {&encode::kCodierenWindow, &decode::kCodierenToDezWindow,
                                      &calculator::kTrWindow, &calculator::kHilfeWindow}) {
         for (const auto& c : layout->controls) {
             if (c.kind == rt::ControlKind::Button && c.key != 0) keys.push_back(c.key);

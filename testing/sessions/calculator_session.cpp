@@ -76,7 +76,7 @@ void CalculatorSession::enterBase(std::string_view typed) {
         script_.add("activate " + std::to_string(kTrainerWindow));
     }
     const auto& spec =
-        encode::kCodeWindow.controls[static_cast<std::size_t>(field::Zahlenbasis - 1)];
+        encode::kCodierenWindow.controls[static_cast<std::size_t>(field::Zahlenbasis - 1)];
     const std::string text = typeInto(spec, "", typed);
     script_.add("click " + std::to_string(field::Antwort));
     script_.add("click " + std::to_string(field::Zahlenbasis));

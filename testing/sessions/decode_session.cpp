@@ -11,7 +11,7 @@ namespace {
 namespace field = decode::field;
 
 const rt::ControlSpec& spec(int f) {
-    return decode::kCodeWindow.controls[static_cast<std::size_t>(f - 1)];
+    return decode::kCodierenToDezWindow.controls[static_cast<std::size_t>(f - 1)];
 }
 
 }  // namespace

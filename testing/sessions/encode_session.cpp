@@ -12,7 +12,7 @@ namespace {
 namespace field = encode::field;
 
 const rt::ControlSpec& spec(int f) {
-    return encode::kCodeWindow.controls[static_cast<std::size_t>(f - 1)];
+    return encode::kCodierenWindow.controls[static_cast<std::size_t>(f - 1)];
 }
 
 }  // namespace

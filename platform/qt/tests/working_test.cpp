@@ -73,8 +73,8 @@ TEST_F(QtWorking, TheTooltipRestsOnTheAnswerAndTheVerdictOfBothTrainers) {
         std::set<int> fields;  // the answer entry and the verdict
     };
     const std::array trainers = {
-        Trainer{&encode::kCodeWindow, {encode::field::Antwort, encode::field::Ergebnis}},
-        Trainer{&decode::kCodeWindow, {decode::field::Antwort, decode::field::Ergebnis}},
+        Trainer{&encode::kCodierenWindow, {encode::field::Antwort, encode::field::Ergebnis}},
+        Trainer{&decode::kCodierenToDezWindow, {decode::field::Antwort, decode::field::Ergebnis}},
     };
     open(kFrame, 1, 0);
     rt::WindowId id = 2;
@@ -167,7 +167,7 @@ TEST_F(QtWorking, TheWindowHoldsEveryWorkingItShows) {
 // the screen.
 TEST_F(QtWorking, TheWindowStaysOnTheScreen) {
     open(kFrame, 1, 0);
-    QtWindow& trainer = open(encode::kCodeWindow, 2, 1);
+    QtWindow& trainer = open(encode::kCodierenWindow, 2, 1);
     trainer.outer()->move(-trainer.outer()->width() / 2, 0);
     testing::showPosted(ws);
     QtWindow& w = open(working::layoutFor(encode::divisionWorking(65535, 2)), 3, 2);

@@ -442,6 +442,11 @@ def exercise(window, task, answer):
             check(now != "" and int(now) >= 1, f"{window}: no next task after a right answer")
         else:
             check(int(now) == number, f"{window}: a wrong answer changed the task")
+    # The verdict now shows, and reads with its tooltip.
+    surface = task.parent
+    verdict = [c for c in walk(surface) if c.getRoleName() == "label" and c.name == "Richtig"]
+    check(len(verdict) == 1 and verdict[0].description == "F1 zeigt den Lösungsweg",
+          f"{window}: the verdict reads {[(c.name, c.description) for c in verdict]}")
     if DUMP:
         print(f"\n#### Heard in {window!r}: right, wrong, right, right\n")
         for kind, role, name, detail in heard:
@@ -493,10 +498,18 @@ def check_base_change(window, surface, calculator):
 def check_tooltip(app, window, acc):
     """The tooltip shows where the mouse rests on the control, and is read."""
     import pyatspi
+
+    def shown_tip():
+        return next((c for c in children(app) if c.getRoleName() == "tool tip" and c.name), None)
+
     x, y, w, h = extents(acc)
-    pyatspi.Registry.generateMouseEvent(x + w // 2, y + h // 2, "abs")
-    tip = wait_for("the tooltip", lambda: next(
-        (c for c in children(app) if c.getRoleName() == "tool tip" and c.name), None), 5)
+    # A busy machine may let the moment pass in which the mouse rests: it comes anew.
+    for attempt in range(6):
+        pyatspi.Registry.generateMouseEvent(x + w // 2 + attempt % 2, y + h // 2, "abs")
+        until(shown_tip, 4)
+        if shown_tip():
+            break
+    tip = wait_for("the tooltip", shown_tip, 5)
     check(tip.name == "F1 zeigt den Lösungsweg", f"{window}: the tooltip reads {tip.name!r}")
     pyatspi.Registry.generateMouseEvent(1, 1, "abs")
     pump(0.3)
