@@ -43,6 +43,7 @@
 #include "calculator/layouts.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_windowing_system.h"
+#include "platform/qt/settle.h"
 #include "runtime/runtime.h"
 #include "shell/program.h"
 
@@ -92,19 +93,7 @@ class Run {
     }
 
     // Until every program thread waits and the screen shows what they sent, or `ms`.
-    bool settle(int ms = 10000) {
-        QElapsedTimer clock;
-        clock.start();
-        int quiet = 0;
-        do {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            const bool idle = program_.runtime().waitIdle(std::chrono::milliseconds(1));
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            quiet = idle && windowing_.quiet() ? quiet + 1 : 0;
-            if (quiet >= 3) return true;
-        } while (clock.elapsed() < ms);
-        return false;
-    }
+    bool settle(int ms = 10000) { return settleGui(windowing_, &program_.runtime(), ms); }
 
     // Every program thread waits with nothing queued, and every call they posted to the GUI
     // thread has run.

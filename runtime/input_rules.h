@@ -32,8 +32,8 @@ inline int focusStep(int code) {
 // Whether a control of this kind takes the focus at all (the Tab order also passes over
 // hidden and disabled ones): entries, check boxes, radios and buttons.
 inline bool takesFocus(ControlKind kind) {
-    return kind == ControlKind::Entry || kind == ControlKind::Check ||
-           kind == ControlKind::Radio || kind == ControlKind::Button;
+    return kind == ControlKind::Entry || kind == ControlKind::Check || kind == ControlKind::Radio ||
+           kind == ControlKind::Button;
 }
 
 // Whether `code`, pressed while a control of `kind` has the focus and no binding takes

@@ -67,4 +67,8 @@ class Announcer final : public QWidget {
 // Installs the interfaces above for every window to come; once per process is enough.
 void installAccessibility();
 
+// Makes `group` the captioned group that `control` belongs to, for a screen reader's sense
+// of where it is.
+void setAccessibleGroup(QWidget& control, QWidget* group);
+
 }  // namespace tornavik::qt

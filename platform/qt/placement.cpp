@@ -1,6 +1,7 @@
 #include "platform/qt/placement.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 #include <array>
@@ -77,8 +78,19 @@ void placeBeside(QWidget& window, const QWidget& owner,
     for (const QWidget* w : keepClear) {
         if (w != nullptr && w->isVisibleTo(w->window())) clear |= globalFrame(*w);
     }
-    window.move(besidePosition(globalFrame(owner), window.frameGeometry().size(),
-                               screen->availableGeometry(), clear));
+    // Until the window manager has put its frame around the window, Qt places its contents
+    // where it is moved; the frame it will get is taken to be its owner's.
+    QMargins frame;
+    if (window.frameGeometry() == window.geometry()) {
+        const QWidget* top = owner.window();
+        const QRect outside = top->frameGeometry();
+        const QRect inside = top->geometry();
+        frame = QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+                         outside.right() - inside.right(), outside.bottom() - inside.bottom());
+    }
+    const QPoint at = besidePosition(globalFrame(owner), window.frameGeometry().size().grownBy(frame),
+                                     screen->availableGeometry(), clear);
+    window.move(at + QPoint(frame.left(), frame.top()));
 }
 
 bool windowManagerRuns() {

@@ -136,6 +136,7 @@ class QtWindow final : public QObject {
     Cascade childCascade_;           // the frame's: where its MDI children go
     QPointer<QWidget> centredOver_;  // kept centred over it while it moves or resizes
     QPointer<QtWindow> besideOf_;    // the window it opened beside
+    bool besideFramed_ = false;      // placed beside it again once the frame was known
 };
 
 }  // namespace tornavik::qt

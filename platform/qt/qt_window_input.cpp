@@ -117,6 +117,12 @@ void QtWindow::onWindowChange(QObject* watched, const QEvent& event) {
         case QEvent::Move:
         case QEvent::Resize:
             if (watched == centredOver_) centre();
+            // Once the window manager's frame is known, placed beside its owner by it.
+            if (watched == outer_ && besideOf_ && !besideFramed_ &&
+                outer_->frameGeometry() != outer_->geometry()) {
+                besideFramed_ = true;
+                placeBesideOwner();
+            }
             break;
         case QEvent::WinIdChange:
             // A new native window: the window manager must hear the hints again.

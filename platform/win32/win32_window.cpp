@@ -319,12 +319,14 @@ Win32Window::~Win32Window() {
     if (background_ != nullptr) DeleteObject(background_);
 }
 
+// The windows that hold controls paint their background beneath them, as dialogues do: a
+// group box draws only its frame and caption over it.
 DWORD Win32Window::style() const {
     switch (kind_) {
         case rt::WindowKind::Frame:
             return WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
         case rt::WindowKind::MdiChild: {
-            DWORD s = WS_CHILD | WS_CAPTION | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+            DWORD s = WS_CHILD | WS_CAPTION | WS_CLIPSIBLINGS;
             if (layout_->systemMenu) s |= WS_SYSMENU;
             if (layout_->minimiseBox) s |= WS_MINIMIZEBOX;
             return s;
@@ -332,7 +334,7 @@ DWORD Win32Window::style() const {
         case rt::WindowKind::Plain:
             break;
     }
-    DWORD s = WS_POPUP | WS_CLIPCHILDREN;
+    DWORD s = WS_POPUP;
     if (layout_->border != rt::Border::None) {
         s |= WS_CAPTION;
         if (layout_->systemMenu) s |= WS_SYSMENU;
@@ -372,11 +374,13 @@ void Win32Window::create(Win32Window* frame, Win32Window* over) {
             hwnd_ = CreateWindowExW(exStyle(), kFrameClass, title.c_str(), style(), CW_USEDEFAULT,
                                     CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr,
                                     menu_, instance(), this);
+            // The children keep the styles their layouts give them (no sizing border, no
+            // maximise box), not the ones the MDI client would force on them.
             CLIENTCREATESTRUCT ccs{nullptr, 0xFF00};
-            mdiClient_ =
-                CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
-                                WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE,
-                                0, 0, 0, 0, hwnd_, nullptr, instance(), &ccs);
+            mdiClient_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
+                                         WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL |
+                                             WS_VISIBLE | MDIS_ALLCHILDSTYLES,
+                                         0, 0, 0, 0, hwnd_, nullptr, instance(), &ccs);
             return;
         }
         case rt::WindowKind::MdiChild: {
@@ -394,6 +398,7 @@ void Win32Window::create(Win32Window* frame, Win32Window* over) {
             hwnd_ = CreateWindowExW(exStyle(), kPopupClass, title.c_str(), style(), at.x, at.y,
                                     outer.cx, outer.cy, owner, nullptr, instance(), this);
             if (layout_->centred) centreOver(over != nullptr ? over->hwnd_ : owner);
+            if (layout_->beside && over != nullptr) placeBeside(*over);
             break;
         }
     }
@@ -406,6 +411,7 @@ void Win32Window::create(Win32Window* frame, Win32Window* over) {
         SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (layout_->centred) centreOver(over != nullptr ? over->hwnd_ : owner);
+        if (layout_->beside && over != nullptr) placeBeside(*over);
     }
     buildControls();
 }
@@ -439,9 +445,9 @@ void Win32Window::makeFonts() {
 // The logical size of a text in a control's font, at 96 DPI.
 namespace {
 SIZE textExtent(const rt::ControlSpec& spec, const rt::Layout& layout, std::wstring_view text,
-                TEXTMETRICW* metrics) {
-    Font own = controlFont(spec.font, layout, 96);
-    Font window = windowFont(layout, 96);
+                TEXTMETRICW* metrics, int dpi = 96) {
+    Font own = controlFont(spec.font, layout, dpi);
+    Font window = windowFont(layout, dpi);
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, own.get() != nullptr ? own.get() : window.get());
     SIZE extent{};
@@ -522,7 +528,15 @@ RECT Win32Window::geometryFor(int index) const {
                 break;
         }
     }
-    return RECT{u.scale(left), u.scale(top), u.scale(left + width), u.scale(top + height)};
+    RECT r{u.scale(left), u.scale(top), u.scale(left + width), u.scale(top + height)};
+    // A text sized to its font keeps the font's own height at this scale, which rounds
+    // apart from the logical height scaled.
+    if (spec.h == 0 && (spec.kind == ControlKind::Text || spec.kind == ControlKind::Fixed)) {
+        TEXTMETRICW device{};
+        textExtent(spec, *layout_, L"", &device, u.dpi());
+        r.bottom = std::max<LONG>(r.bottom, r.top + device.tmHeight);
+    }
+    return r;
 }
 
 // The text that names an entry for a screen reader: the fixed text or text field on its
@@ -580,19 +594,19 @@ void Win32Window::buildControls() {
                 break;
             case ControlKind::Radio:
                 cls = L"BUTTON";
-                s |= BS_RADIOBUTTON | WS_TABSTOP;
+                s |= BS_RADIOBUTTON;
                 break;
             case ControlKind::Check:
                 cls = L"BUTTON";
-                s |= BS_CHECKBOX | WS_TABSTOP;
+                s |= BS_CHECKBOX;
                 break;
             case ControlKind::Button:
                 cls = L"BUTTON";
-                s |= BS_PUSHBUTTON | WS_TABSTOP;
+                s |= BS_PUSHBUTTON;
                 break;
             case ControlKind::Entry:
                 cls = L"EDIT";
-                s |= ES_AUTOHSCROLL | WS_TABSTOP | align(ES_LEFT, ES_CENTER, ES_RIGHT);
+                s |= ES_AUTOHSCROLL | align(ES_LEFT, ES_CENTER, ES_RIGHT);
                 if (spec.readOnly) s |= ES_READONLY;
                 ex = WS_EX_CLIENTEDGE;
                 break;
@@ -611,6 +625,7 @@ void Win32Window::buildControls() {
                 cls = kPictureClass;
                 break;
         }
+        if (rt::takesFocus(spec.kind)) s |= WS_TABSTOP;
         const RECT r = rects[static_cast<std::size_t>(index)];
         HWND c = CreateWindowExW(
             ex, cls, caption.c_str(), s, r.left, r.top, r.right - r.left, r.bottom - r.top, hwnd_,
@@ -623,18 +638,19 @@ void Win32Window::buildControls() {
         if (spec.background)
             controlBrushes_[static_cast<std::size_t>(index)] =
                 CreateSolidBrush(colour(*spec.background));
+        if (spec.kind == ControlKind::Entry) setEntryMargins(c);
         SetWindowSubclass(c, controlProc, static_cast<UINT_PTR>(index),
                           reinterpret_cast<DWORD_PTR>(this));
     };
 
-    // Child order is creation order: each entry's label goes just before it, as screen
+    // Child order is creation order, but each entry goes just after its label, as screen
     // readers name an entry by the text before it.
-    for (int i = 0; i < controlCount(); ++i) {
-        if (controls_[static_cast<std::size_t>(i)] != nullptr) continue;
-        if (const int label = labelOf(i, rects);
-            label >= 0 && controls_[static_cast<std::size_t>(label)] == nullptr)
-            make(label);
+    for (int i = 0; i < controlCount(); ++i)
         make(i);
+    for (int i = 0; i < controlCount(); ++i) {
+        if (const int label = labelOf(i, rects); label >= 0 && control(label) && control(i))
+            SetWindowPos(control(i), control(label), 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     // Panels, regions and frames lie beneath what they hold, the outermost lowest.
     for (int i = controlCount() - 1; i >= 0; --i) {
@@ -644,6 +660,13 @@ void Win32Window::buildControls() {
     }
     for (int i = 0; i < controlCount(); ++i)
         applyView(i);
+}
+
+// Two pixels between an entry's border and its text on either side: the room its picture's
+// characters were given.
+void Win32Window::setEntryMargins(HWND entry) const {
+    const int margin = units_.scale(2);
+    SendMessageW(entry, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
 }
 
 void Win32Window::placeControls() {
@@ -656,6 +679,8 @@ void Win32Window::placeControls() {
                      SWP_NOZORDER | SWP_NOACTIVATE);
         HFONT f = controlFonts_[static_cast<std::size_t>(i)].get();
         SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(f != nullptr ? f : font_.get()), TRUE);
+        if (layout_->controls[static_cast<std::size_t>(i)].kind == ControlKind::Entry)
+            setEntryMargins(c);
     }
 }
 
@@ -702,6 +727,73 @@ void Win32Window::centreOver(HWND over) {
         y = std::max<int>(room.top, std::min<int>(y, room.bottom - h));
     }
     SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Beside `owner`, so that the learner sees both: right of it, else left of it, else below
+// it, wholly in the work area; where none fits, of those places moved into the work area
+// the first that leaves the owner's keep-clear controls uncovered, else the one that
+// covers least of them.
+void Win32Window::placeBeside(const Win32Window& owner) {
+    RECT o{};
+    GetWindowRect(owner.hwnd_, &o);
+    RECT mine{};
+    GetWindowRect(hwnd_, &mine);
+    const LONG w = mine.right - mine.left;
+    const LONG h = mine.bottom - mine.top;
+    MONITORINFO mi{sizeof mi, {}, {}, 0};
+    GetMonitorInfoW(MonitorFromWindow(owner.hwnd_, MONITOR_DEFAULTTONEAREST), &mi);
+    const RECT screen = mi.rcWork;
+    const int gap = units_.scale(4);
+    const std::array<RECT, 3> places = {
+        RECT{o.right + gap, o.top, o.right + gap + w, o.top + h},
+        RECT{o.left - gap - w, o.top, o.left - gap, o.top + h},
+        RECT{o.left, o.bottom + gap, o.left + w, o.bottom + gap + h},
+    };
+    const auto inside = [&](const RECT& r) {
+        return r.left >= screen.left && r.top >= screen.top && r.right <= screen.right &&
+               r.bottom <= screen.bottom;
+    };
+    RECT best = places[0];
+    bool found = false;
+    for (const RECT& r : places) {
+        if (inside(r)) {
+            best = r;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        RECT clear{};
+        for (int i = 0; i < owner.controlCount(); ++i) {
+            HWND c = owner.control(i);
+            if (c == nullptr || !owner.layout_->controls[static_cast<std::size_t>(i)].keepClear ||
+                !IsWindowVisible(c))
+                continue;
+            RECT r{};
+            GetWindowRect(c, &r);
+            UnionRect(&clear, &clear, &r);
+        }
+        long long covered = -1;
+        for (RECT r : places) {
+            // Into the work area, its top left corner first.
+            if (r.right > screen.right) OffsetRect(&r, screen.right - r.right, 0);
+            if (r.bottom > screen.bottom) OffsetRect(&r, 0, screen.bottom - r.bottom);
+            if (r.left < screen.left) OffsetRect(&r, screen.left - r.left, 0);
+            if (r.top < screen.top) OffsetRect(&r, 0, screen.top - r.top);
+            RECT both{};
+            const long long over =
+                IntersectRect(&both, &r, &clear)
+                    ? static_cast<long long>(both.right - both.left) * (both.bottom - both.top)
+                    : 0;
+            if (covered < 0 || over < covered) {
+                best = r;
+                covered = over;
+            }
+            if (over == 0) break;
+        }
+    }
+    SetWindowPos(hwnd_, nullptr, best.left, best.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Window::show() {

@@ -77,12 +77,14 @@ class Win32Window {
     void buildMenu();
     void buildControls();
     void placeControls();
+    void setEntryMargins(HWND entry) const;
     void makeFonts();
     RECT geometryFor(int index) const;
     int labelOf(int index, const std::vector<RECT>& rects) const;
     void applyView(int index);
     void entryChanged(int index);
     void centreOver(HWND over);
+    void placeBeside(const Win32Window& owner);
     void report(rt::Input::Kind kind, int index = -1, int code = 0, std::string text = {});
     LRESULT defaultProc(UINT message, WPARAM wParam, LPARAM lParam);
     void dpiChanged(int dpi, const RECT* suggested);

@@ -25,6 +25,7 @@
 #include "platform/qt/key_codes.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_windowing_system.h"
+#include "platform/qt/settle.h"
 #include "runtime/cp1252.h"
 #include "runtime/events.h"
 #include "runtime/layout.h"
@@ -126,22 +127,7 @@ bool QtDriver::settle() {
 }
 
 bool QtDriver::settleFor(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    int quietRounds = 0;
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const bool idle = !program_ || program_->runtime().waitIdle(std::chrono::milliseconds(2));
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        // Both sides quiet a few rounds running: nothing is on its way in either direction.
-        if (idle && windowing_->quiet()) {
-            if (++quietRounds >= 3) return true;
-        } else {
-            quietRounds = 0;
-        }
-    } while (clock.elapsed() < ms);
-    return false;
+    return settleGui(*windowing_, program_ ? &program_->runtime() : nullptr, ms);
 }
 
 std::optional<int> QtDriver::exitCode() {

@@ -35,6 +35,23 @@ UINT findCommand(HMENU menu, const std::wstring& text) {
     return 0;
 }
 
+// While it lives, a menu that an input opens (a right click's context menu, Alt and a
+// letter, F10) is closed again by a timer from within its own loop: a script has no
+// person to close it, and the loop would wait for one for ever.
+class MenusClose {
+  public:
+    MenusClose() : timer_(SetTimer(nullptr, 0, 50, &MenusClose::close)) {}
+    ~MenusClose() {
+        if (timer_ != 0) KillTimer(nullptr, timer_);
+    }
+    MenusClose(const MenusClose&) = delete;
+    MenusClose& operator=(const MenusClose&) = delete;
+
+  private:
+    static void CALLBACK close(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+    UINT_PTR timer_;
+};
+
 bool styleVisible(HWND hwnd) {
     return (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
 }
@@ -91,6 +108,7 @@ std::string clickWith(HWND target, int code, POINT at) {
             return "no mouse button has the code " + std::to_string(code);
     }
     HeldModifiers held(code & rt::key::Alt);
+    MenusClose menus;
     const LPARAM where = MAKELPARAM(at.x, at.y);
     if (down == WM_LBUTTONDBLCLK) {
         SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON | mouseFlags(code), where);
@@ -306,6 +324,7 @@ std::string Win32Driver::key(int code, const std::string& text) {
     const UINT vk = static_cast<UINT>(code & 0xFF);
     const bool alt = (code & rt::key::Alt) != 0;
     HeldModifiers held(code);
+    MenusClose menus;
     LPARAM lParam = 1 | static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
     if (alt) lParam |= 1 << 29;
     MSG down{target,
@@ -402,6 +421,16 @@ std::string Win32Driver::mouseAt(int code, int x, int y, int number) {
         if (SendMessageW(child, WM_NCHITTEST, 0, 0) == HTTRANSPARENT) break;
         MapWindowPoints(target, child, &at, 1);
         target = child;
+    }
+    // The system activates the window a click lands in before the click itself; a
+    // disabled one, or one in a disabled frame, takes no click at all.
+    Win32Window* owner = windowing_->windowOf(target);
+    if (owner != nullptr) {
+        Win32Window* f = windowing_->frame();
+        const bool inDisabledFrame = owner->kind() == rt::WindowKind::MdiChild && f != nullptr &&
+                                     IsWindowEnabled(f->hwnd()) == FALSE;
+        if (IsWindowEnabled(owner->hwnd()) == FALSE || inDisabledFrame) return {};
+        if (owner->id() != windowing_->activeWindow()) windowing_->activateAsLearner(*owner);
     }
     return clickWith(target, code, at);
 }

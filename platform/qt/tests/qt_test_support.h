@@ -2,14 +2,12 @@
 // waiting until the GUI thread has shown everything that was posted to it.
 #pragma once
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <chrono>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 #include "platform/qt/qt_windowing_system.h"
+#include "platform/qt/settle.h"
 #include "runtime/runtime.h"
 #include "runtime/windowing_system.h"
 
@@ -41,29 +39,12 @@ class RecordingSink final : public rt::InputSink {
 
 // Runs the GUI thread until the windowing system has done all posted work.
 inline void showPosted(QtWindowingSystem& ws) {
-    QElapsedTimer clock;
-    clock.start();
-    int quiet = 0;
-    while (quiet < 3 && clock.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        quiet = ws.quiet() ? quiet + 1 : 0;
-    }
+    settleGui(ws, nullptr, 5000);
 }
 
 // The same while a runtime works: both sides quiet. False after the watchdog's time.
 inline bool settle(rt::Runtime& runtime, QtWindowingSystem& ws) {
-    QElapsedTimer clock;
-    clock.start();
-    int quiet = 0;
-    while (clock.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const bool idle = runtime.waitIdle(std::chrono::milliseconds(2));
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        quiet = idle && ws.quiet() ? quiet + 1 : 0;
-        if (quiet >= 3) return true;
-    }
-    return false;
+    return settleGui(ws, &runtime, 10000);
 }
 
 }  // namespace tornavik::qt::testing

@@ -111,6 +111,8 @@ if $opened; then
     read -r lx ly <<<"$(frame_origin "$(windows_named "Lösungsweg" | head -1)")"
     [[ $lx -ge $((client_x + 596)) ]] ||
         fail "\"Lösungsweg\" stands at $lx, $ly, over the trainer (right edge beyond $((client_x + 596)))"
+    [[ $ly -ge $((client_y + 15)) ]] ||
+        fail "\"Lösungsweg\" stands at $lx, $ly, over the frame's menu bar (client area from $client_y)"
     xdotool key Return
 else
     fail "F1 opened no \"Lösungsweg\""
