@@ -24,7 +24,6 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
-#include <dirent.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -61,9 +60,8 @@ struct Named {
 };
 constexpr Named kKeysyms[] = {
     {"KP_1", 0xffb1}, {"Num_Lock", 0xff7f}, {"Escape", 0xff1b}, {"BackSpace", 0xff08},
-    {"ctrl", 0xffe3}, {"alt", 0xffe9},      {"Return", 0xff0d}, {"a", 'a'},
-    {"c", 'c'},       {"d", 'd'},           {"s", 's'},         {"t", 't'},
-    {"z", 'z'},       {"n", 'n'},
+    {"ctrl", 0xffe3}, {"alt", 0xffe9},      {"a", 'a'},         {"d", 'd'},
+    {"s", 's'},       {"t", 't'},
 };
 
 class Display {

@@ -29,7 +29,7 @@ constexpr std::string_view kRichtig = "Richtig";
 constexpr std::string_view kFalsch = "Falsch";
 
 bool baseInRange() {
-    return Zahlenbasis >= 2 && Zahlenbasis <= 16;
+    return tornavik::baseInRange(Zahlenbasis);
 }
 
 std::uint16_t rangeOf(std::uint64_t value) {

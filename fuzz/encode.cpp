@@ -27,7 +27,7 @@ namespace text = encode::text;
 
 // The base UMWANDELN works in: the shared one, or 2 where that is none.
 int effectiveBase() {
-    return Zahlenbasis >= 2 && Zahlenbasis <= 16 ? Zahlenbasis : 2;
+    return tornavik::usableBase(Zahlenbasis);
 }
 
 // A task's sixteen expected digits, converted independently of the routines.

@@ -182,8 +182,11 @@ struct Runtime::Impl {
     // every announced control that changed in any window, and after a command (a button's
     // Accepted) every announced control of `w` that shows something.
     void announce(WindowModel& w, bool command);
-    // Records that `c` now shows `v`, noting a changed text of an announced control.
-    static void remember(ControlState& c, ControlView v);
+    // Records that `c` of `w` now shows `v`, noting a changed text of an announced control.
+    void remember(WindowModel& w, ControlState& c, ControlView v);
+    // Windows with an announced control whose text changed since last heard: only these
+    // (and a commanded window) are looked at after an event, however many are open.
+    std::vector<WindowModel*> toAnnounce;
     void refreshTextField(WindowModel& w, int index);
     void registerSharedFields(WindowModel& w);
     void unregisterSharedFields(WindowModel& w);

@@ -139,7 +139,7 @@ void Runtime::Impl::syncControl(WindowModel& w, int index) {
     ControlView v = viewOf(w, index);
     auto& c = w.control(index);
     if (v != c.shown) {
-        remember(c, std::move(v));
+        remember(w, c, std::move(v));
         ws.updateControl(w.id, index, c.shown);
     }
     for (int inner : w.inside[static_cast<std::size_t>(index)])
@@ -415,21 +415,33 @@ void Runtime::Impl::dispatch(WindowModel& w, Event ev) {
     announce(w, at >= 0 && w.control(at).spec->kind == ControlKind::Button);
 }
 
-void Runtime::Impl::remember(ControlState& c, ControlView v) {
-    if (c.spec->announce > 0 && v.text != c.shown.text) c.unannounced = true;
+void Runtime::Impl::remember(WindowModel& w, ControlState& c, ControlView v) {
+    if (c.spec->announce > 0 && v.text != c.shown.text) {
+        c.unannounced = true;
+        if (std::find(toAnnounce.begin(), toAnnounce.end(), &w) == toAnnounce.end())
+            toAnnounce.push_back(&w);
+    }
     c.shown = std::move(v);
 }
 
 void Runtime::Impl::announce(WindowModel& w, bool command) {
-    for (auto& open : openWindows) {
+    if (command && std::find(toAnnounce.begin(), toAnnounce.end(), &w) == toAnnounce.end())
+        toAnnounce.push_back(&w);
+    if (toAnnounce.empty()) return;
+    // In opening order, as window numbers go.
+    std::vector<WindowModel*> due;
+    due.swap(toAnnounce);
+    std::sort(due.begin(), due.end(),
+              [](const WindowModel* a, const WindowModel* b) { return a->id < b->id; });
+    for (WindowModel* open : due) {
         if (!open->isOpen) continue;
-        const bool all = command && open.get() == &w;
+        const bool all = command && open == &w;
         std::vector<int> heard;
         for (int i : open->announced) {
             ControlState& c = open->control(i);
-            const bool due = (all && !c.spec->announceChangesOnly) || c.unannounced;
+            const bool now = (all && !c.spec->announceChangesOnly) || c.unannounced;
             c.unannounced = false;
-            if (due && c.shown.visible && !withoutPadding(c.shown.text).empty()) heard.push_back(i);
+            if (now && c.shown.visible && !withoutPadding(c.shown.text).empty()) heard.push_back(i);
         }
         if (!heard.empty()) ws.announce(open->id, heard);
     }
@@ -442,7 +454,7 @@ void Runtime::Impl::refreshTextField(WindowModel& w, int index) {
     c.lastRaw.assign(raw);
     ControlView v = viewOf(w, index);
     if (v != c.shown) {
-        remember(c, std::move(v));
+        remember(w, c, std::move(v));
         ws.updateControl(w.id, index, c.shown);
     }
 }
@@ -558,6 +570,7 @@ void Runtime::Impl::closeWindow(WindowModel& w) {
     }
     ws.closeWindow(w.id);
     unregisterSharedFields(w);
+    std::erase(toAnnounce, &w);
     std::shared_ptr<WindowModel> keep;
     {
         std::lock_guard q(queueMutex);

@@ -599,19 +599,19 @@ void Win32Window::buildControls() {
                 break;
             case ControlKind::Radio:
                 cls = L"BUTTON";
-                s |= BS_RADIOBUTTON | WS_TABSTOP;
+                s |= BS_RADIOBUTTON;
                 break;
             case ControlKind::Check:
                 cls = L"BUTTON";
-                s |= BS_CHECKBOX | WS_TABSTOP;
+                s |= BS_CHECKBOX;
                 break;
             case ControlKind::Button:
                 cls = L"BUTTON";
-                s |= BS_PUSHBUTTON | WS_TABSTOP;
+                s |= BS_PUSHBUTTON;
                 break;
             case ControlKind::Entry:
                 cls = L"EDIT";
-                s |= ES_AUTOHSCROLL | WS_TABSTOP | align(ES_LEFT, ES_CENTER, ES_RIGHT);
+                s |= ES_AUTOHSCROLL | align(ES_LEFT, ES_CENTER, ES_RIGHT);
                 if (spec.readOnly) s |= ES_READONLY;
                 ex = WS_EX_CLIENTEDGE;
                 break;
@@ -630,6 +630,7 @@ void Win32Window::buildControls() {
                 cls = kPictureClass;
                 break;
         }
+        if (rt::takesFocus(spec.kind)) s |= WS_TABSTOP;
         const RECT r = rects[static_cast<std::size_t>(index)];
         HWND c = CreateWindowExW(
             ex, cls, caption.c_str(), s, r.left, r.top, r.right - r.left, r.bottom - r.top, hwnd_,

@@ -107,12 +107,19 @@ opened=false
 for _ in $(seq 30); do
     working_opens && { opened=true; break; }
 done
-if $opened; then
+# The window is placed again once the window manager has framed it: polled until it
+# stands where it belongs.
+working_placed() {
     read -r lx ly <<<"$(frame_origin "$(windows_named "Lösungsweg" | head -1)")"
-    [[ $lx -ge $((client_x + 596)) ]] ||
-        fail "\"Lösungsweg\" stands at $lx, $ly, over the trainer (right edge beyond $((client_x + 596)))"
-    [[ $ly -ge $((client_y + 15)) ]] ||
-        fail "\"Lösungsweg\" stands at $lx, $ly, over the frame's menu bar (client area from $client_y)"
+    [[ $lx -ge $((client_x + 596)) && $ly -ge $((client_y + 15)) ]]
+}
+if $opened; then
+    if ! eventually working_placed; then
+        [[ $lx -ge $((client_x + 596)) ]] ||
+            fail "\"Lösungsweg\" stands at $lx, $ly, over the trainer (right edge beyond $((client_x + 596)))"
+        [[ $ly -ge $((client_y + 15)) ]] ||
+            fail "\"Lösungsweg\" stands at $lx, $ly, over the frame's menu bar (client area from $client_y)"
+    fi
     xdotool key Return
 else
     fail "F1 opened no \"Lösungsweg\""
