@@ -38,7 +38,9 @@ Font makeFont(std::string_view family, int pixels, int weight, int dpi) {
     // The system default is drawn in Arial, whose base units at 14 pixels are 8 × 16.
     const std::wstring face = wide(family.empty() ? std::string_view("Arial") : family);
     LOGFONTW lf{};
-    lf.lfHeight = -MulDiv(pixels, dpi, 96);
+    // Rounded down at a scale that does not divide evenly (150 %): a font a fraction of a
+    // pixel larger than the scaled layout would outgrow the room its texts were given.
+    lf.lfHeight = -(pixels * dpi / 96);
     lf.lfWeight = weight == 0 ? FW_NORMAL : weight;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfOutPrecision = OUT_DEFAULT_PRECIS;

@@ -536,6 +536,11 @@ RECT Win32Window::geometryFor(int index) const {
         textExtent(spec, *layout_, L"", &device, u.dpi());
         r.bottom = std::max<LONG>(r.bottom, r.top + device.tmHeight);
     }
+    // So does a label sized to its text: its width.
+    if (spec.w == 0 && spec.kind == ControlKind::Fixed) {
+        const SIZE device = textExtent(spec, *layout_, wide(spec.text), nullptr, u.dpi());
+        r.right = std::max<LONG>(r.right, r.left + device.cx);
+    }
     return r;
 }
 
@@ -1016,8 +1021,8 @@ LRESULT Win32Window::handleControl(int index, HWND hwnd, UINT message, WPARAM wP
         case WM_KEYDOWN:
             // Enter on a button that has the focus presses it, where no window key took it;
             // Space the standard control presses itself.
-            if (const int code = keyCode(wParam); code != rt::key::Space &&
-                                                  rt::pressesFocused(kind, code) && inputEnabled_) {
+            if (const int code = keyCode(wParam);
+                code != rt::key::Space && rt::pressesFocused(kind, code) && inputEnabled_) {
                 report(rt::Input::Kind::Clicked, index);
                 return 0;
             }

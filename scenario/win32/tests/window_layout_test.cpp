@@ -1,5 +1,5 @@
 // Every window of the program on the system's own windows, as its layout was designed, at
-// the DPI the test runs under (ctest runs it under Wine at 96 and 192 DPI):
+// the DPI the test runs under (ctest runs it under Wine at 96, 144 and 192 DPI):
 //   - the client area is the layout's size in its font's base units, in logical pixels,
 //     times the DPI's scale;
 //   - each control that shows a text has room for it in its own rectangle, measured in the
