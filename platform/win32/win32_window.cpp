@@ -262,6 +262,14 @@ LRESULT CALLBACK drawnProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
+// A control's rectangle in its window's client coordinates.
+RECT placedRect(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 void registerClass(const wchar_t* name, WNDPROC proc, UINT style, HICON icon) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -663,8 +671,43 @@ void Win32Window::buildControls() {
             SetWindowPos(control(i), HWND_BOTTOM, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
+    addTooltips();
     for (int i = 0; i < controlCount(); ++i)
         applyView(i);
+}
+
+// The system's tooltip control shows each control's tooltip while the mouse rests on it.
+// Texts and drawings let the mouse through to their window, so their tool is their
+// rectangle in the window; other controls are tools themselves.
+void Win32Window::addTooltips() {
+    for (int i = 0; i < controlCount(); ++i) {
+        const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(i)];
+        HWND c = control(i);
+        if (spec.tooltip.empty() || c == nullptr) continue;
+        if (tooltips_ == nullptr) {
+            tooltips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                        instance(), nullptr);
+            if (tooltips_ == nullptr) return;
+        }
+        std::wstring text = wide(spec.tooltip);
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;  // what every version of the control reads
+        tool.uFlags = TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.lpszText = text.data();
+        const bool passesMouse = SendMessageW(c, WM_NCHITTEST, 0, 0) == HTTRANSPARENT ||
+                                 spec.kind == ControlKind::Text || spec.kind == ControlKind::Fixed;
+        if (passesMouse) {
+            tool.uId = static_cast<UINT_PTR>(i);
+            tool.rect = placedRect(c);
+        } else {
+            tool.uFlags |= TTF_IDISHWND;
+            tool.uId = reinterpret_cast<UINT_PTR>(c);
+        }
+        SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
 }
 
 // Two pixels between an entry's border and its text on either side: the room its picture's
@@ -686,6 +729,14 @@ void Win32Window::placeControls() {
         SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(f != nullptr ? f : font_.get()), TRUE);
         if (layout_->controls[static_cast<std::size_t>(i)].kind == ControlKind::Entry)
             setEntryMargins(c);
+        if (tooltips_ != nullptr) {
+            TTTOOLINFOW tool{};
+            tool.cbSize = TTTOOLINFOW_V2_SIZE;
+            tool.hwnd = hwnd_;
+            tool.uId = static_cast<UINT_PTR>(i);
+            tool.rect = placedRect(c);
+            SendMessageW(tooltips_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
     }
 }
 

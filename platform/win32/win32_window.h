@@ -50,6 +50,8 @@ class Win32Window {
     int controlCount() const { return static_cast<int>(controls_.size()); }
     HWND control(int index) const;
     int indexOf(HWND hwnd) const;
+    // The tooltip control showing the layout's tooltips, or null where none has one.
+    HWND tooltips() const { return tooltips_; }
     // The window's children in the system's child order (its screen readers' order).
     std::vector<HWND> childOrder() const;
     // The control the system has the focus on, if it is in this window; else the control
@@ -78,6 +80,7 @@ class Win32Window {
     void buildControls();
     void placeControls();
     void setEntryMargins(HWND entry) const;
+    void addTooltips();
     void makeFonts();
     RECT geometryFor(int index) const;
     int labelOf(int index, const std::vector<RECT>& rects) const;
@@ -116,6 +119,7 @@ class Win32Window {
     std::vector<Font> controlFonts_;
     std::vector<HWND> controls_;
     std::vector<std::wstring> lastEntryText_;  // per entry: the text last admitted
+    HWND tooltips_ = nullptr;  // the system's tooltip control, for controls that have one
     HBRUSH background_ = nullptr;
     std::vector<HBRUSH> controlBrushes_;
 };

@@ -13,6 +13,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -347,6 +349,34 @@ TEST_F(EveryWindow, TheWorkedSolutionOfBothTrainers) {
 TEST_F(EveryWindow, TheHints) {
     Win32Window& w = open("&Hinweise");
     expectAsDesigned(w, "hints");
+}
+
+// Every control whose layout gives it a tooltip has it in the window's tooltip control.
+TEST_F(EveryWindow, TooltipsAreTheLayouts) {
+    for (const char* tool : {"&Codieren", "&Decodieren"}) {
+        SCOPED_TRACE(tool);
+        Win32Window& w = open(tool);
+        int expected = 0;
+        for (const auto& spec : w.layout().controls)
+            expected += spec.tooltip.empty() ? 0 : 1;
+        ASSERT_GT(expected, 0);
+        ASSERT_NE(w.tooltips(), nullptr);
+        ASSERT_EQ(SendMessageW(w.tooltips(), TTM_GETTOOLCOUNT, 0, 0), expected);
+        for (int k = 0; k < expected; ++k) {
+            wchar_t text[256] = {};
+            TTTOOLINFOW info{};
+            info.cbSize = TTTOOLINFOW_V2_SIZE;
+            info.lpszText = text;
+            ASSERT_TRUE(SendMessageW(w.tooltips(), TTM_ENUMTOOLSW, static_cast<WPARAM>(k),
+                                     reinterpret_cast<LPARAM>(&info)));
+            const int index = (info.uFlags & TTF_IDISHWND)
+                                  ? w.indexOf(reinterpret_cast<HWND>(info.uId))
+                                  : static_cast<int>(info.uId);
+            ASSERT_GE(index, 0);
+            EXPECT_EQ(utf8(text),
+                      std::string(w.layout().controls[static_cast<std::size_t>(index)].tooltip));
+        }
+    }
 }
 
 // Screen readers name an entry by the text before it in the window's child order: a shown
