@@ -33,23 +33,8 @@ constexpr std::array kSubstitutes = {
     Substitute{"Courier New", 0, true},
 };
 
-// The system default has no size in points: it is the size whose base units are 8 × 16.
-constexpr int kSystemDefaultPixels = 14;
-
-// The desktop's menus and title bars: MS Sans Serif 8.
-constexpr int kDesktopPoints = 8;
-
-struct Documented {
-    std::string_view family;
-    int points;
-    BaseUnits units;
-};
-
-// MS Sans Serif is a bitmap font with a 13-pixel cell at 8 points; Liberation Sans at the
-// same size has a 12-pixel one. The layouts drawn in it were measured in its own units.
-constexpr std::array kDocumented = {
-    Documented{"MS Sans Serif", 8, {6, 13}},
-};
+using rt::kDesktopPoints;
+using rt::kSystemDefaultPixels;
 
 QFont makeFont(std::string_view family, int pixels, int weight) {
     const Substitute* sub = nullptr;
@@ -80,17 +65,7 @@ QFont makeFont(std::string_view family, int pixels, int weight) {
     return font;
 }
 
-int roundedQuotient(int numerator, int denominator) {
-    // Halves away from zero, for negative extents (lines drawn leftwards) too.
-    const int half = denominator / 2;
-    return numerator >= 0 ? (numerator + half) / denominator : -((-numerator + half) / denominator);
-}
-
 }  // namespace
-
-int pixelsForPoints(int points) {
-    return roundedQuotient(points * 96, 72);
-}
 
 QFont substituteFont(const rt::Font& font, const QFont& windowFont) {
     if (font.family.empty() && font.points == 0 && font.weight == 0) return windowFont;
@@ -118,25 +93,23 @@ QFont desktopFont() {
 
 BaseUnits measureBaseUnits(const QFont& font) {
     const QFontMetrics metrics(font);
-    static const QString kLetters =
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return {(metrics.horizontalAdvance(kLetters) / 26 + 1) / 2, metrics.height()};
+    static const QString kSample = QString::fromLatin1(
+        rt::kBaseWidthSample.data(), static_cast<qsizetype>(rt::kBaseWidthSample.size()));
+    return rt::baseUnitsFrom(metrics.horizontalAdvance(kSample), metrics.height());
 }
 
 BaseUnits windowBaseUnits(const rt::Layout& layout) {
-    for (const auto& d : kDocumented) {
-        if (d.family == layout.font.family && d.points == layout.font.points) return d.units;
-    }
+    if (const auto documented = rt::documentedBaseUnits(layout.font)) return *documented;
     return measureBaseUnits(windowFont(layout));
 }
 
 DialogUnits::DialogUnits(BaseUnits base) : base_(base) {}
 
 int DialogUnits::x(int units) const {
-    return roundedQuotient(units * base_.x, 4);
+    return rt::unitsToPixelsX(units, base_);
 }
 int DialogUnits::y(int units) const {
-    return roundedQuotient(units * base_.y, 8);
+    return rt::unitsToPixelsY(units, base_);
 }
 
 QRect DialogUnits::rect(int x0, int y0, int w, int h) const {

@@ -24,12 +24,11 @@
 #include <string>
 
 #include "runtime/layout.h"
+#include "runtime/screen_geometry.h"
 
 namespace tornavik::qt {
 
-// The pixel height of the em square of a font of `points` at 96 DPI, rounded as the
-// desktop rounds it (8 points: 11 pixels).
-int pixelsForPoints(int points);
+using rt::pixelsForPoints;
 
 // The installed font that stands in for `font`; where it names no family or no size,
 // those of `windowFont` apply.
@@ -42,13 +41,8 @@ QFont windowFont(const rt::Layout& layout);
 // The font the desktop draws its own parts in: menus, title bars, message boxes.
 QFont desktopFont();
 
-// A font's base units in whole pixels: the width is (the extent of "A…Za…z" / 26 + 1) / 2
-// in integer arithmetic, the height the font's character height.
-struct BaseUnits {
-    int x = 0;
-    int y = 0;
-    constexpr bool operator==(const BaseUnits&) const = default;
-};
+// A font's base units in whole pixels (rt::baseUnitsFrom its metrics).
+using rt::BaseUnits;
 BaseUnits measureBaseUnits(const QFont& font);
 
 // The base units a layout's controls are placed in. A bitmap font that no installed font

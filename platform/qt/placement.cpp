@@ -4,9 +4,10 @@
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
-#include <array>
 #include <cstdlib>
 #include <string_view>
+
+#include "runtime/screen_geometry.h"
 
 #if defined(TORNAVIK_HAVE_XCB)
 #include <QtGui/qguiapplication_platform.h>
@@ -19,16 +20,8 @@ namespace {
 // The gap between a window and the one it stands beside.
 constexpr int kGap = 4;
 
-QRect onScreen(QRect r, const QRect& screen) {
-    if (r.right() > screen.right()) r.moveRight(screen.right());
-    if (r.bottom() > screen.bottom()) r.moveBottom(screen.bottom());
-    if (r.left() < screen.left()) r.moveLeft(screen.left());
-    if (r.top() < screen.top()) r.moveTop(screen.top());
-    return r;
-}
-
-long long area(const QRect& r) {
-    return r.isEmpty() ? 0 : static_cast<long long>(r.width()) * r.height();
+rt::ScreenRect screenRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 // The global rectangle of a widget as the desktop sees it: with its frame for a window.
@@ -40,27 +33,9 @@ QRect globalFrame(const QWidget& w) {
 }  // namespace
 
 QPoint besidePosition(const QRect& owner, QSize size, const QRect& screen, const QRect& keepClear) {
-    const std::array<QRect, 3> places = {
-        QRect(QPoint(owner.right() + 1 + kGap, owner.top()), size),
-        QRect(QPoint(owner.left() - kGap - size.width(), owner.top()), size),
-        QRect(QPoint(owner.left(), owner.bottom() + 1 + kGap), size),
-    };
-    for (const QRect& r : places) {
-        if (screen.contains(r)) return r.topLeft();
-    }
-    // No room beside it: on the screen, over as little of what must stay in sight as can be.
-    QRect best;
-    long long covered = -1;
-    for (const QRect& r : places) {
-        const QRect moved = onScreen(r, screen);
-        const long long over = area(moved.intersected(keepClear));
-        if (covered < 0 || over < covered) {
-            best = moved;
-            covered = over;
-        }
-        if (over == 0) break;
-    }
-    return best.topLeft();
+    const rt::ScreenRect place = rt::besidePlace(screenRect(owner), size.width(), size.height(),
+                                                 screenRect(screen), screenRect(keepClear), kGap);
+    return {place.left, place.top};
 }
 
 QRect cascadeArea(const QWidget* frameArea, const QRect& screen) {
@@ -88,8 +63,9 @@ void placeBeside(QWidget& window, const QWidget& owner,
         frame = QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
                          outside.right() - inside.right(), outside.bottom() - inside.bottom());
     }
-    const QPoint at = besidePosition(globalFrame(owner), window.frameGeometry().size().grownBy(frame),
-                                     screen->availableGeometry(), clear);
+    const QPoint at =
+        besidePosition(globalFrame(owner), window.frameGeometry().size().grownBy(frame),
+                       screen->availableGeometry(), clear);
     window.move(at + QPoint(frame.left(), frame.top()));
 }
 

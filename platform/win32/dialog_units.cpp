@@ -1,28 +1,13 @@
 #include "platform/win32/dialog_units.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
 namespace tornavik::win32 {
 namespace {
 
-// The system default has no size in points: it is the size whose base units are 8 × 16.
-constexpr int kSystemDefaultPixels = 14;
-constexpr int kDesktopPoints = 8;
-
-struct Documented {
-    std::string_view family;
-    int points;
-    BaseUnits units;
-};
-
-// MS Sans Serif is a bitmap font with a 13-pixel cell at 8 points; where the system maps
-// the name to an outline font the cell differs by a pixel. The layouts drawn in it were
-// measured in its own units.
-constexpr std::array kDocumented = {
-    Documented{"MS Sans Serif", 8, {6, 13}},
-};
+using rt::kDesktopPoints;
+using rt::kSystemDefaultPixels;
 
 std::wstring wide(std::string_view s) {
     std::wstring out;
@@ -55,15 +40,6 @@ Font makeFont(std::string_view family, int pixels, int weight, int dpi) {
 }
 
 }  // namespace
-
-int roundedQuotient(int numerator, int denominator) {
-    const int half = denominator / 2;
-    return numerator >= 0 ? (numerator + half) / denominator : -((-numerator + half) / denominator);
-}
-
-int pixelsForPoints(int points) {
-    return roundedQuotient(points * 96, 72);
-}
 
 Font::~Font() {
     if (font_ != nullptr) DeleteObject(font_);
@@ -101,20 +77,18 @@ Font desktopFont(int dpi) {
 BaseUnits measureBaseUnits(HFONT font) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
-    static constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const std::wstring sample = wide(rt::kBaseWidthSample);
     SIZE extent{};
-    GetTextExtentPoint32W(dc, kLetters, 52, &extent);
+    GetTextExtentPoint32W(dc, sample.c_str(), static_cast<int>(sample.size()), &extent);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    return {(extent.cx / 26 + 1) / 2, metrics.tmHeight};
+    return rt::baseUnitsFrom(static_cast<int>(extent.cx), static_cast<int>(metrics.tmHeight));
 }
 
 BaseUnits windowBaseUnits(const rt::Layout& layout) {
-    for (const auto& d : kDocumented) {
-        if (d.family == layout.font.family && d.points == layout.font.points) return d.units;
-    }
+    if (const auto documented = rt::documentedBaseUnits(layout.font)) return *documented;
     const Font font = windowFont(layout, 96);
     return measureBaseUnits(font.get());
 }

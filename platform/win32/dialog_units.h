@@ -21,21 +21,12 @@
 #include <windows.h>
 
 #include "runtime/layout.h"
+#include "runtime/screen_geometry.h"
 
 namespace tornavik::win32 {
 
-// The pixel height of the em square of a font of `points` at 96 DPI, rounded as the
-// desktop rounds it (8 points: 11 pixels).
-int pixelsForPoints(int points);
-
-// A / b rounded to the nearest, halves away from zero.
-int roundedQuotient(int numerator, int denominator);
-
-struct BaseUnits {
-    int x = 0;
-    int y = 0;
-    constexpr bool operator==(const BaseUnits&) const = default;
-};
+using rt::BaseUnits;
+using rt::pixelsForPoints;
 
 // A font handle that deletes its font.
 class Font {
@@ -76,8 +67,8 @@ class DialogUnits {
 
     // Logical pixels for a count of units: units × base / 4 (or / 8), rounded to the
     // nearest, halves away from zero.
-    int x(int units) const { return roundedQuotient(units * base_.x, 4); }
-    int y(int units) const { return roundedQuotient(units * base_.y, 8); }
+    int x(int units) const { return rt::unitsToPixelsX(units, base_); }
+    int y(int units) const { return rt::unitsToPixelsY(units, base_); }
     // A rectangle in device pixels of the window's screen; both edges are converted, so
     // that neighbouring controls meet where the layout says.
     RECT rect(int x, int y, int w, int h) const;

@@ -785,10 +785,8 @@ void Win32Window::centreOver(HWND over) {
     SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Beside `owner`, so that the learner sees both: right of it, else left of it, else below
-// it, wholly in the work area; where none fits, of those places moved into the work area
-// the first that leaves the owner's keep-clear controls uncovered, else the one that
-// covers least of them.
+// Beside `owner` by the rule every windowing system follows (rt::besidePlace), in the work
+// area of the owner's monitor.
 void Win32Window::placeBeside(const Win32Window& owner) {
     RECT o{};
     GetWindowRect(owner.hwnd_, &o);
@@ -799,55 +797,23 @@ void Win32Window::placeBeside(const Win32Window& owner) {
     MONITORINFO mi{sizeof mi, {}, {}, 0};
     GetMonitorInfoW(MonitorFromWindow(owner.hwnd_, MONITOR_DEFAULTTONEAREST), &mi);
     const RECT screen = mi.rcWork;
-    const int gap = units_.scale(4);
-    const std::array<RECT, 3> places = {
-        RECT{o.right + gap, o.top, o.right + gap + w, o.top + h},
-        RECT{o.left - gap - w, o.top, o.left - gap, o.top + h},
-        RECT{o.left, o.bottom + gap, o.left + w, o.bottom + gap + h},
-    };
-    const auto inside = [&](const RECT& r) {
-        return r.left >= screen.left && r.top >= screen.top && r.right <= screen.right &&
-               r.bottom <= screen.bottom;
-    };
-    RECT best = places[0];
-    bool found = false;
-    for (const RECT& r : places) {
-        if (inside(r)) {
-            best = r;
-            found = true;
-            break;
-        }
+    RECT clear{};
+    for (int i = 0; i < owner.controlCount(); ++i) {
+        HWND c = owner.control(i);
+        if (c == nullptr || !owner.layout_->controls[static_cast<std::size_t>(i)].keepClear ||
+            !IsWindowVisible(c))
+            continue;
+        RECT r{};
+        GetWindowRect(c, &r);
+        UnionRect(&clear, &clear, &r);
     }
-    if (!found) {
-        RECT clear{};
-        for (int i = 0; i < owner.controlCount(); ++i) {
-            HWND c = owner.control(i);
-            if (c == nullptr || !owner.layout_->controls[static_cast<std::size_t>(i)].keepClear ||
-                !IsWindowVisible(c))
-                continue;
-            RECT r{};
-            GetWindowRect(c, &r);
-            UnionRect(&clear, &clear, &r);
-        }
-        long long covered = -1;
-        for (RECT r : places) {
-            // Into the work area, its top left corner first.
-            if (r.right > screen.right) OffsetRect(&r, screen.right - r.right, 0);
-            if (r.bottom > screen.bottom) OffsetRect(&r, 0, screen.bottom - r.bottom);
-            if (r.left < screen.left) OffsetRect(&r, screen.left - r.left, 0);
-            if (r.top < screen.top) OffsetRect(&r, 0, screen.top - r.top);
-            RECT both{};
-            const long long over =
-                IntersectRect(&both, &r, &clear)
-                    ? static_cast<long long>(both.right - both.left) * (both.bottom - both.top)
-                    : 0;
-            if (covered < 0 || over < covered) {
-                best = r;
-                covered = over;
-            }
-            if (over == 0) break;
-        }
-    }
+    const auto screenRect = [](const RECT& r) {
+        return rt::ScreenRect{static_cast<int>(r.left), static_cast<int>(r.top),
+                              static_cast<int>(r.right), static_cast<int>(r.bottom)};
+    };
+    const rt::ScreenRect best =
+        rt::besidePlace(screenRect(o), static_cast<int>(w), static_cast<int>(h), screenRect(screen),
+                        screenRect(clear), units_.scale(4));
     SetWindowPos(hwnd_, nullptr, best.left, best.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
