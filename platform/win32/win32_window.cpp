@@ -12,7 +12,7 @@
 #include "platform/win32/key_codes.h"
 #include "platform/win32/picture.h"
 #include "platform/win32/text.h"
-#include "platform/win32/win32_windowing_system.h"
+#include "platform/win32/window_host.h"
 #include "runtime/input_rules.h"
 #include "runtime/picture.h"
 
@@ -301,8 +301,8 @@ void Win32Window::registerClasses() {
     registerClass(kPictureClass, drawnProc, 0, nullptr);
 }
 
-Win32Window::Win32Window(Win32WindowingSystem& system, const rt::WindowView& view,
-                         Win32Window* frame, Win32Window* over)
+Win32Window::Win32Window(WindowHost& system, const rt::WindowView& view, Win32Window* frame,
+                         Win32Window* over)
     : system_(system),
       id_(view.id),
       layout_(view.layout),

@@ -7,7 +7,7 @@
 // nothing itself. The focus the runtime gives a window that is not active is kept and
 // given to the control when the system activates the window.
 //
-// GUI thread only; Win32WindowingSystem creates and closes it.
+// GUI thread only; Win32WindowingSystem creates and closes it, and is its WindowHost.
 #pragma once
 
 #include <windows.h>
@@ -20,13 +20,13 @@
 
 namespace tornavik::win32 {
 
-class Win32WindowingSystem;
+class WindowHost;
 
 class Win32Window {
   public:
     // `frame`: the program's frame, or null while it has none (an MDI child then opens as
     // a pop-up); `over`: the window a centred one is centred over.
-    Win32Window(Win32WindowingSystem& system, const rt::WindowView& view, Win32Window* frame,
+    Win32Window(WindowHost& system, const rt::WindowView& view, Win32Window* frame,
                 Win32Window* over);
     ~Win32Window();
     Win32Window(const Win32Window&) = delete;
@@ -95,7 +95,7 @@ class Win32Window {
     DWORD style() const;
     DWORD exStyle() const;
 
-    Win32WindowingSystem& system_;
+    WindowHost& system_;
     rt::WindowId id_;
     const rt::Layout* layout_;
     rt::WindowKind kind_;

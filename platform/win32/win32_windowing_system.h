@@ -21,13 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/window_host.h"
 #include "runtime/windowing_system.h"
 
 namespace tornavik::win32 {
 
 class Win32Window;
 
-class Win32WindowingSystem final : public rt::WindowingSystem {
+class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost {
   public:
     enum class Mode {
         Interactive,  // a fatal error shows its box; the program's end ends the message loop
@@ -70,10 +71,10 @@ class Win32WindowingSystem final : public rt::WindowingSystem {
     void dispatch(MSG& msg);
 
     Win32Window* window(rt::WindowId id) const;
-    std::vector<Win32Window*> windows() const;  // open ones, in opening order
+    std::vector<Win32Window*> windows() const override;  // open ones, in opening order
     Win32Window* frame() const;
     // Our window that `hwnd` is or lies in, or null.
-    Win32Window* windowOf(HWND hwnd) const;
+    Win32Window* windowOf(HWND hwnd) const override;
     // The window the system shows as active: the one holding the keyboard focus, else the
     // active top-level window (for the frame, its active MDI child); 0 = none.
     rt::WindowId activeWindow() const;
@@ -83,7 +84,7 @@ class Win32WindowingSystem final : public rt::WindowingSystem {
     bool fatalShown() const { return fatalShown_; }
 
     // For the windows: reports the learner's input.
-    void report(rt::WindowId window, rt::Input input);
+    void report(rt::WindowId window, rt::Input input) override;
     // Makes the system activate `window`, as the runtime asks; not reported as input.
     void activate(Win32Window& window);
     // Activates `window` as a click on it would, and reports it where the window the
@@ -91,7 +92,7 @@ class Win32WindowingSystem final : public rt::WindowingSystem {
     // active child. A window that takes no input stays as it is.
     void activateAsLearner(Win32Window& window);
     // Whether an activation now under way is the runtime's, not the learner's.
-    bool activating() const { return activating_ > 0; }
+    bool activating() const override { return activating_ > 0; }
 
   private:
     void post(std::function<void()> work);
