@@ -58,6 +58,14 @@ static_assert(rt::controlsInside(kHints));
 }  // namespace hints
 
 namespace splash {
+// The credit line names what the program on this system is made with: Windows has no Qt,
+// its windows are the system's own.
+#if defined(_WIN32)
+inline constexpr const char* kCredit = "Gebaut mit C++20 und der Windows-API";
+#else
+inline constexpr const char* kCredit = "Gebaut mit C++20 und Qt 6";
+#endif
+
 inline constexpr std::array kControls = {
     rt::ControlSpec{.kind = rt::ControlKind::Panel,
                     .x = 0,
@@ -90,10 +98,10 @@ inline constexpr std::array kControls = {
                     // What the picture shows, for a learner who cannot see it.
                     .name = "Ein Rechenbrett mit bunten Perlen, daneben die Bits 1011 als "
                             "Lämpchen und als Signal, dazwischen „Zahlensysteme üben“ und "
-                            "„Basis 2 bis 16, Zahlen bis 65 535“"},
+                            "„in den Basen 2 bis 16“"},
     rt::ControlSpec{.kind = rt::ControlKind::Fixed,
                     .field = field::Credit,
-                    .text = "Gebaut mit C++20 und Qt 6",
+                    .text = kCredit,
                     .x = 12,
                     .y = 76,
                     .w = 182,

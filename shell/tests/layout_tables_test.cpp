@@ -236,7 +236,7 @@ TEST(LayoutTable, TheSplash) {
                      {0, "", 7, 6, 191, 83},
                      {1, "Tornavik", 10, 18, 182, 18},
                      {2, "", 14, 43, 178, 26},
-                     {3, "Gebaut mit C++20 und Qt 6", 12, 76, 182, 10},
+                     {3, splash::kCredit, 12, 76, 182, 10},
                  });
 }
 
