@@ -198,8 +198,12 @@ void expectInsideTheWindow(const Win32Window& w) {
 
 // Writes the window as the screen shows it, frame and all, as a 24-bit BMP file.
 void writeShot(HWND hwnd, const std::string& path) {
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    // A maximised window's frame lies partly off the screen; only the screen can be copied.
+    const RECT screenArea{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     RECT r{};
-    GetWindowRect(hwnd, &r);
+    IntersectRect(&r, &window, &screenArea);
     const int width = r.right - r.left;
     const int height = r.bottom - r.top;
     HDC screen = GetDC(nullptr);
@@ -300,6 +304,10 @@ TEST_F(EveryWindow, TheFrame) {
     ASSERT_NE(frame, nullptr);
     if (const char* dir = std::getenv("TORNAVIK_SHOTS")) {
         driver.wait(2000);  // the splash goes
+        // What the system has still to paint, painted first, as for every other window.
+        RedrawWindow(frame->hwnd(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        settle();
         std::filesystem::create_directories(dir);
         writeShot(frame->hwnd(), std::string(dir) + "/frame.bmp");
     }
