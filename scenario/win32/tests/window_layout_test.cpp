@@ -235,6 +235,33 @@ void writeShot(HWND hwnd, const std::string& path) {
     ReleaseDC(nullptr, screen);
 }
 
+// What an edit hides of its text, read from what it draws: its first character must stand
+// at the left of its formatting rectangle (not scrolled out) and its last must end inside
+// it. Empty when the whole text shows.
+std::string hiddenPartOf(HWND edit) {
+    const std::wstring text = windowText(edit);
+    if (text.empty()) return {};
+    RECT room{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+    const auto xOf = [&](std::size_t index) {
+        const LRESULT at = SendMessageW(edit, EM_POSFROMCHAR, index, 0);
+        return static_cast<int>(static_cast<short>(LOWORD(at)));
+    };
+    const LRESULT nearest =
+        SendMessageW(edit, EM_CHARFROMPOS, 0, MAKELPARAM(room.left, (room.top + room.bottom) / 2));
+    std::ostringstream s;
+    if (const int first = LOWORD(nearest); first != 0 || xOf(0) < room.left)
+        s << "its first visible character is the " << first + 1 << ". (the first stands at x "
+          << xOf(0) << ", its room begins at " << room.left << ")";
+    const int lastEnd =
+        xOf(text.size() - 1) + static_cast<int>(extentIn(edit, text.substr(text.size() - 1)).cx);
+    if (lastEnd > room.right)
+        s << (s.tellp() > 0 ? "; " : "") << "its last character ends at x " << lastEnd
+          << ", its room at " << room.right;
+    if (s.tellp() == 0) return {};
+    return "\"" + utf8(text) + "\": " + s.str();
+}
+
 int dpiScaled(const Win32Window& w, int logical) {
     return w.units().scale(logical);
 }
@@ -319,6 +346,23 @@ TEST_F(EveryWindow, TheEncodingTrainerInBothModes) {
     EXPECT_EQ(driver.click(6), "");  // typed mode: the number entry instead of the task
     settle();
     expectAsDesigned(w, "encode-typed");
+}
+
+// The task of the largest range has up to five digits, and the learner must see them all:
+// an edit one pixel too narrow scrolls to its caret and hides the first.
+TEST_F(EveryWindow, EveryDigitOfTheEncodingTaskShows) {
+    Win32Window& w = open("&Codieren");
+    const int task = indexOf(w, 10);  // Zufallszahl
+    ASSERT_GE(task, 0);
+    int fiveDigits = 0;
+    for (int draw = 0; draw < 12; ++draw) {
+        EXPECT_EQ(driver.click(draw % 2 == 0 ? 4 : 3), "");  // 256 .. 65535, 16 .. 255
+        settle();
+        const std::wstring shown = windowText(w.control(task));
+        if (shown.size() == 5) ++fiveDigits;
+        EXPECT_EQ(hiddenPartOf(w.control(task)), "") << describe(w, task);
+    }
+    EXPECT_GT(fiveDigits, 0) << "no task of five digits was drawn";
 }
 
 TEST_F(EveryWindow, TheDecodingTrainerInBothModes) {
