@@ -105,6 +105,18 @@ void QtWindowingSystem::closeWindow(rt::WindowId id) {
     post([this, id] { closeNow(id); });
 }
 
+void QtWindowingSystem::notice(std::string_view message) {
+    post([this, text = std::string(message)] {
+        // Not modal: the program and its other windows go on while it is shown.
+        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Tornavik"),
+                                    QString::fromStdString(text), QMessageBox::Ok,
+                                    frame() != nullptr ? frame()->outer() : nullptr);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    });
+}
+
 void QtWindowingSystem::fatalError(std::string_view message) {
     post([this, text = std::string(message)] {
         fatalShown_ = true;

@@ -55,6 +55,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     void activateWindow(rt::WindowId window) override;
     void lowerWindow(rt::WindowId window) override;
     void closeWindow(rt::WindowId window) override;
+    void notice(std::string_view text) override;
     void fatalError(std::string_view text) override;
     void programEnded(int exitCode) override;
 
