@@ -616,6 +616,7 @@ void Runtime::Impl::closeWindow(WindowModel& w) {
 
 void Runtime::Impl::closeDown() {
     closingDown = true;
+    ws.closingDown();
     WindowModel& f = *frame;
     for (;;) {
         std::shared_ptr<WindowModel> next;

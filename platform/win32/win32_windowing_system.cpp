@@ -158,6 +158,15 @@ void Win32WindowingSystem::closeWindow(rt::WindowId id) {
     post([this, id] { closeNow(id); });
 }
 
+void Win32WindowingSystem::closingDown() {
+    post([this] {
+        // Each closing child would have the MDI client repaint what it uncovered: a
+        // hundred repaints of windows that go a moment later.
+        if (Win32Window* f = frame(); f != nullptr && f->mdiClient() != nullptr)
+            SendMessageW(f->mdiClient(), WM_SETREDRAW, FALSE, 0);
+    });
+}
+
 void Win32WindowingSystem::notice(std::string_view message) {
     post([this, text = std::string(message)] {
         notices_.push_back(text);

@@ -57,6 +57,7 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     void activateWindow(rt::WindowId window) override;
     void lowerWindow(rt::WindowId window) override;
     void closeWindow(rt::WindowId window) override;
+    void closingDown() override;
     void notice(std::string_view text) override;
     void fatalError(std::string_view text) override;
     void programEnded(int exitCode) override;

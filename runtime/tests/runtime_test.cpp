@@ -405,11 +405,13 @@ TEST_F(RunFixture, ClosingTheFrameClosesOtherWindowsInOpeningOrderSkippingDisabl
     EXPECT_FALSE(window(first).enabled);
     act(learner_->activate(1));
     gLog.clear();
+    EXPECT_FALSE(screen_.screen().closingDown);
     act(learner_->close(1));
     // The disabled first form is skipped until the window above it has closed.
     const std::vector<std::string> expected = {"frame CloseWindow", "form CloseDown",
                                                "second CloseDown", "form CloseDown"};
     EXPECT_EQ(gLog, expected);
+    EXPECT_TRUE(screen_.screen().closingDown);  // the screen need not redraw what they uncover
     EXPECT_EQ(runtime_->waitForEnd(), 0);
     gChild = FORM;
 }
