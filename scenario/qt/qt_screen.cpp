@@ -102,20 +102,15 @@ void sendKey(QWidget* target, KeyPress press, const QString& text) {
 }
 
 void clickWith(QWidget* target, MouseClick click, QPoint at) {
+    using Button = MouseClick::Button;
     const Qt::KeyboardModifiers modifiers = modifiersOf(click.modifiers);
-    switch (click.button) {
-        case MouseClick::Button::Left:
-            QTest::mouseClick(target, Qt::LeftButton, modifiers, at);
-            break;
-        case MouseClick::Button::Right:
-            QTest::mouseClick(target, Qt::RightButton, modifiers, at);
-            break;
-        case MouseClick::Button::Middle:
-            QTest::mouseClick(target, Qt::MiddleButton, modifiers, at);
-            break;
-        case MouseClick::Button::LeftDouble:
-            QTest::mouseDClick(target, Qt::LeftButton, modifiers, at);
-            break;
+    const Qt::MouseButton button = click.button == Button::Right    ? Qt::RightButton
+                                   : click.button == Button::Middle ? Qt::MiddleButton
+                                                                    : Qt::LeftButton;
+    if (click.button == Button::LeftDouble) {
+        QTest::mouseDClick(target, button, modifiers, at);
+    } else {
+        QTest::mouseClick(target, button, modifiers, at);
     }
 }
 
