@@ -10,20 +10,6 @@
 namespace tornavik::rt {
 namespace {
 
-// The option a radio belongs to, and its number (1..n) among the option's radios.
-int radioNumber(const WindowModel& w, int radio) {
-    const int option = w.control(radio).parent;
-    int n = 0;
-    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
-        const auto& c = w.control(i);
-        if (c.spec->kind == ControlKind::Radio && c.parent == option) {
-            ++n;
-            if (i == radio) return n;
-        }
-    }
-    return 0;
-}
-
 // The next control after `from` in creation order (`step` 1) or before it (-1) that can
 // take the focus, going round; from -1 the first or the last. -1 when none can.
 int nextInTabOrder(const WindowModel& w, int from, int step) {

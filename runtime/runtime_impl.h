@@ -236,6 +236,9 @@ void expectOwnThread(const WindowModel& w);
 // Not hidden, not disabled (itself or an enclosing option or group), and a kind that
 // takes the focus (takesFocus, input_rules.h).
 bool canTakeFocus(const WindowModel& w, int index);
+// A radio's number (1..n) among the radios of its option, in creation order; 0 for a radio
+// outside any option.
+int radioNumber(const WindowModel& w, int radio);
 // The button of a window whose only way out it is (no close box, and no other button), or
 // -1. Its close box, should a window manager draw one all the same, Alt+F4 and Esc act as
 // that button, so that no learner is left stuck in front of it.

@@ -67,11 +67,10 @@ void loadFromVariable(WindowModel& w, int i) {
             std::string value(c.var.kind() == Var::Kind::Text ? c.var.text() : std::string_view{});
             if (c.var.isNumber()) value = std::to_string(c.var.number());
             value = trimBoth(value);
-            int n = 0;
             for (const int r : w.inside[static_cast<std::size_t>(i)]) {
-                if (w.control(r).spec->kind != ControlKind::Radio) continue;
-                ++n;
-                if (w.control(r).spec->value == value) c.choice = n;
+                if (w.control(r).spec->kind == ControlKind::Radio &&
+                    w.control(r).spec->value == value)
+                    c.choice = radioNumber(w, r);
             }
             break;
         }
@@ -103,6 +102,9 @@ ControlView viewOf(const WindowModel& w, int i) {
     v.enabled = effectiveEnabled(w, i);
     v.checked = c.checked;
     v.choice = c.choice;
+    // A radio is checked where its option's choice is it: what every system shows.
+    if (c.spec->kind == ControlKind::Radio)
+        v.checked = c.parent >= 0 && w.control(c.parent).choice == radioNumber(w, i);
     return v;
 }
 
@@ -133,6 +135,20 @@ int soleWayOut(const WindowModel& w) {
         button = i;
     }
     return button;
+}
+
+int radioNumber(const WindowModel& w, int radio) {
+    const int option = w.control(radio).parent;
+    if (option < 0) return 0;
+    int n = 0;
+    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
+        const auto& c = w.control(i);
+        if (c.spec->kind == ControlKind::Radio && c.parent == option) {
+            ++n;
+            if (i == radio) return n;
+        }
+    }
+    return 0;
 }
 
 bool canTakeFocus(const WindowModel& w, int i) {
@@ -311,9 +327,10 @@ void Window::open() {
     w.shownTakingInput = rt.takesInput(w);
     view.enabled = w.shownTakingInput;
     view.keys = keyBindings(w);
+    view.opensActive = opensActive(*w.layout);
     rt.ws.openWindow(view);
     rt.registerSharedFields(w);
-    rt.activate(w);
+    if (view.opensActive) rt.activate(w);
 }
 
 void Window::run(const Handler& handler) {

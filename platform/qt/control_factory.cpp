@@ -235,7 +235,8 @@ void showValue(QWidget& widget, const rt::ControlSpec& spec, const rt::ControlVi
             static_cast<QLabel&>(widget).setText(text);
             break;
         case ControlKind::Check:
-            static_cast<QCheckBox&>(widget).setChecked(view.checked);
+        case ControlKind::Radio:
+            static_cast<QAbstractButton&>(widget).setChecked(view.checked);
             break;
         default:
             break;

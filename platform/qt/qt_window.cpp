@@ -78,6 +78,8 @@ QtWindow::QtWindow(WindowHost& host, const rt::WindowView& view, QtWindow* frame
             buildPlain(frame);
             break;
     }
+    // The runtime keeps the activation where it was (the splash): shown, not activated.
+    if (!view.opensActive) outer_->setAttribute(Qt::WA_ShowWithoutActivating);
     if (!layout_->icon.empty()) outer_->setWindowIcon(programIcon());
     outer_->setAccessibleName(title());
     outer_->installEventFilter(this);
@@ -270,14 +272,6 @@ void QtWindow::applyView(int index) {
     const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
     const rt::ControlView& view = views_[static_cast<std::size_t>(index)];
     showValue(*widget, spec, view);
-    if (spec.kind == ControlKind::Option && spec.field != 0) {
-        int n = 0;
-        for (int i = 0; i < controlCount(); ++i) {
-            const auto& r = layout_->controls[static_cast<std::size_t>(i)];
-            if (r.kind == ControlKind::Radio && r.parent == spec.field)
-                static_cast<QRadioButton*>(control(i))->setChecked(++n == view.choice);
-        }
-    }
     // Hiding or disabling the focused widget makes Qt move the focus on by itself, as if by
     // Tab; that move is not the learner's.
     applying_ = true;
@@ -335,10 +329,6 @@ void QtWindow::setKeys(const std::vector<int>& keys) {
     keys_ = keys;
 }
 
-bool QtWindow::binds(int code) const {
-    return rt::bindsKey(keys_, code);
-}
-
 QWidget* QtWindow::control(int index) const {
     if (index < 0 || index >= controlCount()) return nullptr;
     return controls_[static_cast<std::size_t>(index)];
@@ -353,8 +343,10 @@ int QtWindow::indexOf(const QObject* widget) const {
 
 int QtWindow::focusedControl() const {
     if (surface_ == nullptr) return -1;
-    // The focus a window keeps while it is inactive, too.
-    return indexOf(surface_->focusWidget());
+    // The focus a window keeps while it is inactive, too. An MDI child that Qt deactivates
+    // lets go of its focus widget; it keeps the runtime's, and shows it again on activation.
+    if (const int shown = indexOf(surface_->focusWidget()); shown >= 0) return shown;
+    return runtimeFocus_;
 }
 
 void QtWindow::dispose() {

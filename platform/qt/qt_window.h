@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/qt/accessible_names.h"
-#include "platform/qt/cascade.h"
+#include "runtime/screen_geometry.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/window_host.h"
 #include "runtime/windowing_system.h"
@@ -83,7 +83,6 @@ class QtWindow final : public QObject {
     void setInputEnabled(bool enabled);
     bool inputEnabled() const { return inputEnabled_; }
     void setKeys(const std::vector<int>& keys);
-    bool binds(int code) const;
     // Hides the window for good; its widgets are deleted once control returns to Qt.
     void dispose();
 
@@ -134,7 +133,7 @@ class QtWindow final : public QObject {
     bool closing_ = false;
     bool applying_ = false;          // a view of the runtime's is being applied to a widget
     bool isActiveOnScreen_ = false;  // Qt's view, which may lag behind the window manager's
-    Cascade childCascade_;           // the frame's: where its MDI children go
+    rt::Cascade childCascade_;           // the frame's: where its MDI children go
     QPointer<QWidget> centredOver_;  // kept centred over it while it moves or resizes
     QPointer<QtWindow> besideOf_;    // the window it opened beside
     bool besideFramed_ = false;      // placed beside it again once the frame was known

@@ -79,6 +79,7 @@ Win32Window::Win32Window(WindowHost& system, const rt::WindowView& view, Win32Wi
       keys_(view.keys),
       runtimeFocus_(view.focus),
       inputEnabled_(view.enabled),
+      opensActive_(view.opensActive),
       base_(windowBaseUnits(*view.layout)) {
     views_.resize(layout_->controls.size());
     if (kind_ == rt::WindowKind::MdiChild && (frame == nullptr || frame->mdiClient_ == nullptr))
@@ -170,7 +171,7 @@ void Win32Window::create(Win32Window* frame, Win32Window* over) {
             const RECT r = outerRect(clientSize(), style(), exStyle(), false, dpi);
             const SIZE outer{r.right - r.left, r.bottom - r.top};
             POINT at{0, 0};
-            if (!layout_->centred && layout_->border != rt::Border::None) at = nextCascade(outer);
+            if (!layout_->centred && layout_->border != rt::Border::None) at = cascadePlace(outer, frame);
             hwnd_ = CreateWindowExW(exStyle(), kPopupClass, title.c_str(), style(), at.x, at.y,
                                     outer.cx, outer.cy, owner, nullptr, instance(), this);
             if (layout_->centred) centreOver(over != nullptr ? over->hwnd_ : owner);
@@ -219,7 +220,7 @@ void Win32Window::show() {
             break;
         case rt::WindowKind::MdiChild:
         case rt::WindowKind::Plain:
-            ShowWindow(hwnd_, SW_SHOW);
+            ShowWindow(hwnd_, opensActive_ ? SW_SHOW : SW_SHOWNA);
             break;
     }
     UpdateWindow(hwnd_);
@@ -247,20 +248,9 @@ void Win32Window::applyView(int index) {
             if (windowText(c) != text) SetWindowTextW(c, text.c_str());
             break;
         case ControlKind::Check:
+        case ControlKind::Radio:
             SendMessageW(c, BM_SETCHECK, view.checked ? BST_CHECKED : BST_UNCHECKED, 0);
             break;
-        case ControlKind::Option: {
-            int n = 0;
-            for (int i = 0; i < controlCount(); ++i) {
-                const auto& r = layout_->controls[static_cast<std::size_t>(i)];
-                if (r.kind != ControlKind::Radio || r.parent != spec.field || spec.field == 0)
-                    continue;
-                ++n;
-                SendMessageW(control(i), BM_SETCHECK,
-                             n == view.choice ? BST_CHECKED : BST_UNCHECKED, 0);
-            }
-            break;
-        }
         default:
             break;
     }
@@ -311,10 +301,6 @@ void Win32Window::setInputEnabled(bool enabled) {
     inputEnabled_ = enabled;
     if (hwnd_ != nullptr && (IsWindowEnabled(hwnd_) != FALSE) != enabled)
         EnableWindow(hwnd_, enabled);
-}
-
-bool Win32Window::binds(int code) const {
-    return rt::bindsKey(keys_, code);
 }
 
 void Win32Window::destroy() {

@@ -77,7 +77,7 @@ class Win32Window {
     void setInputEnabled(bool enabled);
     bool inputEnabled() const { return inputEnabled_; }
     void setKeys(const std::vector<int>& keys) { keys_ = keys; }
-    bool binds(int code) const;
+    const std::vector<int>& keys() const { return keys_; }
     // Gives the system's focus to the runtime's control (or the window itself).
     void takeFocus();
     // The window goes for good.
@@ -98,7 +98,7 @@ class Win32Window {
     int labelOf(int index, const std::vector<RECT>& rects) const;
     void applyView(int index);
     void entryChanged(int index);
-    static POINT nextCascade(SIZE size);
+    POINT cascadePlace(SIZE size, const Win32Window* frame);
     void centreOver(HWND over);
     void placeBeside(const Win32Window& owner);
     void report(rt::Input::Kind kind, int index = -1, int code = 0, std::string text = {});
@@ -127,6 +127,7 @@ class Win32Window {
     int runtimeFocus_ = -1;
     bool selectOnFocus_ = true;
     bool inputEnabled_ = true;
+    bool opensActive_ = true;  // false: shown without taking the activation (the splash)
     bool applying_ = false;  // a change of the runtime's is being applied: not the learner's
     bool clicked_ = false;   // a button reported a click while the mouse was released
     bool closing_ = false;

@@ -318,20 +318,10 @@ bool Win32WindowingSystem::preTranslate(const MSG& msg) {
     const int code = keyCode(msg.wParam);
     if (code == 0) return false;
     if (!w->inputEnabled()) return true;  // a window that takes no input takes no key
-    if (w->binds(code)) {
-        report(w->id(), rt::Input{rt::Input::Kind::KeyPressed, -1, code, {}});
-        return true;
-    }
-    if (rt::isCloseBoxKey(code)) {
-        report(w->id(), rt::Input{rt::Input::Kind::CloseBox, -1, 0, {}});
-        return true;
-    }
-    // The Tab order is the runtime's: it moves the focus, not the system.
-    if (const int step = rt::focusStep(code); step != 0) {
-        report(w->id(), rt::Input{rt::Input::Kind::FocusStep, -1, step, {}});
-        return true;
-    }
-    return false;
+    auto routed = rt::routeKey(w->keys(), code);
+    if (!routed) return false;  // the control with the focus has it
+    report(w->id(), std::move(*routed));
+    return true;
 }
 
 void Win32WindowingSystem::dispatch(MSG& msg) {

@@ -96,6 +96,7 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     // active child. A window that takes no input stays as it is.
     void activateAsLearner(Win32Window& window);
     // Whether an activation now under way is the runtime's, not the learner's.
+    rt::Cascade& windowCascade() override { return windowCascade_; }
     bool activating() const override { return activating_ > 0; }
 
   private:
@@ -123,6 +124,7 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     bool fatalBoxOpen_ = false;
     std::vector<std::string> notices_;
     std::size_t shownNotices_ = 0;
+    rt::Cascade windowCascade_;
 };
 
 }  // namespace tornavik::win32

@@ -277,7 +277,10 @@ class EveryWindow : public ::testing::Test {
 };
 
 TEST_F(EveryWindow, TheSplash) {
-    QtWindow& splash = active();
+    // Shown over the frame, which keeps the activation.
+    QtWindow* shown = driver.windowing().window(2);
+    ASSERT_NE(shown, nullptr);
+    QtWindow& splash = *shown;
     ASSERT_EQ(splash.layout().name, "SPLASHPROC$WINDOW");
     // MS Sans Serif 8's 6 × 13: 204 × 95 units.
     expectDesignedSize(splash, QSize(306, 154));

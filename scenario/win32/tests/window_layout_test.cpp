@@ -319,9 +319,63 @@ class EveryWindow : public ::testing::Test {
 };
 
 TEST_F(EveryWindow, TheSplash) {
-    Win32Window& splash = active();
+    // Shown over the frame, which keeps the activation.
+    Win32Window* shown = driver.windowing().window(2);
+    ASSERT_NE(shown, nullptr);
+    Win32Window& splash = *shown;
     ASSERT_EQ(splash.layout().name, "SPLASHPROC$WINDOW");
     expectAsDesigned(splash, "splash");
+}
+
+// The splash takes no keyboard: the frame keeps the activation, and the learner's keys reach
+// its menu at once (Alt+Z, C: "Codieren") while the splash still shows.
+TEST_F(EveryWindow, TheSplashLeavesTheKeyboardWithTheFrame) {
+    Win32Window* frame = driver.windowing().frame();
+    Win32Window* splash = driver.windowing().window(2);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(IsWindowVisible(splash->hwnd()));
+    EXPECT_EQ(GetActiveWindow(), frame->hwnd());
+    const auto press = [](WORD key, bool up) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = key;
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        return in;
+    };
+    INPUT keys[] = {press(VK_MENU, false), press('Z', false), press('Z', true),
+                    press(VK_MENU, true),  press('C', false), press('C', true)};
+    ASSERT_EQ(SendInput(6, keys, sizeof(INPUT)), 6u);
+    const auto encoding = [&] {
+        for (Win32Window* w : driver.windowing().windows()) {
+            if (w->layout().name == "CODIEREN$CODEWINDOW") return true;
+        }
+        return false;
+    };
+    // The menu's own loop takes the keys; waited for with a generous bound.
+    const DWORD until = GetTickCount() + 10000;
+    while (!encoding() && GetTickCount() < until) {
+        settle();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    EXPECT_TRUE(encoding()) << "Alt+Z, C opened no encoding window within 10 s";
+}
+
+// The first window the layout does not place opens on the cascade inside the frame's
+// client area, not over its caption and menu bar.
+TEST_F(EveryWindow, TheFirstHintsOpenInsideTheFramesClientArea) {
+    Win32Window* frame = driver.windowing().frame();
+    ASSERT_NE(frame, nullptr);
+    Win32Window& hints = open("&Hinweise");
+    ASSERT_EQ(hints.layout().name, "HINWEISE$HWINDOW");
+    RECT client{};
+    GetWindowRect(frame->mdiClient(), &client);
+    RECT placed{};
+    GetWindowRect(hints.hwnd(), &placed);
+    EXPECT_GE(placed.left, client.left);
+    EXPECT_GE(placed.top, client.top) << "the hints open at " << placed.left << "," << placed.top
+                                      << ", the frame's client area begins at " << client.left
+                                      << "," << client.top;
 }
 
 TEST_F(EveryWindow, TheFrame) {
