@@ -50,6 +50,7 @@ struct WindowModel {
     ThreadRec* thread = nullptr;
     WindowId id = 0;  // 0 until opened
     bool isOpen = false;
+    std::string title;  // UTF-8
     std::vector<ControlState> controls;
     std::vector<int> indexOfField;  // field -> control index, -1 where none
     std::vector<int> alertKeys;
