@@ -260,6 +260,7 @@ void QtWindowingSystem::report(rt::WindowId window, rt::Input input) {
 void QtWindowingSystem::requestActivation(QtWindow& w) {
     expectGuiThread();
     frameAlone_ = false;
+    if (w.id() == openedInactive_) openedInactive_ = 0;  // asked for: its activation is wanted
     switch (w.kind()) {
         case rt::WindowKind::MdiChild:
             if (QtWindow* f = frame()) {
@@ -320,8 +321,8 @@ void QtWindowingSystem::checkActivation() {
     if (QApplication::activeWindow() == nullptr) syncActiveWidget();
     const rt::WindowId shown = activeWindow();
     if (shown == 0) return;
-    if (const rt::WindowId inactive = std::exchange(openedInactive_, 0);
-        inactive == shown && shown != runtimeActive_) {
+    if (openedInactive_ != 0 && shown == openedInactive_ && shown != runtimeActive_) {
+        openedInactive_ = 0;
         if (QtWindow* w = window(runtimeActive_)) requestActivation(*w);
         return;
     }

@@ -107,7 +107,8 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     rt::WindowId runtimeActive_ = 0;   // as the runtime last said (openWindow, activateWindow)
     bool successorDue_ = false;        // the active window closed; the runtime names the next
     std::vector<rt::WindowId> asked_;  // asked of Qt for the runtime, not shown yet, oldest first
-    // A window the runtime opened without activating it, until Qt's activation is looked at.
+    // A window the runtime opened without activating it, until it is activated on request:
+    // an activation Qt gives it by itself before then goes back.
     rt::WindowId openedInactive_ = 0;
     rt::WindowId lastShown_ = 0;       // what Qt showed as active when last looked at
     bool frameAlone_ = false;          // the frame was asked for with no child active
