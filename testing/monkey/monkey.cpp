@@ -52,7 +52,9 @@ const ShownControl* control(const ShownWindow& w, int field) {
     return nullptr;
 }
 
-std::optional<long long> shownNumber(const ShownWindow& w, int field) {
+// The whole number field `field` shows in `base`, its blanks left out; none where it shows
+// none.
+std::optional<long long> shownNumber(const ShownWindow& w, int field, int base = 10) {
     const ShownControl* c = control(w, field);
     if (c == nullptr) return std::nullopt;
     std::string digits;
@@ -60,7 +62,8 @@ std::optional<long long> shownNumber(const ShownWindow& w, int field) {
         if (ch != ' ') digits += ch;
     }
     long long value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto [end, ec] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
     if (ec != std::errc{} || end != digits.data() + digits.size() || digits.empty())
         return std::nullopt;
     return value;
@@ -362,18 +365,13 @@ class Monkey {
                 c = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
             entry = encode::field::Antwort;
         } else if (isTool(w, kDecodeTitle)) {
-            const ShownControl* shown = control(w, decode::field::Aufgabe);
-            if (shown == nullptr || shown->hidden) shown = control(w, decode::field::Eingabezahl);
-            if (shown == nullptr) return {};
-            std::string digits;
-            for (char c : shown->text) {
-                if (c != ' ') digits += c;
-            }
-            long long task = 0;
-            const auto [end, ec] =
-                std::from_chars(digits.data(), digits.data() + digits.size(), task, base);
-            if (ec != std::errc{} || end != digits.data() + digits.size()) return {};
-            answer = std::to_string(task);
+            const ShownControl* drawn = control(w, decode::field::Aufgabe);
+            const auto task =
+                shownNumber(w, drawn != nullptr && !drawn->hidden ? decode::field::Aufgabe
+                                                                  : decode::field::Eingabezahl,
+                            base);
+            if (!task) return {};
+            answer = std::to_string(*task);
             entry = 9;
         } else {
             return {};
@@ -515,18 +513,9 @@ class Monkey {
                 if (!task || *task < 1) return {};
                 answering_.task = *task;
             } else {
-                const ShownControl* shown = control(*w, decode::field::Aufgabe);
-                if (shown == nullptr) return {};
-                std::string digits;
-                for (char c : shown->text) {
-                    if (c != ' ') digits += c;
-                }
-                long long task = 0;
-                const auto [end, ec] =
-                    std::from_chars(digits.data(), digits.data() + digits.size(), task, base);
-                if (ec != std::errc{} || end != digits.data() + digits.size() || task < 1)
-                    return {};
-                answering_.task = task;
+                const auto task = shownNumber(*w, decode::field::Aufgabe, base);
+                if (!task || *task < 1) return {};
+                answering_.task = *task;
             }
         }
         std::string answer;
