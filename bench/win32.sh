@@ -7,16 +7,16 @@
 # installer ships it. Prints NAME VALUE UNIT per figure; what they are made of goes to
 # standard error.
 #
-#   bash bench/win32.sh RELEASE_BUILD_DIR WINDOWS_BUILD_DIR
+#   bash bench/win32.sh RELEASE_BUILD_DIR WINDOWS_RELEASE_BUILD_DIR
 #
 # TORNAVIK_BENCH_RUNS sets the number of rounds (default 9).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-release=$(cd "${1:?usage: bash bench/win32.sh RELEASE_BUILD_DIR WINDOWS_BUILD_DIR}" && pwd)
-windows=$(cd "${2:?usage: bash bench/win32.sh RELEASE_BUILD_DIR WINDOWS_BUILD_DIR}" && pwd)
+release=$(cd "${1:?usage: bash bench/win32.sh RELEASE_BUILD_DIR WINDOWS_RELEASE_BUILD_DIR}" && pwd)
+windows=$(cd "${2:?usage: bash bench/win32.sh RELEASE_BUILD_DIR WINDOWS_RELEASE_BUILD_DIR}" && pwd)
 xstart=$release/bench/tornavik-bench-xstart
-shipped=$windows/msi/stage/tornavik.exe  # stripped, as packed into the MSI
+shipped=$windows/msi/stage/tornavik.exe  # optimised and stripped, as packed into the MSI
 runs=${TORNAVIK_BENCH_RUNS:-9}
 
 note() { echo "bench: $*" >&2; }

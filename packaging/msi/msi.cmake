@@ -1,6 +1,8 @@
 # tornavik-VERSION-x64.msi: the Windows installer, written by wixl (msitools) from
-# tornavik.wxs around the stripped tornavik.exe and its icon. Target `tornavik_msi`;
-# ./dev package copies the file beside the Debian package.
+# tornavik.wxs around tornavik.exe as this build makes it (optimised, stripped, no build
+# path inside: the windows-release preset) and its icon, then finished by
+# finish_msi.cmake. Target `tornavik_msi`; ./dev package copies the file beside the Debian
+# package.
 find_program(TORNAVIK_WIXL wixl REQUIRED)
 
 # The same in every release, so that a newer package replaces an older one.
@@ -21,15 +23,16 @@ add_custom_command(
   OUTPUT ${TORNAVIK_MSI}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/tornavik.wxs ${tornavik_msi_icon}
           ${tornavik_msi_stage}
-  COMMAND ${CMAKE_STRIP} -o ${tornavik_msi_stage}/tornavik.exe $<TARGET_FILE:tornavik>
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tornavik> ${tornavik_msi_stage}/tornavik.exe
   COMMAND ${TORNAVIK_WIXL} --arch x64 -D Version=${PROJECT_VERSION}
           -D ProductCode=${TORNAVIK_MSI_PRODUCT_CODE}
           -D UpgradeCode=${TORNAVIK_MSI_UPGRADE_CODE}
           -o ${TORNAVIK_MSI} tornavik.wxs
-  COMMAND ${CMAKE_COMMAND} -DMSI=${TORNAVIK_MSI} -DLANGUAGE=1031
-          -P ${CMAKE_CURRENT_LIST_DIR}/template_language.cmake
+  COMMAND ${CMAKE_COMMAND} -DMSI=${TORNAVIK_MSI} -DSTAGE=${tornavik_msi_stage} -DLANGUAGE=1031
+          -DFILE_VERSION=${TORNAVIK_VERSION_4} -DNAMESPACE=${TORNAVIK_MSI_PRODUCT_CODE}
+          -P ${CMAKE_CURRENT_LIST_DIR}/finish_msi.cmake
   WORKING_DIRECTORY ${tornavik_msi_stage}
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tornavik.wxs ${CMAKE_CURRENT_LIST_DIR}/template_language.cmake
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tornavik.wxs ${CMAKE_CURRENT_LIST_DIR}/finish_msi.cmake
           ${tornavik_msi_icon} tornavik
           tornavik_icon_files
   COMMENT "Writing the installer tornavik-${PROJECT_VERSION}-x64.msi"
