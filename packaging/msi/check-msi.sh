@@ -154,6 +154,19 @@ spills=$("$objdump" -d --no-show-raw-insn "$packed_exe" | grep -c 'mov    %rcx,0
 [ "$spills" -lt 100 ] || fail "tornavik.exe is not optimised: $spills first arguments stored on entry"
 note "tornavik.exe: optimised ($spills first arguments stored on entry), stripped, no assertions, no build path"
 
+# Signed where the build was asked to sign (packaging/msi/sign.sh), verified against
+# TORNAVIK_SIGN_CA (else the system's certificate authorities); else neither file is.
+signature() { osslsigncode verify ${TORNAVIK_SIGN_CA:+-CAfile "$TORNAVIK_SIGN_CA"} -in "$1" 2>&1; }
+for file in "$packed_exe" "$msi"; do
+    if [ -n "${TORNAVIK_SIGN_CERT:-}${TORNAVIK_SIGN_PKCS12:-}" ]; then
+        signature "$file" >"$work/signature" || fail "$(basename "$file") was to be signed: $(tail -3 "$work/signature")"
+    else
+        signature "$file" >"$work/signature" || true
+        grep -Eq "^(No signature found|MSI file has no signature)" "$work/signature" || fail "$(basename "$file") is signed, though no one asked"
+    fi
+done
+note "tornavik.exe and the package: $([ -n "${TORNAVIK_SIGN_CERT:-}${TORNAVIK_SIGN_PKCS12:-}" ] && echo signed || echo unsigned, as asked)"
+
 # Built again from the files it holds, the package keeps its package code: a rebuild of
 # one version is the package Windows has installed. A package of another version, made
 # below, gets a code of its own.
