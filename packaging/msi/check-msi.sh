@@ -245,6 +245,23 @@ grep -qxF '    InstallLocation    REG_SZ    C:\Program Files\Tornavik\' <<<"$arp
 [ -f "$drive/windows/Installer/$product/$icon" ] || fail "the icon for installed programs is not installed"
 note "installed over $old_version: ${install_dir#"$drive/"}, ${lnk#"$drive/"}, list of installed programs"
 
+# The older release again, over this one: refused, as the launch condition on the
+# downgrade says in German, and this one stays. (Wine writes no message at /qn into the
+# log; it logs the downgrade found. Its exit status is the code's low byte: 1603 & 255.)
+table LaunchCondition | awk -F '\t' '$1 == "NOT WIX_DOWNGRADE_DETECTED" &&
+    $2 == "Eine neuere Version von Tornavik ist schon installiert."' | grep -q . ||
+    fail "no German refusal of a downgrade: $(table LaunchCondition)"
+status=0
+"$wine" msiexec /i "Z:${work//\//\\}\\old.msi" /qn /l*v "Z:${work//\//\\}\\downgrade.log" || status=$?
+"$wineserver" -w
+[ "$status" = $((1603 & 255)) ] || fail "the older package over this one ends with $status, not 1603"
+grep -aq "WIX_DOWNGRADE_DETECTED = $product" "$work/downgrade.log" ||
+    fail "the older package does not find this one as newer"
+if listed "$old_product"; then fail "the older package is listed after its refusal"; fi
+listed "$product" && cmp -s "$install_dir/tornavik.exe" "$packed_exe" ||
+    fail "this release did not survive the refused downgrade"
+note "the older release refused over this one: 1603, a newer version is installed"
+
 # --- the program, from the shortcut's target
 
 # A shell link's target: the LinkInfo's local base path (MS-SHLLINK 2.3).
