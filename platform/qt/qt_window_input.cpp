@@ -64,6 +64,14 @@ bool QtWindow::onKey(QKeyEvent& key) {
         if (type == QEvent::KeyPress) report(rt::Input::Kind::FocusStep, -1, step);
         return true;
     }
+    // So are the arrow keys within an option.
+    if (runtimeFocus_ >= 0 && runtimeFocus_ < controlCount()) {
+        const auto kind = layout_->controls[static_cast<std::size_t>(runtimeFocus_)].kind;
+        if (const int step = rt::groupStep(kind, code); step != 0) {
+            if (type == QEvent::KeyPress) report(rt::Input::Kind::GroupStep, runtimeFocus_, step);
+            return true;
+        }
+    }
     return false;
 }
 

@@ -298,6 +298,14 @@ bool Win32WindowingSystem::preTranslate(const MSG& msg) {
         report(w->id(), rt::Input{rt::Input::Kind::FocusStep, -1, step, {}});
         return true;
     }
+    // So are the arrow keys within an option.
+    if (const int focused = w->focusedControl(); focused >= 0) {
+        const auto kind = w->layout().controls[static_cast<std::size_t>(focused)].kind;
+        if (const int step = rt::groupStep(kind, code); step != 0) {
+            report(w->id(), rt::Input{rt::Input::Kind::GroupStep, focused, step, {}});
+            return true;
+        }
+    }
     return false;
 }
 
