@@ -198,8 +198,8 @@ void expectInsideTheWindow(const Win32Window& w) {
     }
 }
 
-// The screen's pixels over the control, as the system drew it (painted first): 0xRRGGBB,
-// row by row from the top.
+// The screen's pixels over the control, as the system drew it: 0xRRGGBB, row by row from
+// the top.
 struct Drawn {
     int width = 0;
     int height = 0;
@@ -209,9 +209,7 @@ struct Drawn {
                       static_cast<std::size_t>(x)];
     }
 };
-Drawn drawn(HWND control) {
-    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    GdiFlush();
+Drawn captured(HWND control) {
     RECT r{};
     GetWindowRect(control, &r);
     Drawn d;
@@ -336,6 +334,13 @@ class EveryWindow : public ::testing::Test {
             std::filesystem::create_directories(dir);
             writeShot(w.hwnd(), std::string(dir) + "/" + shot + ".bmp");
         }
+    }
+
+    // The control painted anew, and what the screen then shows of it.
+    Drawn drawn(HWND control) {
+        RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        settle();
+        return captured(control);
     }
 
     std::ostringstream out;
