@@ -55,6 +55,8 @@ QtWindow::QtWindow(WindowHost& host, const rt::WindowView& view, QtWindow* frame
     : host_(host),
       id_(view.id),
       layout_(view.layout),
+      // A view made without the runtime (the layout tests) has the layout's.
+      title_(view.title.empty() ? qs(view.layout->title) : QString::fromStdString(view.title)),
       kind_(view.layout->kind),
       views_(view.controls),
       font_(windowFont(*view.layout)),
@@ -109,7 +111,7 @@ QMenuBar* QtWindow::menuBar() const {
 }
 
 QString QtWindow::title() const {
-    if (!layout_->title.empty()) return qs(layout_->title);
+    if (!title_.isEmpty()) return title_;
     // A window without a caption is known by the first text it shows.
     for (const auto& spec : layout_->controls) {
         if (spec.kind == ControlKind::Fixed && !spec.text.empty()) return qs(spec.text);
@@ -122,7 +124,7 @@ QString QtWindow::title() const {
 void QtWindow::buildFrame() {
     auto* main = new QMainWindow(nullptr);
     outer_ = main;
-    main->setWindowTitle(qs(layout_->title));
+    main->setWindowTitle(title_);
     // The menu bar and the children's title bars are the desktop's, in its own font.
     mdi_ = new QMdiArea(main);
     mdi_->setAccessibleName(qs(layout_->title));
@@ -167,7 +169,7 @@ void QtWindow::buildSubWindow(QtWindow* frame) {
     if (layout_->minimiseBox) flags |= Qt::WindowMinimizeButtonHint;
     sub->setWindowFlags(flags);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    sub->setWindowTitle(qs(layout_->title));
+    sub->setWindowTitle(title_);
 
     surface_ = new Surface;
     surface_->setFont(font_);
@@ -223,7 +225,7 @@ void QtWindow::buildPlain(QtWindow* frame) {
     surface->role = layout_->border == rt::Border::None ? QAccessible::Window : QAccessible::Dialog;
     surface_ = surface;
     outer_ = surface_;
-    surface_->setWindowTitle(qs(layout_->title));
+    surface_->setWindowTitle(title_);
     surface_->setFont(font_);
     surface_->setFixedSize(units_.x(layout_->w), units_.y(layout_->h));
 }
@@ -293,6 +295,14 @@ bool QtWindow::controlEnabled(int index) const {
 
 AccessibleControls QtWindow::accessible() const {
     return AccessibleControls{*layout_, views_, controls_, labels_, units_, *surface_};
+}
+
+void QtWindow::setTitle(const QString& title) {
+    title_ = title;
+    if (outer_) {
+        outer_->setWindowTitle(title_);
+        outer_->setAccessibleName(this->title());
+    }
 }
 
 void QtWindow::update(int index, const rt::ControlView& view) {
