@@ -348,6 +348,8 @@ std::optional<KeyStroke> parseKey(const std::string& name) {
         {"Enter", rt::key::Enter},         {"Esc", rt::key::Esc},       {"Tab", rt::key::Tab},
         {"Backspace", rt::key::Backspace}, {"Delete", rt::key::Delete}, {"KP/", rt::key::Divide},
         {"KP*", rt::key::Multiply},        {"KP-", rt::key::Subtract},  {"KP+", rt::key::Add},
+        {"Left", rt::key::Left},           {"Up", rt::key::Up},         {"Right", rt::key::Right},
+        {"Down", rt::key::Down},
     };
     bool found = false;
     for (const auto& [n, code] : kNamed) {

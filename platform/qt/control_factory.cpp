@@ -61,6 +61,7 @@ QWidget* makeButton(const rt::ControlSpec& spec, QWidget& surface, QObject& cont
                     const ControlInput& input) {
     auto* button = new KeyButton(qs(spec.text), &surface);
     button->setAutoDefault(false);
+    button->setDefault(rt::isDefaultButton(spec));  // drawn as the button Enter presses
     QObject::connect(button, &QAbstractButton::clicked, &context,
                      [input] { input(rt::Input::Kind::Clicked, {}); });
     return button;

@@ -52,7 +52,17 @@ bool QtWindow::onKey(QKeyEvent& key) {
         return true;
     }
     const auto routed = rt::routeKey(keys_, code);
-    if (!routed) return false;  // the control with the focus has it
+    if (!routed) {
+        // The arrow keys within an option are the runtime's too.
+        if (runtimeFocus_ >= 0 && runtimeFocus_ < controlCount()) {
+            const auto kind = layout_->controls[static_cast<std::size_t>(runtimeFocus_)].kind;
+            if (const int step = rt::groupStep(kind, code); step != 0) {
+                if (type == QEvent::KeyPress) report(rt::Input::Kind::GroupStep, runtimeFocus_, step);
+                return true;
+            }
+        }
+        return false;  // the control with the focus has it
+    }
     switch (routed->kind) {
         case rt::Input::Kind::KeyPressed:
             if (type == QEvent::ShortcutOverride) key.accept();  // ours, not a menu shortcut's

@@ -256,7 +256,18 @@ void Win32Window::applyView(int index) {
         default:
             break;
     }
-    if ((IsWindowEnabled(c) != FALSE) != view.enabled) EnableWindow(c, view.enabled);
+    if (spec.kind == ControlKind::Entry) {
+        // A disabled entry is a display (the calculator's): the system would grey its
+        // text, so it stays enabled, read-only and out of reach of the mouse (WM_NCHITTEST)
+        // and of the focus (the runtime gives it none), in its own colours, and a screen
+        // reader reads it as a read-only text rather than as a dead control.
+        const bool readOnly = spec.readOnly || !view.enabled;
+        if (((GetWindowLongPtrW(c, GWL_STYLE) & ES_READONLY) != 0) != readOnly)
+            SendMessageW(c, EM_SETREADONLY, readOnly, 0);
+        if (IsWindowEnabled(c) == FALSE) EnableWindow(c, TRUE);
+    } else if ((IsWindowEnabled(c) != FALSE) != view.enabled) {
+        EnableWindow(c, view.enabled);
+    }
     const bool visible = (GetWindowLongPtrW(c, GWL_STYLE) & WS_VISIBLE) != 0;
     if (visible != view.visible) ShowWindow(c, view.visible ? SW_SHOWNA : SW_HIDE);
     applying_ = false;
@@ -344,6 +355,14 @@ std::vector<HWND> Win32Window::childOrder() const {
     for (HWND c = GetWindow(hwnd_, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
         order.push_back(c);
     return order;
+}
+
+bool Win32Window::controlEnabled(int index) const {
+    HWND c = control(index);
+    if (c == nullptr || IsWindowEnabled(c) == FALSE) return false;
+    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
+    const bool readOnly = (GetWindowLongPtrW(c, GWL_STYLE) & ES_READONLY) != 0;
+    return !(spec.kind == ControlKind::Entry && readOnly && !spec.readOnly);
 }
 
 int Win32Window::focusedControl() const {

@@ -324,10 +324,19 @@ bool Win32WindowingSystem::preTranslate(const MSG& msg) {
     const int code = keyCode(msg.wParam);
     if (code == 0) return false;
     if (!w->inputEnabled()) return true;  // a window that takes no input takes no key
-    auto routed = rt::routeKey(w->keys(), code);
-    if (!routed) return false;  // the control with the focus has it
-    report(w->id(), std::move(*routed));
-    return true;
+    if (auto routed = rt::routeKey(w->keys(), code)) {
+        report(w->id(), std::move(*routed));
+        return true;
+    }
+    // The arrow keys within an option are the runtime's too.
+    if (const int focused = w->focusedControl(); focused >= 0) {
+        const auto kind = w->layout().controls[static_cast<std::size_t>(focused)].kind;
+        if (const int step = rt::groupStep(kind, code); step != 0) {
+            report(w->id(), rt::Input{rt::Input::Kind::GroupStep, focused, step, {}});
+            return true;
+        }
+    }
+    return false;  // the control with the focus has it
 }
 
 void Win32WindowingSystem::dispatch(MSG& msg) {
