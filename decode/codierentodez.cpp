@@ -34,6 +34,7 @@ void handle(rt::Window& w, Exercise& s, const rt::Event& e) {
         working::OEFFNELOESUNGSWEG(showWorking(s));
         return;
     }
+    if (e.code == rt::EventCode::GainFocus) handler::activated(s, w);
     switch (e.field) {
         case field::Wertebereich:
             if (accepted) handler::rangeChosen(s, w.selectedRadio(field::Wertebereich), w);
