@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/key_codes.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_window.h"
@@ -29,11 +30,7 @@ class Activating {
 }  // namespace
 
 void Win32WindowingSystem::declareDpiAwareness() {
-    using SetContext = BOOL(WINAPI*)(HANDLE);
-    const auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
-    // Per monitor, version 2: the windows' frames and menus scale with their screen too.
-    if (set != nullptr) set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));
+    declareProcessDpiAwareness();
 }
 
 Win32WindowingSystem::Win32WindowingSystem(Mode mode) : mode_(mode) {
