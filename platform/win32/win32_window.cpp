@@ -264,10 +264,15 @@ void Win32Window::applyView(int index) {
         default:
             break;
     }
-    if ((IsWindowEnabled(c) != FALSE) != view.enabled) EnableWindow(c, view.enabled);
+    const bool enabled = IsWindowEnabled(c) != FALSE;
+    if (enabled != view.enabled) EnableWindow(c, view.enabled);
     const bool visible = (GetWindowLongPtrW(c, GWL_STYLE) & WS_VISIBLE) != 0;
     if (visible != view.visible) ShowWindow(c, view.visible ? SW_SHOWNA : SW_HIDE);
     applying_ = false;
+    // Hiding or disabling the focused control left the system's focus on the window
+    // itself; back again, the control takes the focus the runtime kept for it.
+    const bool back = (!visible && view.visible) || (!enabled && view.enabled);
+    if (back && index == runtimeFocus_ && GetFocus() == hwnd_) takeFocus();
 }
 
 void Win32Window::update(int index, const rt::ControlView& view) {
@@ -321,6 +326,10 @@ void Win32Window::destroy() {
     if (hwnd_ == nullptr) return;
     closing_ = true;
     HWND hwnd = hwnd_;
+    // The tooltip control is a pop-up owned by the frame, not a child of this window:
+    // it goes with this window, or it and its font would stay until the program ends.
+    if (tooltips_ != nullptr) DestroyWindow(tooltips_);
+    tooltips_ = nullptr;
     if (kind_ == rt::WindowKind::MdiChild) {
         SendMessageW(GetParent(hwnd), WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0);
     } else {
