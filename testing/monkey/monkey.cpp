@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <fstream>
 #include <initializer_list>
 #include <iostream>
 #include <memory>
@@ -13,6 +14,10 @@
 #include <sstream>
 #include <string_view>
 #include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "calculator/layouts.h"
 #include "decode/codewindow.h"
@@ -823,6 +828,30 @@ void printFailure(const Result& result, std::ostream& out, const std::string& re
         return;
     }
     out << "monkey: the script (replay with " << replay << "):\n" << result.script;
+}
+
+namespace {
+
+// VmRSS of this process, in KiB; 0 where /proc does not say.
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+}  // namespace
+
+void reportMemory(const std::string& when) {
+    const long resident = residentKiB();
+    if (resident == 0) return;
+#if defined(__GLIBC__)
+    malloc_trim(0);  // glibc's own; elsewhere the second reading equals the first
+#endif
+    std::cerr << "monkey: resident memory " << when << ": " << resident / 1024.0 << " MiB ("
+              << residentKiB() / 1024.0 << " MiB once malloc has trimmed its free memory)\n";
 }
 
 void printSummary(const Result& result, unsigned seed, std::ostream& out) {

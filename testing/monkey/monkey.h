@@ -93,6 +93,11 @@ struct Result {
 
 Result run(const Options& options);
 
+// Prints the process's resident memory to standard error, beside it the same once malloc
+// has given back what it holds free (so that live growth and memory merely kept can be
+// told apart); nothing where /proc does not say.
+void reportMemory(const std::string& when);
+
 // The failure report as the tornavik-monkey command prints it.
 // `replay`: the command that replays the script from standard input.
 void printFailure(const Result& result, std::ostream& out,

@@ -5,15 +5,8 @@
 // window and presses the keypad without Num Lock. Every 10 000 inputs, and at the end, it
 // prints its resident memory to standard error. Exit status as tornavik-monkey's.
 #include <QApplication>
-#include <fstream>
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "platform/qt/qt_windowing_system.h"
 #include "scenario/qt/qt_screen.h"
@@ -21,27 +14,6 @@
 #include "testing/monkey/qt_inputs.h"
 
 namespace {
-
-// VmRSS of this process, in KiB; 0 where /proc does not say.
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return 0;
-}
-
-// Beside the reading, the same once the allocator has given back what it holds free, so
-// that growth of live memory and memory merely kept by malloc can be told apart.
-void reportMemory(const std::string& when) {
-    const long resident = residentKiB();
-#if defined(__GLIBC__)
-    malloc_trim(0);  // glibc's own; elsewhere the second reading equals the first
-#endif
-    std::cerr << "monkey: resident memory " << when << ": " << resident / 1024.0 << " MiB ("
-              << residentKiB() / 1024.0 << " MiB once malloc has trimmed its free memory)\n";
-}
 
 QtMessageHandler qtDefault = nullptr;
 
@@ -69,11 +41,11 @@ int main(int argc, char** argv) {
     options.moreShare = 25;
     options.shorten = true;
     options.report = [](long inputs) {
-        reportMemory("after " + std::to_string(inputs) + " inputs");
+        tornavik::monkey::reportMemory("after " + std::to_string(inputs) + " inputs");
     };
     options.reportEvery = 10000;
     const int status =
         tornavik::monkey::main(argc, argv, options, "tornavik-qt-monkey", "./dev scenario --qt -");
-    if (status != 2) reportMemory("at the end");
+    if (status != 2) tornavik::monkey::reportMemory("at the end");
     return status;
 }
