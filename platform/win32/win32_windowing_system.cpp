@@ -14,6 +14,7 @@ namespace tornavik::win32 {
 namespace {
 
 constexpr UINT kWork = WM_APP + 1;
+constexpr UINT kNotice = WM_APP + 2;  // a notice's box, shown outside a run of work
 constexpr wchar_t kWakeClass[] = L"TornavikWake";
 
 // Runs a scope as an activation the runtime asked for.
@@ -63,6 +64,12 @@ LRESULT CALLBACK Win32WindowingSystem::wakeProc(HWND hwnd, UINT message, WPARAM 
         auto* self =
             reinterpret_cast<Win32WindowingSystem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         if (self != nullptr) self->drain();
+        return 0;
+    }
+    if (message == kNotice) {
+        auto* self =
+            reinterpret_cast<Win32WindowingSystem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (self != nullptr) self->showNotice();
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -162,6 +169,32 @@ void Win32WindowingSystem::lowerWindow(rt::WindowId id) {
 
 void Win32WindowingSystem::closeWindow(rt::WindowId id) {
     post([this, id] { closeNow(id); });
+}
+
+void Win32WindowingSystem::closingDown() {
+    post([this] {
+        // Each closing child would have the MDI client repaint what it uncovered: a
+        // hundred repaints of windows that go a moment later.
+        if (Win32Window* f = frame(); f != nullptr && f->mdiClient() != nullptr)
+            SendMessageW(f->mdiClient(), WM_SETREDRAW, FALSE, 0);
+    });
+}
+
+void Win32WindowingSystem::notice(std::string_view message) {
+    post([this, text = std::string(message)] {
+        notices_.push_back(text);
+        // The box's own message loop runs the work that comes meanwhile: shown from inside
+        // a run of work, it would run later work before the rest of that run.
+        if (mode_ == Mode::Interactive) PostMessageW(wake_, kNotice, 0, 0);
+    });
+}
+
+void Win32WindowingSystem::showNotice() {
+    if (shownNotices_ >= notices_.size()) return;
+    const std::wstring text = wide(notices_[shownNotices_++]);
+    Win32Window* f = frame();
+    MessageBoxW(f != nullptr ? f->hwnd() : nullptr, text.c_str(), L"Tornavik",
+                MB_OK | MB_ICONINFORMATION);
 }
 
 void Win32WindowingSystem::fatalError(std::string_view message) {
