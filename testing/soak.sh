@@ -26,14 +26,15 @@ runs=()
 [ "$headless" -gt 0 ] || headless_seeds=()
 [ "$qt" -gt 0 ] || qt_seeds=()
 [ "$win32" -gt 0 ] || win32_seeds=()
-for s in "${headless_seeds[@]}"; do
-    runs+=("headless-$s|build/dev/testing/tornavik-monkey $((headless / ${#headless_seeds[@]})) $s")
+# The slowest first, so that the run ends sooner.
+for s in "${win32_seeds[@]}"; do
+    runs+=("win32-$s|env WINEPREFIX_GUI=$PWD/build/windows/wineprefix-gui-soak-$s bash testing/wine-gui.sh build/windows/testing/tornavik-win32-monkey.exe $((win32 / ${#win32_seeds[@]})) $s")
 done
 for s in "${qt_seeds[@]}"; do
     runs+=("qt-$s|env QT_QPA_PLATFORM=offscreen build/dev/testing/tornavik-qt-monkey $((qt / ${#qt_seeds[@]})) $s")
 done
-for s in "${win32_seeds[@]}"; do
-    runs+=("win32-$s|env WINEPREFIX_GUI=$PWD/build/windows/wineprefix-gui-soak-$s bash testing/wine-gui.sh build/windows/testing/tornavik-win32-monkey.exe $((win32 / ${#win32_seeds[@]})) $s")
+for s in "${headless_seeds[@]}"; do
+    runs+=("headless-$s|build/dev/testing/tornavik-monkey $((headless / ${#headless_seeds[@]})) $s")
 done
 
 began=$SECONDS
