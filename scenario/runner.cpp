@@ -167,7 +167,8 @@ const ShownWindow* activeOf(const std::vector<ShownWindow>& ws) {
 }
 
 // What an expectation found instead of what it expects, or empty when it holds.
-std::string unmet(const std::vector<std::string>& a, Driver& driver) {
+std::string unmet(const std::vector<std::string>& a, Driver& driver,
+                  const std::vector<ShownWindow>* shown = nullptr) {
     const std::string& what = a[0];
     if (what == "exit") {
         const auto code = driver.exitCode();
@@ -179,7 +180,7 @@ std::string unmet(const std::vector<std::string>& a, Driver& driver) {
         return {};
     }
     if (what == "sound") return checkSound(driver);
-    const auto windows = driver.windows();
+    const auto windows = shown != nullptr ? *shown : driver.windows();
     if (what == "windows") {
         const long long want = *toNumber(a[1]);
         if (static_cast<long long>(windows.size()) != want) {
@@ -440,12 +441,13 @@ void printDump(const std::vector<ShownWindow>& windows, std::ostream& out) {
     }
 }
 
-std::string unmetExpectation(const std::string& line, Driver& driver) {
+std::string unmetExpectation(const std::string& line, Driver& driver,
+                             const std::vector<ShownWindow>* shown) {
     const auto words = splitLine(line);
     if (!words || words->empty() || words->front() != "expect") return "not an expectation: " + line;
     const Command c{0, words->front(), {words->begin() + 1, words->end()}};
     if (const std::string bad = checkShape(c); !bad.empty()) return "malformed: " + line + ": " + bad;
-    return unmet(c.args, driver);
+    return unmet(c.args, driver, shown);
 }
 
 int runScript(const std::string& name, const std::string& text,

@@ -28,8 +28,10 @@ int runScript(const std::string& name, const std::string& text,
               const std::function<std::string(Driver&)>& afterEach = nullptr);
 
 // An `expect ...` line checked on the settled program: what was found instead, or empty
-// when it holds (a malformed line says so). `expect sound` asks checkSound.
-std::string unmetExpectation(const std::string& line, Driver& driver);
+// when it holds (a malformed line says so). `expect sound` asks checkSound. `shown`, where
+// given, is what the driver's windows() returned since the program last settled.
+std::string unmetExpectation(const std::string& line, Driver& driver,
+                             const std::vector<ShownWindow>* shown = nullptr);
 
 // A key name of the command language ("Enter", "Shift+KP5", "F1" to "F12", "Ctrl+F6",
 // "0x46F") as its key code and the text it types where no binding takes it; nothing for

@@ -763,12 +763,13 @@ Result run(const Options& options) {
                 if (expected.empty()) expected = result.failure;
                 return;
             }
-            if (in == nullptr) return;
+            if (in == nullptr || (in->expects.empty() && !in->then)) return;
+            const std::vector<ShownWindow> shown = driver->windows();
             for (const std::string& line : in->expects) {
-                result.failure = expected = scenario::unmetExpectation(line, *driver);
+                result.failure = expected = scenario::unmetExpectation(line, *driver, &shown);
                 if (!result.failure.empty()) return;
             }
-            if (in->then) in->then(driver->windows());
+            if (in->then) in->then(shown);
         };
         check(nullptr);
         while (result.failure.empty() && result.inputs < options.inputs && !driver->exitCode()) {
