@@ -113,6 +113,8 @@ class Monkey {
     // Answers whose rightness the monkey knew, each checked to be judged "Richtig" and
     // counted once.
     long knownRightAnswers() const { return knownRight_; }
+    // Answers the monkey knew to be wrong, each checked to be judged "Falsch" and not counted.
+    long knownWrongAnswers() const { return knownWrong_; }
 
     // The next inputs on the program as it shows itself now (a few at once for an answer).
     std::vector<Input> next(Driver& driver, const std::vector<ShownWindow>& windows) {
@@ -538,8 +540,36 @@ class Monkey {
     // be judged "Richtig" and counted once.
     std::vector<Input> knownAnswerGiven(const ShownWindow& w, const Task& t) {
         if (t.number == 0 || w.focus != t.answerEntry) return {};
-        const std::string answer = rightAnswerTo(w, t);
         const std::optional<long long> counted = shownNumber(w, totalField(w));
+        if (roll(4) == 0) {
+            // Now and then a wrong one first: "Falsch", counted nowhere, and the task
+            // stays to be answered right.
+            Task other = t;
+            other.number = t.number == 1 ? 2 : t.number - 1;
+            const std::string wrong = rightAnswerTo(w, other);
+            const int trainer = w.number;
+            return typeInto(w, t.answerEntry, wrong, [this, t, wrong, counted,
+                                                      trainer](const ShownWindow& tw) {
+                auto enter = key("Enter");
+                if (!enter) return std::vector<Input>{};
+                enter->premises = premises(tw, t);
+                enter->premises.push_back(expectText(t.answerEntry, wrong));
+                enter->expects = {expectText(verdictField(tw), "Falsch")};
+                if (counted)
+                    enter->expects.push_back(expectText(totalField(tw), std::to_string(*counted)));
+                enter->then = [this](const std::vector<ShownWindow>&) { ++knownWrong_; };
+                plan_.push_back([this, trainer, t](const std::vector<ShownWindow>& now)
+                                    -> std::vector<Input> {
+                    const ShownWindow* x = activeTrainer(now, trainer);
+                    if (x == nullptr) return {};
+                    const auto shown = readTask(*x);
+                    if (!shown || shown->number != t.number || shown->base != t.base) return {};
+                    return knownAnswerGiven(*x, *shown);
+                });
+                return std::vector<Input>{*enter};
+            });
+        }
+        const std::string answer = rightAnswerTo(w, t);
         return typeInto(w, t.answerEntry, answer, [this, t, answer, counted](const ShownWindow& tw) {
             auto enter = key("Enter");
             if (!enter) return std::vector<Input>{};
@@ -596,6 +626,7 @@ class Monkey {
     std::deque<Step> plan_;
     long answersAfterWorking_ = 0;
     long knownRight_ = 0;
+    long knownWrong_ = 0;
 };
 
 // Every check of a program that has settled.
@@ -797,6 +828,7 @@ Result run(const Options& options) {
     }
     result.answersAfterWorking = monkey.answersAfterWorking();
     result.knownRightAnswers = monkey.knownRightAnswers();
+    result.knownWrongAnswers = monkey.knownWrongAnswers();
     if (result.failure.empty()) return result;
 
     result.script = scriptOf(result.failure, seed, done, last);
@@ -862,7 +894,9 @@ void printSummary(const Result& result, unsigned seed, std::ostream& out) {
     for (const auto& [command, count] : result.commands)
         out << " " << command << " " << count;
     out << "; at most " << result.mostWindows << " windows open; " << result.knownRightAnswers
-        << " answers known to be right judged \"Richtig\" and counted; a trainer counted up to "
+        << " answers known to be right judged \"Richtig\" and counted; "
+        << result.knownWrongAnswers
+        << " known to be wrong judged \"Falsch\" and not counted; a trainer counted up to "
         << result.mostCounted << " right answers; " << result.answersAfterWorking
         << " right answers after the working was shown counted nowhere\n";
 }

@@ -83,6 +83,7 @@ struct Result {
     long answersAfterWorking = 0;          // right answers after F1, each checked to count nowhere
     long knownRightAnswers = 0;            // answers known to be right, each checked to be
                                            // judged "Richtig" and counted once
+    long knownWrongAnswers = 0;            // known to be wrong: "Falsch", counted nowhere
     std::string failure;                   // empty when every check held
     std::string script;                    // on a failure: the failing run's inputs, then dump
     bool reproduced = false;               // replaying the script met the same failure

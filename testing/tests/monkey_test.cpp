@@ -234,7 +234,8 @@ TEST(Monkey, AnswersAfterTheWorkingCountNowhere) {
 }
 
 // The monkey answers tasks it knows the answer to, and each must be judged "Richtig" and
-// counted once: the counters reach counts that show it.
+// counted once: the counters reach counts that show it; a wrong answer it gives first must
+// be judged "Falsch" and count nowhere.
 TEST(Monkey, AnswersItKnowsAreJudgedRightAndCounted) {
     Options options;
     options.inputs = 3000;
@@ -243,6 +244,8 @@ TEST(Monkey, AnswersItKnowsAreJudgedRightAndCounted) {
     EXPECT_EQ(result.failure, "") << result.script;
     EXPECT_GT(result.knownRightAnswers, 30);
     EXPECT_GE(result.mostCounted, 3);
+    // And now and then a wrong one first, judged "Falsch" and counted nowhere.
+    EXPECT_GT(result.knownWrongAnswers, 5);
 }
 
 // A program that judges a right answer wrong: here a stray digit reaches the entry before
