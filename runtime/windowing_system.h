@@ -1,4 +1,4 @@
-// The boundary between the runtime and a windowing system (headless or Qt).
+// The boundary between the runtime and a windowing system (headless, Qt or Win32).
 //
 // The runtime owns the model of every window; a windowing system only mirrors what it is
 // told and reports what the learner does. Controls are addressed by their index in the

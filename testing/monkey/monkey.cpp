@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
-#include <fstream>
 #include <initializer_list>
 #include <iostream>
 #include <memory>
@@ -29,6 +28,7 @@
 #include "scenario/headless_driver.h"
 #include "scenario/runner.h"
 #include "scenario/soundness.h"
+#include "testing/resident_memory.h"
 #include "testing/sessions/script.h"
 
 namespace tornavik::monkey {
@@ -863,19 +863,7 @@ void printFailure(const Result& result, std::ostream& out, const std::string& re
     out << "monkey: the script (replay with " << replay << "):\n" << result.script;
 }
 
-namespace {
-
-// VmRSS of this process, in KiB; 0 where /proc does not say.
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return 0;
-}
-
-}  // namespace
+using tornavik::testing::residentKiB;
 
 void reportMemory(const std::string& when) {
     const long resident = residentKiB();

@@ -12,6 +12,7 @@
 #include "scenario/qt/qt_screen.h"
 #include "testing/monkey/monkey.h"
 #include "testing/monkey/qt_inputs.h"
+#include "testing/resident_memory.h"
 
 namespace {
 
