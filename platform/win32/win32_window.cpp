@@ -256,7 +256,11 @@ void Win32Window::applyView(int index) {
         default:
             break;
     }
+    // Whether the control could hold the focus before this view: a hidden or disabled
+    // one had it taken to the window itself by the system.
+    bool enabled = IsWindowEnabled(c) != FALSE;
     if (spec.kind == ControlKind::Entry) {
+        if (!spec.readOnly) enabled = (GetWindowLongPtrW(c, GWL_STYLE) & ES_READONLY) == 0;
         // A disabled entry is a display (the calculator's): the system would grey its
         // text, so it stays enabled, read-only and out of reach of the mouse (WM_NCHITTEST)
         // and of the focus (the runtime gives it none), in its own colours, and a screen
@@ -265,12 +269,16 @@ void Win32Window::applyView(int index) {
         if (((GetWindowLongPtrW(c, GWL_STYLE) & ES_READONLY) != 0) != readOnly)
             SendMessageW(c, EM_SETREADONLY, readOnly, 0);
         if (IsWindowEnabled(c) == FALSE) EnableWindow(c, TRUE);
-    } else if ((IsWindowEnabled(c) != FALSE) != view.enabled) {
+    } else if (enabled != view.enabled) {
         EnableWindow(c, view.enabled);
     }
     const bool visible = (GetWindowLongPtrW(c, GWL_STYLE) & WS_VISIBLE) != 0;
     if (visible != view.visible) ShowWindow(c, view.visible ? SW_SHOWNA : SW_HIDE);
     applying_ = false;
+    // Hiding or disabling the focused control left the system's focus on the window
+    // itself; back again, the control takes the focus the runtime kept for it.
+    const bool back = (!visible && view.visible) || (!enabled && view.enabled);
+    if (back && index == runtimeFocus_ && GetFocus() == hwnd_) takeFocus();
 }
 
 void Win32Window::setTitle(const std::string& title) {
@@ -325,6 +333,10 @@ void Win32Window::destroy() {
     if (hwnd_ == nullptr) return;
     closing_ = true;
     HWND hwnd = hwnd_;
+    // The tooltip control is a pop-up owned by the frame, not a child of this window:
+    // it goes with this window, or it and its font would stay until the program ends.
+    if (tooltips_ != nullptr) DestroyWindow(tooltips_);
+    tooltips_ = nullptr;
     if (kind_ == rt::WindowKind::MdiChild) {
         SendMessageW(GetParent(hwnd), WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0);
     } else {

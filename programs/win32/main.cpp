@@ -6,6 +6,9 @@
 // program carries no test code.
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -43,7 +46,12 @@ int wmain(int argc, wchar_t** argv) {
     windowing.attach(program.input());
     program.start();
     const int shownExit = windowing.run();
-    if (windowing.fatalShown()) return 2;
+    // After a fatal error the program ends with its box, whatever its threads still wait
+    // for (a window the system would not make never comes).
+    if (windowing.fatalShown()) {
+        std::fflush(nullptr);
+        std::_Exit(2);
+    }
     const int exitCode = program.wait();
     return exitCode != 0 ? exitCode : shownExit;
 }
