@@ -108,6 +108,8 @@ class WatchedScreen final : public rt::WindowingSystem {
     void activateWindow(rt::WindowId window) override { inner_.activateWindow(window); }
     void lowerWindow(rt::WindowId window) override { inner_.lowerWindow(window); }
     void closeWindow(rt::WindowId window) override { inner_.closeWindow(window); }
+    void closingDown() override { inner_.closingDown(); }
+    void notice(std::string_view text) override { inner_.notice(text); }
     void fatalError(std::string_view text) override {
         inner_.fatalError(text);
         fail("the program failed: " + std::string(text));

@@ -43,8 +43,8 @@
 #include "calculator/layouts.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_windowing_system.h"
-#include "platform/qt/settle.h"
 #include "runtime/runtime.h"
+#include "scenario/qt/qt_screen.h"
 #include "shell/program.h"
 
 namespace {
@@ -68,17 +68,6 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-QAction* findAction(const QList<QAction*>& actions, const QString& text) {
-    for (QAction* a : actions) {
-        if (a->menu() != nullptr) {
-            if (QAction* inner = findAction(a->menu()->actions(), text)) return inner;
-        } else if (a->text() == text) {
-            return a;
-        }
-    }
-    return nullptr;
-}
-
 // Tornavik as it runs for real, driven from the GUI thread.
 class Run {
   public:
@@ -93,7 +82,9 @@ class Run {
     }
 
     // Until every program thread waits and the screen shows what they sent, or `ms`.
-    bool settle(int ms = 10000) { return settleGui(windowing_, &program_.runtime(), ms); }
+    bool settle(int ms = 10000) {
+        return tornavik::qt::settle(windowing_, &program_.runtime(), std::chrono::milliseconds(ms));
+    }
 
     // Every program thread waits with nothing queued, and every call they posted to the GUI
     // thread has run.
@@ -101,14 +92,7 @@ class Run {
         return program_.runtime().waitIdle(std::chrono::milliseconds(0)) && windowing_.quiet();
     }
 
-    bool openCalculator() {
-        QtWindow* frame = windowing_.frame();
-        if (frame == nullptr) return false;
-        QAction* item = findAction(frame->menuBar()->actions(), QStringLiteral("&Taschenrechner"));
-        if (item == nullptr) return false;
-        item->trigger();
-        return true;
-    }
+    bool openCalculator() { return tornavik::qt::chooseMenuItem(windowing_, "&Taschenrechner"); }
 
     std::vector<QtWindow*> calculators() const {
         std::vector<QtWindow*> found;

@@ -25,6 +25,11 @@ struct RuntimeOptions {
     unsigned seed = 1;
     bool manualClock = false;          // time moves only by advanceClockTo()
     std::size_t threadCapacity = 256;  // the thread table's fixed size
+    // The system windows all open windows may take together, each one for itself and one
+    // per control. Windows gives a process at most 10 000 window handles and fails every
+    // window beyond them; the rest is room for what the system adds (menus, the MDI client,
+    // tooltips). A window that would go over it is refused with a notice.
+    std::size_t windowBudget = 9000;
 };
 
 class Runtime final : public InputSink {

@@ -50,6 +50,7 @@ struct WindowModel {
     ThreadRec* thread = nullptr;
     WindowId id = 0;  // 0 until opened
     bool isOpen = false;
+    bool refused = false;  // over the window budget: never opened, its loop returns at once
     std::vector<ControlState> controls;
     std::vector<int> indexOfField;  // field -> control index, -1 where none
     std::vector<int> alertKeys;
@@ -158,6 +159,7 @@ struct Runtime::Impl {
     // --- windows (window.cpp)
     std::vector<std::shared_ptr<WindowModel>> openWindows;  // in opening order
     WindowId nextWindowId = 1;
+    std::size_t systemWindows = 0;  // what the open windows take of the budget
     std::shared_ptr<WindowModel> frame;
     bool closingDown = false;
     struct Activation {

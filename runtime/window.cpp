@@ -15,6 +15,12 @@
 namespace tornavik::rt {
 namespace {
 
+constexpr std::string_view kTooManyWindows =
+    "Es sind zu viele Fenster offen. Bitte schließen Sie eines, bevor Sie ein neues öffnen.";
+
+// The system windows a window of `layout` takes: its own and one per control.
+std::size_t systemWindowsOf(const Layout& layout) { return 1 + layout.controls.size(); }
+
 // What a bound control shows of its variable, as UTF-8 (shownValue).
 std::string shownText(const ControlState& c) {
     if (c.var.kind() == Var::Kind::None) return {};
@@ -251,6 +257,15 @@ void Window::open() {
     if (w.layout->kind == WindowKind::Frame && rt.frame) {
         rt.fail("The program has a frame already (" + layoutName(*w.layout) + ")");
     }
+    // Past the system's window limit the window could not be made and the program would
+    // end with every learner's work in it: say so and open nothing instead.
+    if (w.layout->kind != WindowKind::Frame &&
+        rt.systemWindows + systemWindowsOf(*w.layout) > rt.options.windowBudget) {
+        w.refused = true;
+        rt.ws.notice(kTooManyWindows);
+        return;
+    }
+    rt.systemWindows += systemWindowsOf(*w.layout);
     // A second window on a thread disables the first; a plain one on an MDI child's
     // thread disables the frame too.
     if (!thread.windows.empty()) {
@@ -305,6 +320,7 @@ void Window::run(const Handler& handler) {
     expectOwnThread(*model_);
     WindowModel& w = *model_;
     Runtime::Impl& rt = *w.rt;
+    if (w.refused) return;
     if (!w.isOpen)
         rt.fail("Event loop of a window that is not open (" + layoutName(*w.layout) + ")");
     const Handler* outer = w.handler;
@@ -569,6 +585,7 @@ void Runtime::Impl::closeWindow(WindowModel& w) {
         if (next == nullptr && frame && frame.get() != &w) next = frame.get();
     }
     ws.closeWindow(w.id);
+    systemWindows -= systemWindowsOf(*w.layout);
     unregisterSharedFields(w);
     std::erase(toAnnounce, &w);
     std::shared_ptr<WindowModel> keep;
@@ -599,6 +616,7 @@ void Runtime::Impl::closeWindow(WindowModel& w) {
 
 void Runtime::Impl::closeDown() {
     closingDown = true;
+    ws.closingDown();
     WindowModel& f = *frame;
     for (;;) {
         std::shared_ptr<WindowModel> next;

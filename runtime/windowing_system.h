@@ -94,6 +94,13 @@ class WindowingSystem {
         (void)window;
         (void)indices;
     }
+    // The frame is closing and every other window closes now, one after the other, the
+    // frame last: what a closing window uncovers need not be drawn again.
+    virtual void closingDown() = 0;
+    // Shows the learner a message box with `text` and an OK button over the frame, for
+    // what the runtime refuses to do (a learner's mistake is said in the window's own
+    // fields instead); the program goes on meanwhile.
+    virtual void notice(std::string_view text) = 0;
     // Shows a "Runtime error" message box; the program then ends with exit code 2.
     virtual void fatalError(std::string_view text) = 0;
     // The program's last thread has ended; called without the program lock.

@@ -1,6 +1,7 @@
 // What a scenario script needs from a running program: act on it as a learner would and
 // read what its windows show. One implementation drives the headless windowing system,
-// another real Qt widgets, so one script checks both.
+// another (ScreenDriver) a real screen, Qt widgets or Win32 windows, so one script checks
+// all three.
 //
 // The runner calls every method from one thread, and only after settle().
 #pragma once
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/layout.h"
@@ -60,24 +62,28 @@ public:
     virtual std::string type(const std::string& utf8) = 0;
     // Pastes TEXT into the entry with the focus, as from the clipboard: what the entry's
     // rules admit goes in, the rest is dropped.
-    virtual std::string paste(const std::string& utf8) {
-        (void)utf8;
-        return "this driver cannot paste";
-    }
+    virtual std::string paste(const std::string& utf8) = 0;
     // `code`: the key code with modifiers; `text`: what the key types where no binding
     // takes it (empty for keys that type nothing).
     virtual std::string key(int code, const std::string& text) = 0;
     virtual std::string mouse(int code) = 0;
     virtual std::string close() = 0;
     virtual std::string activate(int number) = 0;
-    // Lets `hundredths` pass on the program's clock, settling after every tick.
-    virtual std::string wait(long long hundredths) = 0;
+    // Lets `hundredths` pass on the program's clock, tick by tick, settling after every
+    // tick so that each tick's consequences happen before the next.
+    virtual std::string wait(long long hundredths);
 
     // Only where there is a real screen: a click with mouse code `code` at pixel `x`, `y` of
     // window `number`'s inside (0: the active window), on whatever lies there.
     virtual std::string mouseAt(int code, int x, int y, int number) {
         (void)code, (void)x, (void)y, (void)number;
-        return "a click at a point needs real widgets (--qt)";
+        return "a click at a point needs a real screen (--qt or --win32)";
+    }
+    // The size of the inside that mouseAt's points are in; none where there is no real
+    // screen or no such window.
+    virtual std::optional<std::pair<int, int>> clickArea(int number) {
+        (void)number;
+        return std::nullopt;
     }
 
     // The runtime of the program's current run (null before start), for checks against its

@@ -70,19 +70,6 @@ public:
     std::string close() override { return learner_->close(active()); }
     std::string activate(int number) override { return learner_->activate(number); }
 
-    std::string wait(long long hundredths) override {
-        rt::Runtime& rt = program_->runtime();
-        const long long until = rt.now() + hundredths;
-        // Tick by tick, so that each tick's consequences happen before the next.
-        while (const auto tick = rt.nextTimerTick()) {
-            if (*tick > until) break;
-            rt.advanceClockTo(*tick);
-            if (!settle()) return "the program did not settle (deadlock?)";
-        }
-        rt.advanceClockTo(until);
-        return {};
-    }
-
 private:
     rt::WindowId active() const { return screen_.active(); }
 

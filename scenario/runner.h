@@ -1,7 +1,7 @@
 // Runs scenario scripts: parses each whole first, then drives a fresh program through a
 // Driver line by line, printing dumps and failures.
 //
-// One command needs real widgets: `mouse K X Y [N]` clicks at pixel X Y of window N (the
+// One command needs a real screen: `mouse K X Y [N]` clicks at pixel X Y of window N (the
 // active one without N) on whatever lies there: a control, the background, a title bar.
 #pragma once
 

@@ -27,6 +27,8 @@ Screen HeadlessWindowingSystem::screen() const {
     for (const auto& [id, w] : windows_)
         s.windows.push_back(w);
     s.active = active_;
+    s.notices = notices_;
+    s.closingDown = closingDown_;
     s.fatal = fatal_;
     s.ended = ended_;
     return s;
@@ -138,6 +140,16 @@ void HeadlessWindowingSystem::closeWindow(rt::WindowId window) {
     std::lock_guard lock(mutex_);
     windows_.erase(window);
     if (active_ == window) active_ = 0;
+}
+
+void HeadlessWindowingSystem::closingDown() {
+    std::lock_guard lock(mutex_);
+    closingDown_ = true;
+}
+
+void HeadlessWindowingSystem::notice(std::string_view text) {
+    std::lock_guard lock(mutex_);
+    notices_.emplace_back(text);
 }
 
 void HeadlessWindowingSystem::fatalError(std::string_view text) {

@@ -33,6 +33,8 @@ struct MirroredWindow {
 struct Screen {
     std::vector<MirroredWindow> windows;  // open ones, in opening order
     rt::WindowId active = 0;
+    std::vector<std::string> notices;  // the texts of the message boxes shown, in order
+    bool closingDown = false;          // told that every window closes now
     std::optional<std::string> fatal;  // the text of a "Runtime error" box
     std::optional<int> ended;          // exit code once the program has ended
     const MirroredWindow* find(rt::WindowId id) const;
@@ -63,6 +65,8 @@ class HeadlessWindowingSystem final : public rt::WindowingSystem {
     void lowerWindow(rt::WindowId window) override;
     void closeWindow(rt::WindowId window) override;
     void announce(rt::WindowId window, const std::vector<int>& indices) override;
+    void closingDown() override;
+    void notice(std::string_view text) override;
     void fatalError(std::string_view text) override;
     void programEnded(int exitCode) override;
 
@@ -72,6 +76,8 @@ class HeadlessWindowingSystem final : public rt::WindowingSystem {
     mutable std::mutex mutex_;
     std::map<rt::WindowId, MirroredWindow> windows_;
     rt::WindowId active_ = 0;
+    std::vector<std::string> notices_;
+    bool closingDown_ = false;
     std::optional<std::string> fatal_;
     std::optional<int> ended_;
 };

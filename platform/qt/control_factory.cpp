@@ -76,6 +76,9 @@ QWidget* makeEntry(const rt::ControlSpec& spec, QWidget& surface, QObject& conte
     entry->setAlignment(horizontal(spec.align, Qt::AlignLeft) | Qt::AlignVCenter);
     entry->setReadOnly(spec.readOnly);
     entry->setContextMenuPolicy(Qt::NoContextMenu);
+    // Its sunken frame and base fill every pixel of it: a new digit repaints the entry
+    // alone, not the panel it lies on as well.
+    entry->setAttribute(Qt::WA_OpaquePaintEvent, entry->hasFrame());
     if (spec.background) {
         QPalette p = entry->palette();
         for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

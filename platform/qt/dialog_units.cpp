@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <string_view>
 
 namespace tornavik::qt {
@@ -92,10 +94,23 @@ QFont desktopFont() {
 }
 
 BaseUnits measureBaseUnits(const QFont& font) {
+    // Laying out the sample is dear and every window of a kind asks for the same font:
+    // each font is measured once.
+    static std::mutex mutex;
+    static std::map<QString, BaseUnits> measured;
+    // The key names the first family only; where it is missing, the next ones decide.
+    const QString key = font.key() + QLatin1Char('|') + font.families().join(QLatin1Char(','));
+    {
+        std::lock_guard lock(mutex);
+        if (const auto it = measured.find(key); it != measured.end()) return it->second;
+    }
     const QFontMetrics metrics(font);
     static const QString kSample = QString::fromLatin1(
         rt::kBaseWidthSample.data(), static_cast<qsizetype>(rt::kBaseWidthSample.size()));
-    return rt::baseUnitsFrom(metrics.horizontalAdvance(kSample), metrics.height());
+    const BaseUnits units = rt::baseUnitsFrom(metrics.horizontalAdvance(kSample), metrics.height());
+    std::lock_guard lock(mutex);
+    measured.emplace(key, units);
+    return units;
 }
 
 BaseUnits windowBaseUnits(const rt::Layout& layout) {

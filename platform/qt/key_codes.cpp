@@ -103,36 +103,4 @@ int mouseCode(Qt::MouseButton button, bool doubleClick, Qt::KeyboardModifiers mo
     return base | modifierBits(modifiers);
 }
 
-std::optional<KeyPress> keyPressFor(int code) {
-    KeyPress press;
-    if (code & vk::Shift) press.modifiers |= Qt::ShiftModifier;
-    if (code & vk::Ctrl) press.modifiers |= Qt::ControlModifier;
-    if (code & vk::Alt) press.modifiers |= Qt::AltModifier;
-    const int base = code & 0xFF;
-    if (base >= vk::Digit0 && base <= vk::Digit0 + 9) {
-        press.key = Qt::Key_0 + (base - vk::Digit0);
-    } else if (base >= vk::Numpad0 && base <= vk::Numpad0 + 9) {
-        press.key = Qt::Key_0 + (base - vk::Numpad0);
-        press.modifiers |= Qt::KeypadModifier;
-    } else if (base >= vk::LetterA && base <= vk::LetterA + 25) {
-        press.key = Qt::Key_A + (base - vk::LetterA);
-    } else if (base >= vk::F1 && base <= vk::F1 + 23) {
-        press.key = Qt::Key_F1 + (base - vk::F1);
-    } else {
-        for (const auto& k : kKeypadKeys) {
-            if (k.code == base) {
-                press.key = k.qt;
-                press.modifiers |= Qt::KeypadModifier;
-            }
-        }
-        if (press.key == 0) {
-            for (const auto& k : kPlainKeys) {
-                if (k.code == base && press.key == 0) press.key = k.qt;
-            }
-        }
-    }
-    if (press.key == 0) return std::nullopt;
-    return press;
-}
-
 }  // namespace tornavik::qt

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <QKeyEvent>
-#include <optional>
 
 namespace tornavik::qt {
 
@@ -21,12 +20,5 @@ int keyCode(const QKeyEvent& event);
 int mouseCode(Qt::MouseButton button, bool doubleClick, Qt::KeyboardModifiers modifiers);
 
 int modifierBits(Qt::KeyboardModifiers modifiers);
-
-// The Qt key press that gives `code`, for acting as a learner would.
-struct KeyPress {
-    int key = 0;
-    Qt::KeyboardModifiers modifiers;
-};
-std::optional<KeyPress> keyPressFor(int code);
 
 }  // namespace tornavik::qt

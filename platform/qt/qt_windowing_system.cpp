@@ -32,13 +32,27 @@ QtWindowingSystem::~QtWindowingSystem() {
 template <class F>
 void QtWindowingSystem::post(F&& work) {
     pending_.fetch_add(1);
-    QMetaObject::invokeMethod(
-        this,
-        [this, work = std::forward<F>(work)]() mutable {
-            work();
-            pending_.fetch_sub(1);
-        },
-        Qt::QueuedConnection);
+    bool wake = false;
+    {
+        std::lock_guard lock(queueMutex_);
+        wake = queue_.empty();
+        queue_.emplace_back(std::forward<F>(work));
+    }
+    // One wake-up of the GUI thread for a run of work (a key's update and what a screen
+    // reader hears of it): it takes all that has come by then.
+    if (wake) QMetaObject::invokeMethod(this, [this] { drain(); }, Qt::QueuedConnection);
+}
+
+void QtWindowingSystem::drain() {
+    std::deque<std::function<void()>> work;
+    {
+        std::lock_guard lock(queueMutex_);
+        work.swap(queue_);
+    }
+    for (auto& w : work) {
+        w();
+        pending_.fetch_sub(1);
+    }
 }
 
 // --- from program threads
@@ -103,6 +117,27 @@ void QtWindowingSystem::lowerWindow(rt::WindowId id) {
 
 void QtWindowingSystem::closeWindow(rt::WindowId id) {
     post([this, id] { closeNow(id); });
+}
+
+void QtWindowingSystem::closingDown() {
+    post([this] {
+        // Each closing child would have the area repaint what it uncovered: a hundred
+        // repaints of windows that go a moment later.
+        if (QtWindow* f = frame(); f != nullptr && f->mdiArea() != nullptr)
+            f->mdiArea()->viewport()->setUpdatesEnabled(false);
+    });
+}
+
+void QtWindowingSystem::notice(std::string_view message) {
+    post([this, text = std::string(message)] {
+        // Not modal: the program and its other windows go on while it is shown.
+        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Tornavik"),
+                                    QString::fromStdString(text), QMessageBox::Ok,
+                                    frame() != nullptr ? frame()->outer() : nullptr);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    });
 }
 
 void QtWindowingSystem::fatalError(std::string_view message) {

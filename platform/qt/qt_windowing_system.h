@@ -11,9 +11,11 @@
 
 #include <QObject>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +57,8 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     void activateWindow(rt::WindowId window) override;
     void lowerWindow(rt::WindowId window) override;
     void closeWindow(rt::WindowId window) override;
+    void closingDown() override;
+    void notice(std::string_view text) override;
     void fatalError(std::string_view text) override;
     void programEnded(int exitCode) override;
 
@@ -82,6 +86,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
   private:
     template <class F>
     void post(F&& work);
+    void drain();
     void checkActivation();
     void syncActiveWidget();
     void showRuntimeActive(rt::WindowId id);
@@ -92,6 +97,8 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     rt::InputSink* sink_ = nullptr;
     std::map<rt::WindowId, std::unique_ptr<QtWindow>> windows_;
     std::atomic<int> pending_{0};  // posted work not yet done
+    std::mutex queueMutex_;
+    std::deque<std::function<void()>> queue_;  // the program threads' work, in order
     bool activationCheckScheduled_ = false;
     // Qt has two notions of "active" (the desktop's active window and the frame's active
     // child) and activates windows by itself as they show, hide and close. What follows is

@@ -7,11 +7,22 @@
 // nothing itself. The focus the runtime gives a window that is not active is kept and
 // given to the control when the system activates the window.
 //
+// Where each part lives:
+//   win32_window.cpp            creating the system's window and applying the runtime's views
+//   win32_window_input.cpp      the learner's input: one function per message, the controls'
+//                               subclass, an entry's edits
+//   win32_window_controls.cpp   the standard controls: geometry, creation, fonts, tooltips
+//   win32_window_placement.cpp  where a window opens: cascade, centred, beside its owner
+//   drawn_controls.cpp          our own drawn controls (panels, lines, the picture)
+//   dpi.cpp                     per-monitor DPI, and a window moved to a screen of another scale
+//   window_classes.h            what these files share: class names, procedures, helpers
+//
 // GUI thread only; Win32WindowingSystem creates and closes it, and is its WindowHost.
 #pragma once
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,11 +97,22 @@ class Win32Window {
     int labelOf(int index, const std::vector<RECT>& rects) const;
     void applyView(int index);
     void entryChanged(int index);
+    static POINT nextCascade(SIZE size);
     void centreOver(HWND over);
     void placeBeside(const Win32Window& owner);
     void report(rt::Input::Kind kind, int index = -1, int code = 0, std::string text = {});
     LRESULT defaultProc(UINT message, WPARAM wParam, LPARAM lParam);
     void dpiChanged(int dpi, const RECT* suggested);
+
+    // One per message; an empty result leaves the message to the system's procedure.
+    std::optional<LRESULT> onCommand(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> onControlColour(UINT message, HDC dc, HWND control);
+    std::optional<LRESULT> onEraseBackground(HDC dc);
+    void onMouseDown(UINT message, WPARAM wParam);
+    std::optional<LRESULT> onSysCommand(WPARAM wParam);
+    std::optional<LRESULT> onActivate(WPARAM wParam);
+    std::optional<LRESULT> onSetFocus(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> onDpiChanged(WPARAM wParam, LPARAM lParam);
     SIZE clientSize() const;
     DWORD style() const;
     DWORD exStyle() const;

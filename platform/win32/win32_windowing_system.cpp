@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/key_codes.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_window.h"
@@ -12,6 +13,7 @@ namespace tornavik::win32 {
 namespace {
 
 constexpr UINT kWork = WM_APP + 1;
+constexpr UINT kNotice = WM_APP + 2;  // a notice's box, shown outside a run of work
 constexpr wchar_t kWakeClass[] = L"TornavikWake";
 
 // Runs a scope as an activation the runtime asked for.
@@ -29,11 +31,7 @@ class Activating {
 }  // namespace
 
 void Win32WindowingSystem::declareDpiAwareness() {
-    using SetContext = BOOL(WINAPI*)(HANDLE);
-    const auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
-    // Per monitor, version 2: the windows' frames and menus scale with their screen too.
-    if (set != nullptr) set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));
+    declareProcessDpiAwareness();
 }
 
 Win32WindowingSystem::Win32WindowingSystem(Mode mode) : mode_(mode) {
@@ -61,6 +59,12 @@ LRESULT CALLBACK Win32WindowingSystem::wakeProc(HWND hwnd, UINT message, WPARAM 
         auto* self =
             reinterpret_cast<Win32WindowingSystem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         if (self != nullptr) self->drain();
+        return 0;
+    }
+    if (message == kNotice) {
+        auto* self =
+            reinterpret_cast<Win32WindowingSystem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (self != nullptr) self->showNotice();
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -152,6 +156,32 @@ void Win32WindowingSystem::lowerWindow(rt::WindowId id) {
 
 void Win32WindowingSystem::closeWindow(rt::WindowId id) {
     post([this, id] { closeNow(id); });
+}
+
+void Win32WindowingSystem::closingDown() {
+    post([this] {
+        // Each closing child would have the MDI client repaint what it uncovered: a
+        // hundred repaints of windows that go a moment later.
+        if (Win32Window* f = frame(); f != nullptr && f->mdiClient() != nullptr)
+            SendMessageW(f->mdiClient(), WM_SETREDRAW, FALSE, 0);
+    });
+}
+
+void Win32WindowingSystem::notice(std::string_view message) {
+    post([this, text = std::string(message)] {
+        notices_.push_back(text);
+        // The box's own message loop runs the work that comes meanwhile: shown from inside
+        // a run of work, it would run later work before the rest of that run.
+        if (mode_ == Mode::Interactive) PostMessageW(wake_, kNotice, 0, 0);
+    });
+}
+
+void Win32WindowingSystem::showNotice() {
+    if (shownNotices_ >= notices_.size()) return;
+    const std::wstring text = wide(notices_[shownNotices_++]);
+    Win32Window* f = frame();
+    MessageBoxW(f != nullptr ? f->hwnd() : nullptr, text.c_str(), L"Tornavik",
+                MB_OK | MB_ICONINFORMATION);
 }
 
 void Win32WindowingSystem::fatalError(std::string_view message) {

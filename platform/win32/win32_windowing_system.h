@@ -57,6 +57,8 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     void activateWindow(rt::WindowId window) override;
     void lowerWindow(rt::WindowId window) override;
     void closeWindow(rt::WindowId window) override;
+    void closingDown() override;
+    void notice(std::string_view text) override;
     void fatalError(std::string_view text) override;
     void programEnded(int exitCode) override;
 
@@ -82,6 +84,8 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     bool quiet() const { return pending_.load() == 0; }
     std::optional<int> ended() const { return ended_; }
     bool fatalShown() const { return fatalShown_; }
+    // The notices' texts so far (Scripted mode shows no box for them).
+    const std::vector<std::string>& notices() const { return notices_; }
 
     // For the windows: reports the learner's input.
     void report(rt::WindowId window, rt::Input input) override;
@@ -98,6 +102,7 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     void post(std::function<void()> work);
     void drain();
     void closeNow(rt::WindowId id);
+    void showNotice();
     static LRESULT CALLBACK wakeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     Mode mode_;
@@ -114,6 +119,8 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     std::optional<int> ended_;
     bool fatalShown_ = false;
     bool fatalBoxOpen_ = false;
+    std::vector<std::string> notices_;
+    std::size_t shownNotices_ = 0;
 };
 
 }  // namespace tornavik::win32

@@ -50,9 +50,11 @@ std::string eventName(const Event& e) {
 // A run of the runtime on the headless screen with a manual clock.
 class RunFixture : public ::testing::Test {
   protected:
-    void startRun(Procedure main, std::size_t capacity = 64) {
+    void startRun(Procedure main, std::size_t capacity = 64,
+                  std::size_t windowBudget = RuntimeOptions{}.windowBudget) {
         gLog.clear();
-        runtime_ = std::make_unique<Runtime>(screen_, RuntimeOptions{1, true, capacity});
+        runtime_ = std::make_unique<Runtime>(screen_,
+                                             RuntimeOptions{1, true, capacity, windowBudget});
         learner_ = std::make_unique<Learner>(screen_, *runtime_);
         runtime_->startMain(main);
         settle();
@@ -403,11 +405,13 @@ TEST_F(RunFixture, ClosingTheFrameClosesOtherWindowsInOpeningOrderSkippingDisabl
     EXPECT_FALSE(window(first).enabled);
     act(learner_->activate(1));
     gLog.clear();
+    EXPECT_FALSE(screen_.screen().closingDown);
     act(learner_->close(1));
     // The disabled first form is skipped until the window above it has closed.
     const std::vector<std::string> expected = {"frame CloseWindow", "form CloseDown",
                                                "second CloseDown", "form CloseDown"};
     EXPECT_EQ(gLog, expected);
+    EXPECT_TRUE(screen_.screen().closingDown);  // the screen need not redraw what they uncover
     EXPECT_EQ(runtime_->waitForEnd(), 0);
     gChild = FORM;
 }
@@ -546,6 +550,33 @@ TEST_F(RunFixture, AStartBeyondTheThreadTableReturnsZero) {
     act(learner_->menu("&Form"));  // the worker ends, its slot frees
     act(learner_->menu("&Modal"));
     EXPECT_EQ(gLog.back(), "started");
+}
+
+TEST_F(RunFixture, AWindowBeyondTheWindowBudgetIsRefusedWithANoticeAndTheRestGoesOn) {
+    // The frame takes 1, each form 1 + its 5 controls: room for two forms.
+    startRun(FRAME_MAIN, 64, 1 + 2 * 6);
+    act(learner_->menu("&Form"));
+    const WindowId first = active();
+    act(learner_->menu("&Form"));
+    gLog.clear();
+    act(learner_->menu("&Form"));
+    auto screen = screen_.screen();
+    EXPECT_EQ(screen.windows.size(), 3u);  // the frame and two forms
+    ASSERT_EQ(screen.notices.size(), 1u);
+    EXPECT_EQ(screen.notices[0],
+              "Es sind zu viele Fenster offen. Bitte schließen Sie eines, bevor Sie ein neues "
+              "öffnen.");
+    EXPECT_FALSE(screen.fatal);
+    // The refused form's procedure had no event and returned; nothing else changed.
+    EXPECT_EQ(gLog, std::vector<std::string>{"frame Accepted -3"});
+    // A closed window makes room again.
+    act(learner_->click(first, 5));
+    act(learner_->menu("&Form"));
+    screen = screen_.screen();
+    EXPECT_EQ(screen.windows.size(), 3u);
+    EXPECT_EQ(screen.notices.size(), 1u);
+    act(learner_->close(1));
+    EXPECT_EQ(runtime_->waitForEnd(), 0);
 }
 
 TEST_F(RunFixture, GainFocusOnlyWhenComingFromAnotherThreadsWindow) {

@@ -9,7 +9,7 @@
 
 #include "platform/qt/picture_source.h"
 #include "platform/qt/qt_windowing_system.h"
-#include "scenario/qt/qt_driver.h"
+#include "scenario/qt/qt_screen.h"
 #include "scenario/runner.h"
 
 int main(int argc, char** argv) {

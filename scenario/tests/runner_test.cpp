@@ -68,7 +68,7 @@ TEST(Runner, StatusAndMessagesFollowWhatTheScriptAsks) {
     EXPECT_EQ(run("mouse Left 10\n", out), 2);
     EXPECT_EQ(out, "ERROR t.scn:1 malformed line: mouse needs X Y [N] after the button\n");
     EXPECT_EQ(run("mouse Shift+Left 10 20 1\n", out), 1);
-    EXPECT_EQ(out, "FAIL t.scn:1 a click at a point needs real widgets (--qt)\n");
+    EXPECT_EQ(out, "FAIL t.scn:1 a click at a point needs a real screen (--qt or --win32)\n");
 }
 
 }  // namespace

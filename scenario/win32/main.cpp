@@ -11,7 +11,7 @@
 #include "platform/win32/text.h"
 #include "platform/win32/win32_windowing_system.h"
 #include "scenario/runner.h"
-#include "scenario/win32/win32_driver.h"
+#include "scenario/win32/win32_screen.h"
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {

@@ -1,10 +1,8 @@
 #include "testing/monkey/qt_inputs.h"
 
-#include <QWidget>
 #include <initializer_list>
 #include <iterator>
 
-#include "scenario/qt/qt_driver.h"
 #include "scenario/runner.h"
 #include "testing/sessions/script.h"
 
@@ -52,15 +50,15 @@ std::vector<Input> pasteInto(const std::vector<ShownWindow>& windows, std::mt199
 
 // At a random point of a random window: mostly the left button, now and then another or a
 // double click, now and then with modifiers.
-std::vector<Input> clickAtPoint(qt::QtDriver& driver, const std::vector<ShownWindow>& windows,
+std::vector<Input> clickAtPoint(Driver& driver, const std::vector<ShownWindow>& windows,
                                 std::mt19937& rng) {
     if (windows.empty()) return {};
     const int number =
         windows[static_cast<std::size_t>(roll(rng, static_cast<int>(windows.size())))].number;
-    const QWidget* area = driver.clickArea(number);
-    if (area == nullptr || area->width() <= 0 || area->height() <= 0) return {};
-    const int x = roll(rng, area->width());
-    const int y = roll(rng, area->height());
+    const auto area = driver.clickArea(number);
+    if (!area || area->first <= 0 || area->second <= 0) return {};
+    const int x = roll(rng, area->first);
+    const int y = roll(rng, area->second);
     std::string button =
         pick(rng, {"Left", "Left", "Left", "Left", "Left", "Left", "Double", "Right", "Middle"});
     if (roll(rng, 12) == 0) button = pick(rng, {"Shift+", "Ctrl+", "Alt+"}) + button;
@@ -70,10 +68,11 @@ std::vector<Input> clickAtPoint(qt::QtDriver& driver, const std::vector<ShownWin
              [=](Driver& d) { return d.mouseAt(code, x, y, number); }}};
 }
 
-// The keypad without Num Lock: the cursor keys, Insert, Delete and Clear (its 5).
+// The keypad without Num Lock: the cursor keys, Insert and Delete (its 5, Clear, has no
+// key code on Qt).
 std::vector<Input> keypadWithoutNumLock(std::mt19937& rng) {
     const std::string name = pick(rng, {"0x21", "0x22", "0x23", "0x24", "0x25", "0x26", "0x27",
-                                        "0x28", "0x2D", "0x2E", "0xC"});
+                                        "0x28", "0x2D", "0x2E"});
     const auto k = scenario::parseKey(name);
     if (!k) return {};
     return {{"key " + name, [k = *k](Driver& d) { return d.key(k.code, k.text); }}};
@@ -105,10 +104,9 @@ std::string pasteText(std::mt19937& rng) {
 
 std::vector<Input> qtInputs(Driver& driver, const std::vector<ShownWindow>& windows,
                             std::mt19937& rng) {
-    auto& qt = dynamic_cast<qt::QtDriver&>(driver);
     const int r = roll(rng, 100);
     if (r < 40) return pasteInto(windows, rng);
-    if (r < 85) return clickAtPoint(qt, windows, rng);
+    if (r < 85) return clickAtPoint(driver, windows, rng);
     return keypadWithoutNumLock(rng);
 }
 

@@ -11,7 +11,7 @@
 
 namespace tornavik::monkey {
 
-// `driver` must be a qt::QtDriver.
+// `driver` drives a real screen (its clickArea knows the windows).
 std::vector<Input> qtInputs(scenario::Driver& driver,
                             const std::vector<scenario::ShownWindow>& windows, std::mt19937& rng);
 

@@ -16,7 +16,7 @@
 #endif
 
 #include "platform/qt/qt_windowing_system.h"
-#include "scenario/qt/qt_driver.h"
+#include "scenario/qt/qt_screen.h"
 #include "testing/monkey/monkey.h"
 #include "testing/monkey/qt_inputs.h"
 

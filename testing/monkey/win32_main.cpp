@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/win32/win32_windowing_system.h"
-#include "scenario/win32/win32_driver.h"
+#include "scenario/win32/win32_screen.h"
 #include "testing/monkey/monkey.h"
 #include "testing/sessions/script.h"
 

@@ -35,6 +35,7 @@ class Showing final : public scenario::Driver {
     std::string menu(const std::string&) override { return {}; }
     std::string click(int) override { return {}; }
     std::string type(const std::string&) override { return {}; }
+    std::string paste(const std::string&) override { return {}; }
     std::string key(int, const std::string&) override { return {}; }
     std::string mouse(int) override { return {}; }
     std::string close() override { return {}; }
@@ -256,6 +257,7 @@ class StrayDigitBeforeEnter final : public scenario::Driver {
     std::string menu(const std::string& text) override { return inner_->menu(text); }
     std::string click(int field) override { return inner_->click(field); }
     std::string type(const std::string& utf8) override { return inner_->type(utf8); }
+    std::string paste(const std::string& utf8) override { return inner_->paste(utf8); }
     std::string key(int code, const std::string& text) override {
         if (code == rt::key::Enter) {
             (void)inner_->type("7");

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/qt/qt_windowing_system.h"
-#include "platform/qt/settle.h"
 #include "runtime/runtime.h"
 #include "runtime/windowing_system.h"
+#include "scenario/qt/qt_screen.h"
 
 namespace tornavik::qt::testing {
 
@@ -39,12 +39,12 @@ class RecordingSink final : public rt::InputSink {
 
 // Runs the GUI thread until the windowing system has done all posted work.
 inline void showPosted(QtWindowingSystem& ws) {
-    settleGui(ws, nullptr, 5000);
+    qt::settle(ws, nullptr, std::chrono::seconds(5));
 }
 
 // The same while a runtime works: both sides quiet. False after the watchdog's time.
 inline bool settle(rt::Runtime& runtime, QtWindowingSystem& ws) {
-    return settleGui(ws, &runtime, 10000);
+    return qt::settle(ws, &runtime, std::chrono::seconds(10));
 }
 
 }  // namespace tornavik::qt::testing

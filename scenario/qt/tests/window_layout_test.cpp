@@ -32,7 +32,7 @@
 #include "runtime/cp1252.h"
 #include "runtime/events.h"
 #include "runtime/picture.h"
-#include "scenario/qt/qt_driver.h"
+#include "scenario/qt/qt_screen.h"
 
 namespace tornavik::qt {
 namespace {

@@ -27,7 +27,7 @@
 #include "platform/win32/win32_windowing_system.h"
 #include "runtime/events.h"
 #include "runtime/picture.h"
-#include "scenario/win32/win32_driver.h"
+#include "scenario/win32/win32_screen.h"
 
 namespace tornavik::win32 {
 namespace {

@@ -1,0 +1,333 @@
+#include "scenario/win32/win32_screen.h"
+
+#include <algorithm>
+
+#include "platform/win32/text.h"
+#include "platform/win32/win32_window.h"
+#include "runtime/events.h"
+
+namespace tornavik::win32 {
+namespace {
+
+using rt::ControlKind;
+using scenario::MouseClick;
+
+// The command of the menu item captioned `text` in `menu` or its drop-downs, or 0.
+UINT findCommand(HMENU menu, const std::wstring& text) {
+    const int n = GetMenuItemCount(menu);
+    for (int i = 0; i < n; ++i) {
+        wchar_t caption[128] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), caption, 128, MF_BYPOSITION);
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            if (const UINT inner = findCommand(sub, text)) return inner;
+        } else if (text == caption) {
+            return GetMenuItemID(menu, i);
+        }
+    }
+    return 0;
+}
+
+// While it lives, a menu that an input opens (a right click's context menu, Alt and a
+// letter, F10) is closed again by a timer from within its own loop: a script has no
+// person to close it, and the loop would wait for one for ever.
+class MenusClose {
+  public:
+    MenusClose() : timer_(SetTimer(nullptr, 0, 50, &MenusClose::close)) {}
+    ~MenusClose() {
+        if (timer_ != 0) KillTimer(nullptr, timer_);
+    }
+    MenusClose(const MenusClose&) = delete;
+    MenusClose& operator=(const MenusClose&) = delete;
+
+  private:
+    static void CALLBACK close(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+    UINT_PTR timer_;
+};
+
+bool styleVisible(HWND hwnd) {
+    return (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+// Holds the modifier keys of `code` down in the thread's keyboard state while it lives,
+// as the system holds them for a key pressed with them.
+class HeldModifiers {
+  public:
+    explicit HeldModifiers(int code) {
+        GetKeyboardState(saved_);
+        BYTE state[256];
+        std::copy(std::begin(saved_), std::end(saved_), std::begin(state));
+        const auto hold = [&](int vk, bool down) { state[vk] = down ? 0x80 : 0; };
+        hold(VK_SHIFT, code & rt::key::Shift);
+        hold(VK_LSHIFT, code & rt::key::Shift);
+        hold(VK_CONTROL, code & rt::key::Ctrl);
+        hold(VK_LCONTROL, code & rt::key::Ctrl);
+        hold(VK_MENU, code & rt::key::Alt);
+        hold(VK_LMENU, code & rt::key::Alt);
+        SetKeyboardState(state);
+    }
+    ~HeldModifiers() { SetKeyboardState(saved_); }
+    HeldModifiers(const HeldModifiers&) = delete;
+    HeldModifiers& operator=(const HeldModifiers&) = delete;
+
+  private:
+    BYTE saved_[256] = {};
+};
+
+WPARAM mouseFlags(int code) {
+    WPARAM flags = 0;
+    if (code & rt::key::Shift) flags |= MK_SHIFT;
+    if (code & rt::key::Ctrl) flags |= MK_CONTROL;
+    return flags;
+}
+
+// A mouse click at `at` of `target`'s client area.
+void clickWith(HWND target, MouseClick click, POINT at) {
+    UINT down = WM_LBUTTONDOWN, up = WM_LBUTTONUP;
+    switch (click.button) {
+        case MouseClick::Button::Left:
+            break;
+        case MouseClick::Button::Right:
+            down = WM_RBUTTONDOWN, up = WM_RBUTTONUP;
+            break;
+        case MouseClick::Button::Middle:
+            down = WM_MBUTTONDOWN, up = WM_MBUTTONUP;
+            break;
+        case MouseClick::Button::LeftDouble:
+            down = WM_LBUTTONDBLCLK;
+            break;
+    }
+    HeldModifiers held(click.modifiers & rt::key::Alt);
+    MenusClose menus;
+    const WPARAM flags = mouseFlags(click.modifiers);
+    const LPARAM where = MAKELPARAM(at.x, at.y);
+    if (down == WM_LBUTTONDBLCLK) {
+        SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON | flags, where);
+        SendMessageW(target, WM_LBUTTONUP, flags, where);
+    }
+    SendMessageW(target, down, flags, where);
+    SendMessageW(target, up, flags, where);
+}
+
+// A spot of the window's own client area, where no shown control lies.
+POINT freeSpot(HWND hwnd) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    for (int y = 1; y < r.bottom; y += 3) {
+        for (int x = 1; x < r.right; x += 3) {
+            if (ChildWindowFromPointEx(hwnd, POINT{x, y}, CWP_SKIPINVISIBLE) == hwnd) return {x, y};
+        }
+    }
+    return {1, 1};
+}
+
+}  // namespace
+
+Win32Screen::Win32Screen() = default;
+
+void Win32Screen::onFatal(std::function<void(const std::string&)> print) {
+    windowing_.onFatal = std::move(print);
+}
+
+bool Win32Screen::quiet() {
+    return windowing_.quiet() && GetQueueStatus(QS_ALLINPUT) == 0;
+}
+
+std::vector<rt::WindowId> Win32Screen::open() {
+    std::vector<rt::WindowId> ids;
+    for (Win32Window* w : windowing_.windows())
+        ids.push_back(w->id());
+    return ids;
+}
+
+const rt::Layout* Win32Screen::layout(rt::WindowId window) {
+    Win32Window* w = windowing_.window(window);
+    return w != nullptr ? &w->layout() : nullptr;
+}
+
+std::string Win32Screen::title(rt::WindowId window) {
+    return utf8(windowText(windowing_.window(window)->hwnd()));
+}
+
+bool Win32Screen::takesInput(rt::WindowId window) {
+    return IsWindowEnabled(windowing_.window(window)->hwnd()) != FALSE;
+}
+
+int Win32Screen::focus(rt::WindowId window) {
+    return windowing_.window(window)->focusedControl();
+}
+
+std::optional<scenario::ControlRead> Win32Screen::control(rt::WindowId window, int index) {
+    Win32Window* w = windowing_.window(window);
+    HWND c = w->control(index);
+    if (c == nullptr) return std::nullopt;
+    scenario::ControlRead read;
+    read.text = utf8(windowText(c));
+    read.hidden = !styleVisible(c);
+    read.disabled = IsWindowEnabled(c) == FALSE;
+    const ControlKind kind = w->layout().controls[static_cast<std::size_t>(index)].kind;
+    if (kind == ControlKind::Check || kind == ControlKind::Radio)
+        read.checked = SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return read;
+}
+
+bool Win32Screen::chooseMenuItem(const std::string& caption) {
+    Win32Window* f = windowing_.frame();
+    const UINT command = f != nullptr ? findCommand(GetMenu(f->hwnd()), wide(caption)) : 0;
+    if (command == 0) return false;
+    // A disabled frame's menu cannot be opened.
+    if (IsWindowEnabled(f->hwnd()) != FALSE)
+        PostMessageW(f->hwnd(), WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    return true;
+}
+
+void Win32Screen::click(rt::WindowId window, int index, ControlKind kind) {
+    Win32Window* w = windowing_.window(window);
+    HWND c = w->control(index);
+    // The system gives a disabled control, or one in a disabled window, no click.
+    if (IsWindowEnabled(c) == FALSE || IsWindowEnabled(w->hwnd()) == FALSE) return;
+    if (kind == ControlKind::Entry) {
+        RECT r{};
+        GetClientRect(c, &r);
+        // At the end of its text, where typing then goes on.
+        const LPARAM at = MAKELPARAM(r.right - 3, r.bottom / 2);
+        SendMessageW(c, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(c, WM_LBUTTONUP, 0, at);
+    } else {
+        SendMessageW(c, BM_CLICK, 0, 0);
+    }
+}
+
+HWND Win32Screen::focusIn(Win32Window& w) const {
+    HWND focus = GetFocus();
+    return focus != w.hwnd() && windowing_.windowOf(focus) == &w ? focus : nullptr;
+}
+
+void Win32Screen::type(rt::WindowId window, const std::string& utf8Text) {
+    HWND target = focusIn(*windowing_.window(window));
+    if (target == nullptr) return;
+    // Characters only, as a keyboard's input method delivers them: no key code that a
+    // key binding of the window could take.
+    for (const wchar_t ch : wide(utf8Text))
+        SendMessageW(target, WM_CHAR, ch, 1);
+}
+
+std::string Win32Screen::paste(rt::WindowId window, const std::string& utf8Text) {
+    Win32Window& w = *windowing_.window(window);
+    HWND target = focusIn(w);
+    if (target == nullptr) return {};
+    const std::wstring text = wide(utf8Text);
+    if (!OpenClipboard(w.hwnd())) return "the clipboard cannot be opened";
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (data != nullptr) {
+        auto* p = static_cast<wchar_t*>(GlobalLock(data));
+        std::copy(text.begin(), text.end(), p);
+        p[text.size()] = L'\0';
+        GlobalUnlock(data);
+        if (SetClipboardData(CF_UNICODETEXT, data) == nullptr) GlobalFree(data);
+    }
+    CloseClipboard();
+    SendMessageW(target, WM_PASTE, 0, 0);
+    return {};
+}
+
+std::string Win32Screen::key(rt::WindowId window, int code, const std::string& text) {
+    Win32Window& w = *windowing_.window(window);
+    HWND target = focusIn(w);
+    if (target == nullptr) target = w.hwnd();
+    const UINT vk = static_cast<UINT>(code & 0xFF);
+    const bool alt = (code & rt::key::Alt) != 0;
+    HeldModifiers held(code);
+    MenusClose menus;
+    LPARAM lParam = 1 | static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
+    if (alt) lParam |= 1 << 29;
+    MSG down{target,
+             alt ? static_cast<UINT>(WM_SYSKEYDOWN) : static_cast<UINT>(WM_KEYDOWN),
+             vk,
+             lParam,
+             static_cast<DWORD>(GetMessageTime()),
+             {}};
+    // Through the message loop's own path: the window's bindings take the key first.
+    if (!windowing_.preTranslate(down)) {
+        DispatchMessageW(&down);
+        // The characters the key types, as TranslateMessage would make them.
+        std::wstring chars = wide(text);
+        if (chars.empty() && (code & (rt::key::Ctrl | rt::key::Alt)) == 0) {
+            if (vk == VK_BACK) chars = L"\b";
+            if (vk == VK_RETURN) chars = L"\r";
+            if (vk == VK_ESCAPE) chars = L"\x1B";
+        }
+        for (const wchar_t ch : chars) {
+            HWND now = GetFocus();
+            SendMessageW(now != nullptr ? now : target, alt ? WM_SYSCHAR : WM_CHAR, ch, lParam);
+        }
+    }
+    HWND now = GetFocus();
+    MSG up{now != nullptr ? now : target,
+           alt ? static_cast<UINT>(WM_SYSKEYUP) : static_cast<UINT>(WM_KEYUP),
+           vk,
+           lParam | (1 << 30) | (1LL << 31),
+           static_cast<DWORD>(GetMessageTime()),
+           {}};
+    if (IsWindow(up.hwnd)) DispatchMessageW(&up);
+    return {};
+}
+
+HWND Win32Screen::area(Win32Window& w) const {
+    return w.kind() == rt::WindowKind::Frame ? w.mdiClient() : w.hwnd();
+}
+
+void Win32Screen::mouse(rt::WindowId window, MouseClick click) {
+    Win32Window& w = *windowing_.window(window);
+    if (IsWindowEnabled(w.hwnd()) == FALSE) return;
+    HWND surface = area(w);
+    clickWith(surface, click, freeSpot(surface));
+}
+
+bool Win32Screen::hasCloseBox(rt::WindowId window) {
+    return (GetWindowLongPtrW(windowing_.window(window)->hwnd(), GWL_STYLE) & WS_SYSMENU) != 0;
+}
+
+void Win32Screen::pressCloseBox(rt::WindowId window) {
+    // The close box's own command.
+    SendMessageW(windowing_.window(window)->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void Win32Screen::activate(rt::WindowId window) {
+    windowing_.activateAsLearner(*windowing_.window(window));
+}
+
+scenario::Area Win32Screen::clickArea(rt::WindowId window) {
+    RECT r{};
+    GetClientRect(area(*windowing_.window(window)), &r);
+    return {r.right, r.bottom};
+}
+
+void Win32Screen::clickAt(rt::WindowId window, MouseClick click, int x, int y) {
+    // The click goes where the mouse is: to the innermost shown, enabled window there.
+    HWND target = area(*windowing_.window(window));
+    POINT at{x, y};
+    for (;;) {
+        HWND child = ChildWindowFromPointEx(target, at, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
+        if (child == nullptr || child == target) break;
+        // Texts and drawings let the click through to their window.
+        if (SendMessageW(child, WM_NCHITTEST, 0, 0) == HTTRANSPARENT) break;
+        MapWindowPoints(target, child, &at, 1);
+        target = child;
+    }
+    // The system activates the window a click lands in before the click itself; a
+    // disabled one, or one in a disabled frame, takes no click at all.
+    Win32Window* owner = windowing_.windowOf(target);
+    if (owner != nullptr) {
+        Win32Window* f = windowing_.frame();
+        const bool inDisabledFrame = owner->kind() == rt::WindowKind::MdiChild && f != nullptr &&
+                                     IsWindowEnabled(f->hwnd()) == FALSE;
+        if (IsWindowEnabled(owner->hwnd()) == FALSE || inDisabledFrame) return;
+        if (owner->id() != windowing_.activeWindow()) windowing_.activateAsLearner(*owner);
+    }
+    clickWith(target, click, at);
+}
+
+Win32Driver::Win32Driver(std::ostream& out) : ScreenDriver(std::make_unique<Win32Screen>(), out) {}
+
+}  // namespace tornavik::win32
