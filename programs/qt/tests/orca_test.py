@@ -113,16 +113,16 @@ class Orca:
         """Starts listening anew: since() is what is said from now on."""
         self.mark = len(self.spoken())
 
-    def wait(self, what, probe, seconds=WAIT_SECONDS, settle=1.5):
+    def wait(self, what, probe, seconds=WAIT_SECONDS, settle=1.5, quietly=False):
         """Waits until what was said since the last step satisfies `probe`, then as long
         as Orca keeps speaking (up to `settle` s of quiet), so that what the same change
         says after it is heard too. Gives up after `seconds`, saying what it waited for."""
         deadline = time.monotonic() + seconds
         while not probe(self.since()):
             if time.monotonic() > deadline:
-                check(False, f"waited {seconds} s for Orca to say {what}; it said "
-                             f"{self.since()}")
-                return self.since()
+                check(quietly, f"waited {seconds} s for Orca to say {what}; it said "
+                               f"{self.since()}")
+                return [] if quietly else self.since()
             time.sleep(0.1)
         quiet_since, count = time.monotonic(), len(self.since())
         while time.monotonic() - quiet_since < settle and time.monotonic() < deadline + 10:
@@ -196,6 +196,8 @@ def run(program):
         orca.wait("that it runs ('Bildschirmleser an')",
                   lambda s: containing(s, "Bildschirmleser an"))
         wait_for_splash_to_go()
+        orca.wait("the frame, once the splash has gone", lambda s: containing(s, "Rahmen"),
+                  quietly=True)
         scenario(orca)
         check(not containing(orca.spoken(), "Codieren Rahmen"),
               "the frame is announced by a trainer's name")
@@ -237,9 +239,15 @@ def last_task(said):
 def menu(orca, keys, first):
     """Opens a menu by its Alt key, waits until Orca names its first item `first`, then
     picks an item by its access key, as a learner waits to hear the menu before going on."""
-    orca.step()
-    key(keys[0])
-    orca.wait(f"the menu item {first!r}", lambda s: containing(s, first))
+    for attempt in range(4):
+        orca.step()
+        key(keys[0])
+        # A key pressed while the window manager still hands the keyboard over is lost;
+        # a learner who hears nothing presses it again.
+        if orca.wait(f"the menu item {first!r}", lambda s: containing(s, first),
+                     seconds=WAIT_SECONDS if attempt == 3 else 10, quietly=attempt < 3):
+            break
+        key("Escape")
     orca.step()
     key(keys[1])
 
@@ -281,7 +289,10 @@ def exercise(orca):
     """Right, wrong, right in "Codieren": the verdict, the count it changed and the task."""
     total = 0
     for right in (True, False, True):
-        base, number = last_task(orca.since() or orca.spoken())
+        task = last_task(orca.since() or orca.spoken())
+        if not check(task is not None, "no task heard to answer"):
+            return
+        base, number = task
         orca.step()
         typed = encode(number, base) + ("" if right else "1")
         type_text(typed)
