@@ -175,14 +175,14 @@ int labelOf(const AccessibleWindow& w, int index) {
         // A text that reaches under the control still labels it, if it starts well left of
         // it; a text field's label stands close by.
         if (kind == ControlKind::Text &&
-            (other != ControlKind::Fixed || std::abs(mine.left - lastX(r)) > w.near) &&
+            (other != ControlKind::Fixed || std::abs(mine.left - lastX(r)) > w.nearby) &&
             middleX(r) < mine.left) {
             continue;
         }
         if (middleX(r) < mine.left) {
             if (best < 0 || lastX(r) > lastX(rectOf(w, best))) best = i;
         } else if (kind == ControlKind::Text && other == ControlKind::Fixed &&
-                   r.left >= middleX(mine) && r.left - lastX(mine) <= w.near) {
+                   r.left >= middleX(mine) && r.left - lastX(mine) <= w.nearby) {
             if (right < 0 || r.left < rectOf(w, right).left) right = i;
         }
     }

@@ -49,14 +49,14 @@ enum class AccessibleRole {
 };
 
 // A window's controls as they stand: the layout, what each shows, and the rectangle each
-// was given (any unit, the same for all); `near` is how close a label stands to what it
+// was given (any unit, the same for all); `nearby` is how close a label stands to what it
 // labels, and `halfLine` how far apart two tops may lie in one row, in that unit (8 and
 // 4 dialogue units).
 struct AccessibleWindow {
     const Layout& layout;
     const std::vector<ControlView>& views;
     std::span<const ScreenRect> rects;
-    int near = 8;
+    int nearby = 8;
     int halfLine = 4;
 
     int count() const { return static_cast<int>(layout.controls.size()); }
