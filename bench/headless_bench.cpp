@@ -106,6 +106,9 @@ class WatchedScreen final : public rt::WindowingSystem {
         inner_.setKeyBindings(window, keys);
     }
     void activateWindow(rt::WindowId window) override { inner_.activateWindow(window); }
+    void setTitle(rt::WindowId window, const std::string& title) override {
+        inner_.setTitle(window, title);
+    }
     void lowerWindow(rt::WindowId window) override { inner_.lowerWindow(window); }
     void closeWindow(rt::WindowId window) override { inner_.closeWindow(window); }
     void closingDown() override { inner_.closingDown(); }

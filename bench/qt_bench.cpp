@@ -34,7 +34,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,21 +45,14 @@
 #include "runtime/runtime.h"
 #include "scenario/qt/qt_screen.h"
 #include "shell/program.h"
+#include "testing/resident_memory.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using tornavik::qt::QtWindow;
 using tornavik::qt::QtWindowingSystem;
-
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return 0;
-}
+using tornavik::testing::residentKiB;
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;

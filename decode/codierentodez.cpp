@@ -4,6 +4,7 @@
 #include "decode/exercise.h"
 #include "decode/fields.h"
 #include "decode/working.h"
+#include "lesson/lesson_draws.h"
 #include "numberbase/zahlenbasis.h"
 #include "runtime/events.h"
 #include "runtime/text.h"
@@ -14,7 +15,7 @@ namespace tornavik::decode {
 namespace {
 
 // The click has already toggled Zufall: the controls of the new mode, then its task.
-void onModeToggled(rt::Window& w, Exercise& s) {
+void onModeToggled(rt::Window& w, lesson::LessonDraws& draws, Exercise& s) {
     if (s.Zufall == 1) {
         w.hide(field::Eingabezahl);
         w.show(field::Aufgabe);
@@ -24,37 +25,42 @@ void onModeToggled(rt::Window& w, Exercise& s) {
         w.show(field::Eingabezahl);
         w.disable(field::Wertebereich);
     }
-    handler::modeChanged(s, w);
+    handler::modeChanged(s, draws);
 }
 
-void handle(rt::Window& w, Exercise& s, const rt::Event& e) {
+void handle(rt::Window& w, lesson::LessonDraws& draws, Exercise& s, const rt::Event& e) {
     const bool accepted = e.code == rt::EventCode::Accepted;
     const bool selected = e.code == rt::EventCode::Selected;
+    // Back from another window with another lesson code: its first task, at once.
+    if (e.code == rt::EventCode::GainFocus && draws.codeChanged() && s.Zufall == 1) {
+        handler::rangeChosen(s, w.selectedRadio(field::Wertebereich), draws);
+        return;
+    }
     if (e.code == rt::EventCode::AlertKey && e.key == rt::key::F1) {
         working::OEFFNELOESUNGSWEG(showWorking(s));
         return;
     }
     switch (e.field) {
         case field::Wertebereich:
-            if (accepted) handler::rangeChosen(s, w.selectedRadio(field::Wertebereich), w);
+            if (accepted) handler::rangeChosen(s, w.selectedRadio(field::Wertebereich), draws);
             break;
         case field::Antwort:
             if (selected) w.focus(field::Antwort);
             break;
         case field::Check:
-            if (accepted) handler::answerChecked(s, w);
+            if (accepted) handler::answerChecked(s, draws);
             break;
         case field::Zahlenbasis:
             if (selected) w.focus(field::Zahlenbasis);
-            if (accepted) handler::baseEntered(s, w);
+            if (accepted) handler::baseEntered(s, draws);
             break;
         case field::Zufall:
             if (selected) w.focus(field::Zufall);
-            if (accepted) onModeToggled(w, s);
+            if (accepted) onModeToggled(w, draws, s);
             break;
         case field::Eingabezahl:
             if (selected) w.focus(field::Eingabezahl);
-            if (accepted) handler::numberEntered(s, w);
+            if (accepted) handler::numberEntered(s, draws);
             break;
         default:
             break;
@@ -75,10 +81,15 @@ void CODIERENTODEZ() {
     w.alertKey(rt::key::F1);  // the worked solution
     w.open();
     w.hide(field::Eingabezahl);
-    handler::opened(s, w);
+    lesson::LessonDraws draws(w);  // the tasks: the lesson code's, or at random
+    // While a lesson code is set, the caption says which, and which of its tasks this is.
+    const auto showTitle = [&] { w.setTitle(draws.title(kCodierenToDezWindow.title)); };
+    handler::opened(s, draws);
+    showTitle();
 
     w.run([&](const rt::Event& e) {
-        handle(w, s, e);
+        handle(w, draws, s, e);
+        showTitle();
         return rt::Loop::Continue;
     });
     w.close();

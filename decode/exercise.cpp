@@ -69,6 +69,7 @@ void NEUEZAHL(Exercise& s, rt::RoutineContext& ctx) {
     s.taskValue = static_cast<std::uint64_t>(s.Aufgabenzahl);
     s.taskBase = base;
     s.workingShown = false;
+    s.answeredWrong = false;
     s.Zahl = s.Aufgabenzahl;
     // A task up to 65535 has at most sixteen digits in base 2, so the positions stay
     // within 2..32; the bound only guards against a range the window never sets.
@@ -93,6 +94,7 @@ void ZAHLPRUEFEN(Exercise& s, rt::RoutineContext& /*ctx*/) {
     s.taskValue = 0;
     s.taskBase = base;
     s.workingShown = false;
+    s.answeredWrong = false;
     if (code(s.Eingabezahl.at(kLast)) < '0') {
         s.Meldung = kUngueltigeEingabe;
         s.Aufgabenzahl = 0;
@@ -120,22 +122,26 @@ void ZAHLPRUEFEN(Exercise& s, rt::RoutineContext& /*ctx*/) {
     s.taskValue = value;
 }
 
+std::uint64_t answerValue(std::string_view answer) {
+    answer = answer.substr(0, answer.find_last_not_of(' ') + 1);
+    const std::size_t blank = answer.rfind(' ');
+    if (blank != std::string_view::npos) answer.remove_prefix(blank + 1);
+    std::uint64_t value = 0;
+    for (const char c : answer)
+        value = value * 10 + (c >= '0' && c <= '9' ? static_cast<std::uint64_t>(c - '0') : 0);
+    return value;
+}
+
 void AUSWERTEN(Exercise& s, rt::RoutineContext& ctx) {
+    s.answeredWrong = false;
     if (s.Aufgabenzahl == 0) {
         ctx.focus(kTypedNumberField);
         return;
     }
 
-    constexpr std::size_t kLast = rt::Text<16>::size();
     s.Antwort.alignRight();
     // Read exactly, so that no answer above 65535 meets a task by wrapping around.
-    std::uint64_t value = 0;
-    std::uint64_t power = 1;
-    for (std::size_t pos = kLast; pos >= 1 && s.Antwort.at(pos) != ' '; --pos) {
-        const char c = s.Antwort.at(pos);
-        if (c >= '0' && c <= '9') value += static_cast<std::uint64_t>(c - '0') * power;
-        power *= 10;
-    }
+    const std::uint64_t value = answerValue(s.Antwort.view());
     s.Antwortwert = static_cast<std::uint16_t>(value < 65535 ? value : 65535);
 
     const bool answerable = s.Aufgabenzahl > 0 && s.Aufgabenzahl <= kLargestAnswer;
@@ -156,6 +162,8 @@ void AUSWERTEN(Exercise& s, rt::RoutineContext& ctx) {
     } else {
         s.Ergebnis = kFalsch;
         s.Erfolg = 0;
+        s.wrongAnswer = s.Antwort;
+        s.answeredWrong = true;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "decode/fields.h"
 #include "runtime/routine_context.h"
@@ -48,7 +49,15 @@ struct Exercise {
     std::uint64_t taskValue = 0;
     std::int32_t taskBase = 2;
     bool workingShown = false;
+    // The last answer AUSWERTEN judged "Falsch", while the same task is set and no other
+    // verdict has come since: F1 then says what it shows.
+    rt::Text<16> wrongAnswer;
+    bool answeredWrong = false;
 };
+
+// The value AUSWERTEN reads from an answer: the characters right of its last blank, each
+// digit at its decimal place, every other character as the digit 0.
+std::uint64_t answerValue(std::string_view answer);
 
 // The fields the routines refresh and focus, by the names the logic tests use.
 inline constexpr int kTaskDisplayField = field::Aufgabe;

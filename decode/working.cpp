@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "decode/mistake.h"
 #include "loesungsweg/loesungsweg.h"
 #include "numberbase/zahlenbasis.h"
 
@@ -109,6 +110,7 @@ working::Working showWorking(Exercise& s) {
             return lines;
         }
         s.workingShown = true;
+        if (s.answeredWrong) lines = answerLines(s.taskValue, s.taskBase, s.wrongAnswer.view());
         lines.push_back({std::string(working::kNotCounted)});
         const working::Working w = placeValueWorking(s.taskValue, s.taskBase);
         lines.insert(lines.end(), w.begin(), w.end());

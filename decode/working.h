@@ -21,8 +21,8 @@ namespace tornavik::decode {
 working::Working placeValueWorking(std::uint64_t value, std::int32_t base);
 
 // The working the window shows for F1: of the task set, in the base it was set in, which
-// marks its working as shown (a right answer to it then counts nowhere) and says so
-// first; for a typed task too large for any answer, why it cannot be answered; without a
+// marks its working as shown (a right answer to it then counts nowhere) and says so,
+// after what the last wrong answer to it shows (answerLines()); for a typed task too large for any answer, why it cannot be answered; without a
 // task, an example in the current base, introduced as one.
 working::Working showWorking(Exercise& s);
 

@@ -4,6 +4,7 @@
 #include "encode/exercise.h"
 #include "encode/fields.h"
 #include "encode/working.h"
+#include "lesson/lesson_draws.h"
 #include "numberbase/zahlenbasis.h"
 #include "runtime/window.h"
 #include "loesungsweg/loesungsweg.h"
@@ -29,13 +30,26 @@ class CodeWindow {
         window_.alertKey(rt::key::F1);  // the worked solution
         window_.open();
         window_.hide(field::Dezimalzahl);
-        handler::opened(s_, window_);
-        window_.run([this](const Event& e) { return handle(e); });
+        handler::opened(s_, draws_);
+        showTitle();
+        window_.run([this](const Event& e) {
+            const Loop next = handle(e);
+            showTitle();
+            return next;
+        });
         window_.close();
     }
 
   private:
+    // While a lesson code is set, the caption says which, and which of its tasks this is.
+    void showTitle() { window_.setTitle(draws_.title(kCodierenWindow.title)); }
+
     Loop handle(const Event& e) {
+        // Back from another window with another lesson code: its first task, at once.
+        if (e.code == EventCode::GainFocus && draws_.codeChanged() && s_.Zufall == 1) {
+            handler::rangeChosen(s_, window_.selectedRadio(field::Wertebereich), draws_);
+            return Loop::Continue;
+        }
         if (e.code == EventCode::AlertKey && e.key == rt::key::F1) {
             working::OEFFNELOESUNGSWEG(showWorking(s_));
             return Loop::Continue;
@@ -43,7 +57,7 @@ class CodeWindow {
         switch (e.field) {
             case field::Wertebereich:
                 if (e.code == EventCode::Accepted) {
-                    handler::rangeChosen(s_, window_.selectedRadio(field::Wertebereich), window_);
+                    handler::rangeChosen(s_, window_.selectedRadio(field::Wertebereich), draws_);
                 }
                 break;
             case field::Zufall:
@@ -51,17 +65,17 @@ class CodeWindow {
                 break;
             case field::Zahlenbasis:
                 if (e.code == EventCode::Selected) window_.focus(field::Zahlenbasis);
-                if (e.code == EventCode::Accepted) handler::baseEntered(s_, window_);
+                if (e.code == EventCode::Accepted) handler::baseEntered(s_, draws_);
                 break;
             case field::Dezimalzahl:
                 if (e.code == EventCode::Selected) window_.focus(field::Dezimalzahl);
-                if (e.code == EventCode::Accepted) handler::numberEntered(s_, window_);
+                if (e.code == EventCode::Accepted) handler::numberEntered(s_, draws_);
                 break;
             case field::Antwort:
                 if (e.code == EventCode::Selected) window_.focus(field::Antwort);
                 break;
             case field::Check:
-                if (e.code == EventCode::Accepted) handler::answerChecked(s_, window_);
+                if (e.code == EventCode::Accepted) handler::answerChecked(s_, draws_);
                 break;
             default:
                 break;
@@ -80,12 +94,13 @@ class CodeWindow {
             window_.show(field::Dezimalzahl);
             window_.disable(field::Wertebereich);
         }
-        handler::modeChanged(s_, window_);
+        handler::modeChanged(s_, draws_);
     }
 
     Exercise s_;
     rt::Text<5> Wertebereich{"15"};  // the chosen range's value; the handlers ask the option
     rt::Window window_;
+    lesson::LessonDraws draws_{window_};  // the tasks: the lesson code's, or at random
 };
 
 }  // namespace

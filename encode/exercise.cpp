@@ -43,6 +43,7 @@ void UMWANDELN(Exercise& s) {
     s.taskNumber = s.Zahl;
     s.taskBase = basis;
     s.workingShown = false;
+    s.answeredWrong = false;
     s.Loesung = "0000000000000000";
     s.Stelle = 16;
     do {
@@ -96,6 +97,7 @@ void ZAHLPRUEFEN(Exercise& s, rt::RoutineContext& window) {
 }
 
 void AUSWERTEN(Exercise& s) {
+    s.answeredWrong = false;
     if (!s.taskPending()) {
         s.Erfolg = 0;
         s.Ergebnis = text::NoTask;
@@ -132,6 +134,8 @@ void AUSWERTEN(Exercise& s) {
         // The task stays pending for another try.
         s.Ergebnis = text::Wrong;
         s.Erfolg = 0;
+        s.wrongAnswer = s.Antwort;
+        s.answeredWrong = true;
     }
 }
 

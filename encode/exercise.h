@@ -70,6 +70,10 @@ struct Exercise {
     // it stays pending, but the learner no longer sees it, so nothing is judged against it
     // until the entry holds a number that is taken.
     bool numberRefused = false;
+    // The last answer AUSWERTEN judged "Falsch", while the same task is pending and no other
+    // verdict has come since: F1 then says what it shows.
+    rt::Text<16> wrongAnswer{};
+    bool answeredWrong = false;
 
     bool taskPending() const { return Loesung.at(1) != ' '; }
     // A pending task that the window shows as the one to answer.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "encode/mistake.h"
 #include "loesungsweg/loesungsweg.h"
 #include "numberbase/zahlenbasis.h"
 
@@ -79,6 +80,7 @@ working::Working showWorking(Exercise& s) {
     working::Working lines;
     if (s.taskOnScreen()) {
         s.workingShown = true;
+        if (s.answeredWrong) lines = answerLines(s.taskNumber, s.taskBase, s.wrongAnswer.view());
         lines.push_back({std::string(working::kNotCounted)});
         const working::Working w = divisionWorking(s.taskNumber, s.taskBase);
         lines.insert(lines.end(), w.begin(), w.end());

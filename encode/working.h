@@ -23,7 +23,7 @@ working::Working divisionWorking(std::int32_t number, std::int32_t base);
 
 // The working the window shows for F1: of the pending task, in the base it was set in,
 // which marks its working as shown (a right answer to it then counts nowhere) and says
-// so first; without a pending task, an example in the current base, introduced as one.
+// so, after what the last wrong answer to it shows (answerLines()); without a pending task, an example in the current base, introduced as one.
 working::Working showWorking(Exercise& s);
 
 }  // namespace tornavik::encode

@@ -5,7 +5,8 @@
 // Its height follows the working it shows: sentences stand ten units apart in the
 // window's font, table rows seven apart in a fixed-pitch font, where blanks align their
 // columns, set off from the sentences by a little space. Lines a working does not use are
-// hidden, so "Ok" keeps its field number.
+// hidden, so "Ok" keeps its field number: 23, as when the window held 22 lines, so the
+// lines beyond the 22nd come after it, as fields 24 and on (lineField()).
 #pragma once
 
 #include "loesungsweg/loesungsweg.h"
@@ -15,7 +16,12 @@ namespace tornavik::working {
 
 namespace loesungswindow {
 
-inline constexpr int kOk = static_cast<int>(kMaxLines) + 1;
+inline constexpr int kFirstLines = 22;
+inline constexpr int kOk = kFirstLines + 1;
+// The field of line `k` (1..kMaxLines).
+constexpr int lineField(int k) {
+    return k <= kFirstLines ? k : k + 1;
+}
 
 inline constexpr int kLeft = 8;
 inline constexpr int kTop = 6;

@@ -48,29 +48,33 @@ std::vector<int> tops(const Shape& shape) {
 std::unique_ptr<Shaped> makeLayout(const Shape& shape) {
     auto s = std::make_unique<Shaped>();
     const std::vector<int> y = tops(shape);
+    const int okTop = y.back() + 6;
+    // In field order: the first lines, "Ok", the lines beyond them.
+    std::size_t at = 0;
     for (std::size_t k = 0; k < kMaxLines; ++k) {
+        if (static_cast<int>(k) == kFirstLines) {
+            s->controls[at++] = {.kind = rt::ControlKind::Button,
+                                 .field = kOk,
+                                 .text = "Ok",
+                                 .x = 130,
+                                 .y = okTop,
+                                 .w = 40,
+                                 .h = 14,
+                                 .closesWindow = true};
+        }
         const bool used = k < shape.size();
         const bool table = used && shape[k];
-        s->controls[k] = {.kind = rt::ControlKind::Text,
-                          .field = static_cast<int>(k) + 1,
-                          .x = table ? kLeft + kTableIndent : kLeft,
-                          .y = used ? y[k] : kTop,
-                          .w = table ? kLineW - kTableIndent : kLineW,
-                          .h = table ? kTableH : kSentenceH,
-                          .picture = "s80",
-                          .bound = true,
-                          .font = table ? kTableFont : rt::Font{},
-                          .hidden = !used};
+        s->controls[at++] = {.kind = rt::ControlKind::Text,
+                             .field = lineField(static_cast<int>(k) + 1),
+                             .x = table ? kLeft + kTableIndent : kLeft,
+                             .y = used ? y[k] : kTop,
+                             .w = table ? kLineW - kTableIndent : kLineW,
+                             .h = table ? kTableH : kSentenceH,
+                             .picture = "s80",
+                             .bound = true,
+                             .font = table ? kTableFont : rt::Font{},
+                             .hidden = !used};
     }
-    const int okTop = y.back() + 6;
-    s->controls[kMaxLines] = {.kind = rt::ControlKind::Button,
-                              .field = kOk,
-                              .text = "Ok",
-                              .x = 130,
-                              .y = okTop,
-                              .w = 40,
-                              .h = 14,
-                              .closesWindow = true};
     s->layout = kLoesungsWindow;
     s->layout.h = okTop + 14 + 8;
     s->layout.controls = s->controls;

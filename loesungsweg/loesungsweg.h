@@ -12,8 +12,9 @@ namespace tornavik::working {
 
 // What the window has room for: lines, and Windows-1252 characters in each. A table row
 // takes less height than a sentence, so the longest working (sixteen divisions, the
-// result and three lines of check) is no higher than eighteen sentences.
-inline constexpr std::size_t kMaxLines = 22;
+// result and three lines of check) is no higher than eighteen sentences; what a wrong
+// answer shows takes up to three lines more.
+inline constexpr std::size_t kMaxLines = 25;
 inline constexpr std::size_t kLineWidth = 80;
 
 // The tooltip of both trainers' answer entry and verdict, so that F1 is found without a

@@ -51,6 +51,41 @@ std::string systemName(std::int32_t base) {
     }
 }
 
+std::string inSystem(std::int32_t base) {
+    std::string name = systemName(base);
+    name.replace(0, 3, "im");  // "das ..." becomes "im ..."
+    return name;
+}
+
+std::vector<std::string> wrap(std::string_view text) {
+    // Words, with "a = b" kept together as one.
+    std::vector<std::string> words;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        std::string word(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (word == "=" && !words.empty() && !text.empty()) {
+            const std::size_t next = std::min(text.find(' '), text.size());
+            words.back() += concat({" = ", text.substr(0, next)});
+            text.remove_prefix(std::min(next + 1, text.size()));
+            continue;
+        }
+        words.push_back(std::move(word));
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& word : words) {
+        if (!line.empty() && line.size() + 1 + word.size() > kSentenceChars) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
 std::string digitsOf(std::uint64_t value, std::int32_t base) {
     const auto b = static_cast<std::uint64_t>(usableBase(base));
     std::string digits;

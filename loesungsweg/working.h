@@ -39,6 +39,8 @@ inline constexpr std::size_t kTableChars = 72;
 // The system a base names, as a school book says it: "das Zweiersystem", and where the
 // system has no name of its own "das System zur Basis 7".
 std::string systemName(std::int32_t base);
+// The same after "in": "im Zweiersystem", "im System zur Basis 7".
+std::string inSystem(std::int32_t base);
 
 // `value` written in `base` (2..16), without leading zeros.
 std::string digitsOf(std::uint64_t value, std::int32_t base);
@@ -69,6 +71,10 @@ std::string concat(std::initializer_list<std::string_view> parts);
 // (a longer one stays whole).
 void appendRight(std::string& out, std::string_view text, std::size_t width);
 void appendRight(std::string& out, std::uint64_t value, std::size_t width);
+
+// `text` as sentences of at most kSentenceChars, broken between words but never around
+// an "=" between two of them.
+std::vector<std::string> wrap(std::string_view text);
 
 // "prefix term + term + ... + term suffix" as sentences of at most kSentenceChars, each
 // continued line beginning with "+ " after an indent.

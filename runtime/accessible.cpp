@@ -100,8 +100,12 @@ std::string layoutName(const Layout& layout, int index, const std::vector<Contro
 }
 
 std::string_view windowName(const Layout& layout) {
+    return windowName(layout, layout.title);
+}
+
+std::string_view windowName(const Layout& layout, std::string_view caption) {
     if (!layout.spokenName.empty()) return layout.spokenName;
-    if (!layout.title.empty()) return layout.title;
+    if (!caption.empty()) return caption;
     for (const ControlSpec& spec : layout.controls) {
         if (spec.kind == ControlKind::Fixed && !spec.text.empty()) return spec.text;
     }

@@ -27,9 +27,11 @@ std::string_view withoutPadding(std::string_view text);
 // A "{" that opens no field number stays as it is.
 std::string layoutName(const Layout& layout, int index, const std::vector<ControlView>& views);
 
-// What a screen reader calls the window: its spoken name, else its caption, else (a
-// window without a caption) the first fixed text it shows.
+// What a screen reader calls the window: its spoken name, else its caption (`caption`,
+// where the runtime has changed it from the layout's), else (a window without a caption)
+// the first fixed text it shows.
 std::string_view windowName(const Layout& layout);
+std::string_view windowName(const Layout& layout, std::string_view caption);
 
 // The controls of `layout` announced after a command, in the order a screen reader hears them.
 std::vector<int> announcedControls(const Layout& layout);

@@ -51,6 +51,7 @@ struct WindowModel {
     WindowId id = 0;  // 0 until opened
     bool isOpen = false;
     bool refused = false;  // over the window budget: never opened, its loop returns at once
+    std::string title;     // UTF-8
     std::vector<ControlState> controls;
     std::vector<int> indexOfField;  // field -> control index, -1 where none
     std::vector<int> alertKeys;

@@ -192,6 +192,7 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
     WindowModel& w = *model_;
     w.rt = &rt;
     w.layout = &layout;
+    w.title = std::string(layout.title);  // layouts hold their texts in UTF-8
     w.thread = rt.callingThread();
     const auto n = layout.controls.size();
     w.controls.resize(n);
@@ -295,6 +296,7 @@ void Window::open() {
     WindowView view;
     view.id = w.id;
     view.layout = w.layout;
+    view.title = w.title;
     // A plain window opened over another window of its thread belongs to that one (the
     // calculator's help); every other window belongs to the frame.
     const bool overOwn = w.layout->kind == WindowKind::Plain && thread.windows.size() > 1;
@@ -411,6 +413,15 @@ void Window::hide(int first, int last) {
 void Window::show(int first, int last) {
     expectOwnThread(*model_);
     setRange(*model_, first, last, &ControlState::hiddenSelf, false);
+}
+
+void Window::setTitle(std::string_view title) {
+    expectOwnThread(*model_);
+    WindowModel& w = *model_;
+    std::string utf8 = toUtf8(title);
+    if (utf8 == w.title) return;
+    w.title = std::move(utf8);
+    if (w.isOpen) w.rt->ws.setTitle(w.id, w.title);
 }
 
 void Window::alertKey(int code) {
@@ -647,6 +658,7 @@ Runtime::Snapshot Runtime::snapshot() const {
         WindowView view;
         view.id = w->id;
         view.layout = w->layout;
+        view.title = w->title;
         // What the runtime holds each control to show: a disabled window's text fields
         // catch up with their variables only after a later event.
         for (const auto& c : w->controls)

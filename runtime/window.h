@@ -67,6 +67,8 @@ public:
 
     // Timer events every `hundredths` of a second on the runtime's clock; 0 = off.
     void setTimer(int hundredths);
+    // Shows `title` (Windows-1252) as the window's caption instead of the layout's.
+    void setTitle(std::string_view title);
     // Makes `code` (a key code, or a mouse button with its modifiers) give AlertKey.
     void alertKey(int code);
 

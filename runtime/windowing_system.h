@@ -1,4 +1,4 @@
-// The boundary between the runtime and a windowing system (headless or Qt).
+// The boundary between the runtime and a windowing system (headless, Qt or Win32).
 //
 // The runtime owns the model of every window; a windowing system only mirrors what it is
 // told and reports what the learner does. Controls are addressed by their index in the
@@ -42,6 +42,7 @@ struct WindowView {
     WindowId parent = 0;  // the window it belongs to: the frame, or for a plain window opened
                           // over another window of its thread, that window; 0 for the frame
     std::vector<ControlView> controls;  // one per layout control
+    std::string title;                  // UTF-8: the layout's, or what the program set since
     int focus = -1;                     // control index, -1 = none
     bool enabled = true;                // it takes the learner's input (see setWindowEnabled)
     std::vector<int> keys;  // key codes the runtime takes in this window (button and alert keys)
@@ -81,6 +82,8 @@ class WindowingSystem {
     // child, the frame is the active top-level window and the child its active child.
     // Activations the system itself makes for this call are not reported back.
     virtual void activateWindow(WindowId window) = 0;
+    // Shows `title` (UTF-8) as the window's caption from now on.
+    virtual void setTitle(WindowId window, const std::string& title) = 0;
     // Puts an MDI child behind every other child, without activating anything.
     virtual void lowerWindow(WindowId window) = 0;
     // Closes the window; which window is active next comes by activateWindow, so the system

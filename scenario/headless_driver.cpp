@@ -43,7 +43,7 @@ public:
         for (const auto& w : s.windows) {
             ShownWindow sw;
             sw.number = w.id;
-            sw.title = std::string(w.layout->title);
+            sw.title = w.title;
             sw.kind = w.layout->kind;
             sw.active = w.id == s.active;
             sw.disabled = !w.enabled;

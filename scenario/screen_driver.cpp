@@ -28,24 +28,16 @@ std::string noButton(int code) {
 }  // namespace
 
 std::optional<MouseClick> mouseClickOf(int code) {
-    MouseClick click;
-    click.modifiers = code & (rt::key::Shift | rt::key::Ctrl | rt::key::Alt);
-    switch (code & 0xFF) {
-        case rt::key::LeftButton:
-            click.button = MouseClick::Button::Left;
-            return click;
-        case rt::key::RightButton:
-            click.button = MouseClick::Button::Right;
-            return click;
-        case rt::key::MiddleButton:
-            click.button = MouseClick::Button::Middle;
-            return click;
-        case rt::key::LeftDouble:
-            click.button = MouseClick::Button::LeftDouble;
-            return click;
-        default:
-            return std::nullopt;
+    using Button = MouseClick::Button;
+    constexpr std::pair<int, Button> kButtons[] = {{rt::key::LeftButton, Button::Left},
+                                                   {rt::key::RightButton, Button::Right},
+                                                   {rt::key::MiddleButton, Button::Middle},
+                                                   {rt::key::LeftDouble, Button::LeftDouble}};
+    for (const auto& [base, button] : kButtons) {
+        if ((code & 0xFF) == base)
+            return MouseClick{button, code & (rt::key::Shift | rt::key::Ctrl | rt::key::Alt)};
     }
+    return std::nullopt;
 }
 
 bool settle(const std::function<void()>& pump, const std::function<bool()>& quiet,

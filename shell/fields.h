@@ -12,6 +12,8 @@ inline constexpr int Codieren = -4;
 inline constexpr int Decodieren = -5;
 inline constexpr int Taschenrechner = -6;
 inline constexpr int Hinweise = -7;
+// Added after the original menu, so that its field numbers stay as they were.
+inline constexpr int Unterrichtscode = -8;
 }  // namespace appframe::field
 
 namespace splash::field {

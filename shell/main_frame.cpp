@@ -4,6 +4,7 @@
 #include "calculator/taschenrechner.h"
 #include "decode/codierentodez.h"
 #include "encode/codieren.h"
+#include "lesson/unterrichtscode_window.h"
 #include "runtime/window.h"
 #include "shell/fields.h"
 #include "shell/procedures.h"
@@ -23,6 +24,9 @@ constexpr std::array kMenu = {
     MenuEntry{.field = field::Zahlensysteme, .text = "&Zahlensysteme", .dropDown = true},
     MenuEntry{.field = field::Codieren, .text = "&Codieren", .parent = field::Zahlensysteme},
     MenuEntry{.field = field::Decodieren, .text = "&Decodieren", .parent = field::Zahlensysteme},
+    MenuEntry{.field = field::Unterrichtscode,
+              .text = "&Unterrichtscode ...",
+              .parent = field::Zahlensysteme},
     MenuEntry{.field = field::Taschenrechner, .text = "&Taschenrechner"},
     MenuEntry{.field = field::Hinweise, .text = "&Hinweise"},
 };
@@ -76,6 +80,9 @@ void MAIN() {
                 break;
             case field::Hinweise:
                 rt::startThread(HINWEISE, kToolStack);
+                break;
+            case field::Unterrichtscode:
+                rt::startThread(lesson::UNTERRICHTSCODE, kToolStack);
                 break;
             default:
                 break;

@@ -78,6 +78,7 @@ void HeadlessWindowingSystem::openWindow(const rt::WindowView& view) {
     w.id = view.id;
     w.layout = view.layout;
     w.parent = view.parent;
+    w.title = view.title.empty() ? std::string(view.layout->title) : view.title;
     w.controls = view.controls;
     w.focus = view.focus;
     w.enabled = view.enabled;
@@ -128,6 +129,11 @@ void HeadlessWindowingSystem::setKeyBindings(rt::WindowId window, const std::vec
 void HeadlessWindowingSystem::activateWindow(rt::WindowId window) {
     std::lock_guard lock(mutex_);
     active_ = find(window) != nullptr ? window : 0;
+}
+
+void HeadlessWindowingSystem::setTitle(rt::WindowId window, const std::string& title) {
+    std::lock_guard lock(mutex_);
+    if (auto* w = find(window)) w->title = title;
 }
 
 void HeadlessWindowingSystem::lowerWindow(rt::WindowId window) {

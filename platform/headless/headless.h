@@ -20,6 +20,7 @@ struct MirroredWindow {
     rt::WindowId id = 0;
     const rt::Layout* layout = nullptr;
     rt::WindowId parent = 0;
+    std::string title;  // UTF-8
     std::vector<rt::ControlView> controls;
     int focus = -1;
     bool selectAll = false;  // the focused entry's text is selected whole
@@ -62,6 +63,7 @@ class HeadlessWindowingSystem final : public rt::WindowingSystem {
     void setWindowEnabled(rt::WindowId window, bool enabled) override;
     void setKeyBindings(rt::WindowId window, const std::vector<int>& keys) override;
     void activateWindow(rt::WindowId window) override;
+    void setTitle(rt::WindowId window, const std::string& title) override;
     void lowerWindow(rt::WindowId window) override;
     void closeWindow(rt::WindowId window) override;
     void announce(rt::WindowId window, const std::vector<int>& indices) override;

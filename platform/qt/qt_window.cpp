@@ -56,6 +56,8 @@ QtWindow::QtWindow(WindowHost& host, const rt::WindowView& view, QtWindow* frame
     : host_(host),
       id_(view.id),
       layout_(view.layout),
+      // A view made without the runtime (the layout tests) has the layout's.
+      title_(view.title.empty() ? qs(view.layout->title) : QString::fromStdString(view.title)),
       kind_(view.layout->kind),
       views_(view.controls),
       font_(windowFont(*view.layout)),
@@ -111,7 +113,8 @@ QMenuBar* QtWindow::menuBar() const {
 }
 
 QString QtWindow::title() const {
-    return qs(rt::windowName(*layout_));
+    const std::string caption = title_.toStdString();
+    return qs(rt::windowName(*layout_, caption));
 }
 
 // --- building
@@ -119,7 +122,7 @@ QString QtWindow::title() const {
 void QtWindow::buildFrame() {
     auto* main = new QMainWindow(nullptr);
     outer_ = main;
-    main->setWindowTitle(qs(layout_->title));
+    main->setWindowTitle(title_);
     // The menu bar and the children's title bars are the desktop's, in its own font.
     mdi_ = new QMdiArea(main);
     mdi_->setAccessibleName(title());
@@ -164,7 +167,7 @@ void QtWindow::buildSubWindow(QtWindow* frame) {
     if (layout_->minimiseBox) flags |= Qt::WindowMinimizeButtonHint;
     sub->setWindowFlags(flags);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    sub->setWindowTitle(qs(layout_->title));
+    sub->setWindowTitle(title_);
 
     surface_ = new Surface;
     surface_->setFont(font_);
@@ -220,7 +223,7 @@ void QtWindow::buildPlain(QtWindow* frame) {
     surface->role = layout_->border == rt::Border::None ? QAccessible::Window : QAccessible::Dialog;
     surface_ = surface;
     outer_ = surface_;
-    surface_->setWindowTitle(qs(layout_->title));
+    surface_->setWindowTitle(title_);
     surface_->setFont(font_);
     surface_->setFixedSize(units_.x(layout_->w), units_.y(layout_->h));
 }
@@ -285,6 +288,14 @@ void QtWindow::applyView(int index, bool wasAnnounced) {
 
 bool QtWindow::controlEnabled(int index) const {
     return usableOnScreen(control(index));
+}
+
+void QtWindow::setTitle(const QString& title) {
+    title_ = title;
+    if (outer_) {
+        outer_->setWindowTitle(title_);
+        outer_->setAccessibleName(this->title());
+    }
 }
 
 void QtWindow::update(int index, const rt::ControlView& view) {

@@ -77,6 +77,8 @@ class QtWindow final : public QObject {
     // Shows the window; a centred one is centred over `over` (or its parent).
     void show(QtWindow* over);
     void update(int index, const rt::ControlView& view);
+    // Shows `title` as its caption (and its name to a screen reader).
+    void setTitle(const QString& title);
     // Says what controls `indices` show, in this order, wherever the focus is.
     void announce(const std::vector<int>& indices);
     void focus(int index, bool selectAll);
@@ -122,6 +124,7 @@ class QtWindow final : public QObject {
     WindowHost& host_;
     rt::WindowId id_;
     const rt::Layout* layout_;
+    QString title_;  // the runtime's, which starts as the layout's
     rt::WindowKind kind_;
     std::vector<rt::ControlView> views_;
     QFont font_;

@@ -108,6 +108,12 @@ void QtWindowingSystem::activateWindow(rt::WindowId id) {
     });
 }
 
+void QtWindowingSystem::setTitle(rt::WindowId id, const std::string& title) {
+    post([this, id, title] {
+        if (QtWindow* w = window(id)) w->setTitle(QString::fromStdString(title));
+    });
+}
+
 void QtWindowingSystem::lowerWindow(rt::WindowId id) {
     post([this, id] {
         if (QtWindow* w = window(id); w != nullptr && w->subWindow() != nullptr)

@@ -55,6 +55,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     void setWindowEnabled(rt::WindowId window, bool enabled) override;
     void setKeyBindings(rt::WindowId window, const std::vector<int>& keys) override;
     void activateWindow(rt::WindowId window) override;
+    void setTitle(rt::WindowId window, const std::string& title) override;
     void lowerWindow(rt::WindowId window) override;
     void closeWindow(rt::WindowId window) override;
     void closingDown() override;

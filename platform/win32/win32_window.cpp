@@ -74,6 +74,8 @@ Win32Window::Win32Window(WindowHost& system, const rt::WindowView& view, Win32Wi
     : system_(system),
       id_(view.id),
       layout_(view.layout),
+      // A view made without the runtime (the layout tests) has the layout's.
+      title_(view.title.empty() ? std::string(view.layout->title) : view.title),
       kind_(view.layout->kind),
       views_(view.controls),
       keys_(view.keys),
@@ -137,7 +139,7 @@ SIZE Win32Window::clientSize() const {
 }
 
 void Win32Window::create(Win32Window* frame, Win32Window* over) {
-    const std::wstring title = wide(layout_->title);
+    const std::wstring title = wide(title_);
     HWND owner = frame != nullptr ? frame->hwnd_ : nullptr;
     int dpi = owner != nullptr ? windowDpi(owner) : systemDpi();
     units_ = DialogUnits(base_, dpi);
@@ -268,6 +270,11 @@ void Win32Window::applyView(int index) {
     const bool visible = (GetWindowLongPtrW(c, GWL_STYLE) & WS_VISIBLE) != 0;
     if (visible != view.visible) ShowWindow(c, view.visible ? SW_SHOWNA : SW_HIDE);
     applying_ = false;
+}
+
+void Win32Window::setTitle(const std::string& title) {
+    title_ = title;
+    if (hwnd_ != nullptr) SetWindowTextW(hwnd_, wide(title_).c_str());
 }
 
 void Win32Window::update(int index, const rt::ControlView& view) {

@@ -72,6 +72,8 @@ class Win32Window {
 
     void show();
     void update(int index, const rt::ControlView& view);
+    // Shows `title` (UTF-8) in its caption.
+    void setTitle(const std::string& title);
     void focus(int index, bool selectAll);
     void setInputEnabled(bool enabled);
     bool inputEnabled() const { return inputEnabled_; }
@@ -120,6 +122,7 @@ class Win32Window {
     WindowHost& system_;
     rt::WindowId id_;
     const rt::Layout* layout_;
+    std::string title_;  // UTF-8: the runtime's, which starts as the layout's
     rt::WindowKind kind_;
     std::vector<rt::ControlView> views_;
     std::vector<int> keys_;

@@ -145,6 +145,12 @@ void Win32WindowingSystem::activateWindow(rt::WindowId id) {
     });
 }
 
+void Win32WindowingSystem::setTitle(rt::WindowId id, const std::string& title) {
+    post([this, id, title] {
+        if (Win32Window* w = window(id)) w->setTitle(title);
+    });
+}
+
 void Win32WindowingSystem::lowerWindow(rt::WindowId id) {
     post([this, id] {
         Win32Window* w = window(id);

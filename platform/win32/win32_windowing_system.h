@@ -55,6 +55,7 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     void setWindowEnabled(rt::WindowId window, bool enabled) override;
     void setKeyBindings(rt::WindowId window, const std::vector<int>& keys) override;
     void activateWindow(rt::WindowId window) override;
+    void setTitle(rt::WindowId window, const std::string& title) override;
     void lowerWindow(rt::WindowId window) override;
     void closeWindow(rt::WindowId window) override;
     void closingDown() override;
@@ -67,9 +68,9 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     int run();
     // Handles every message waiting now and returns (for drivers).
     void pump();
-    // What the message loop does with one message before the system sees it: the keys the
-    // runtime decides (its bindings, Tab and Shift+Tab, the close key). True when taken.
-    bool preTranslate(const MSG& msg);
+    // The message loop's handling of one message: the keys the runtime decides first (its
+    // bindings, Tab and Shift+Tab, the close key), then the system's translation of a key
+    // into characters, then the window's procedure.
     void dispatch(MSG& msg);
 
     Win32Window* window(rt::WindowId id) const;
@@ -99,6 +100,8 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     bool activating() const override { return activating_ > 0; }
 
   private:
+    // Before the system sees a message: true when the runtime's keys have taken it.
+    bool preTranslate(const MSG& msg);
     void post(std::function<void()> work);
     void drain();
     void closeNow(rt::WindowId id);

@@ -102,24 +102,57 @@ void sendKey(QWidget* target, KeyPress press, const QString& text) {
 }
 
 void clickWith(QWidget* target, MouseClick click, QPoint at) {
+    using Button = MouseClick::Button;
     const Qt::KeyboardModifiers modifiers = modifiersOf(click.modifiers);
-    switch (click.button) {
-        case MouseClick::Button::Left:
-            QTest::mouseClick(target, Qt::LeftButton, modifiers, at);
-            break;
-        case MouseClick::Button::Right:
-            QTest::mouseClick(target, Qt::RightButton, modifiers, at);
-            break;
-        case MouseClick::Button::Middle:
-            QTest::mouseClick(target, Qt::MiddleButton, modifiers, at);
-            break;
-        case MouseClick::Button::LeftDouble:
-            QTest::mouseDClick(target, Qt::LeftButton, modifiers, at);
-            break;
+    const Qt::MouseButton button = click.button == Button::Right    ? Qt::RightButton
+                                   : click.button == Button::Middle ? Qt::MiddleButton
+                                                                    : Qt::LeftButton;
+    if (click.button == Button::LeftDouble) {
+        QTest::mouseDClick(target, button, modifiers, at);
+    } else {
+        QTest::mouseClick(target, button, modifiers, at);
     }
 }
 
 }  // namespace
+
+// The Qt adapter of the scenario driver: only widget calls.
+class QtScreen final : public scenario::Screen {
+  public:
+    QtScreen();
+
+    QtWindowingSystem& windowing() override { return windowing_; }
+    void attach(rt::InputSink& sink) override { windowing_.attach(sink); }
+    void onFatal(std::function<void(const std::string&)> print) override;
+    void pump() override { pumpEvents(); }
+    bool quiet() override { return windowing_.quiet(); }
+
+    std::vector<rt::WindowId> open() override;
+    rt::WindowId active() override { return windowing_.activeWindow(); }
+    const rt::Layout* layout(rt::WindowId window) override;
+    std::string title(rt::WindowId window) override;
+    bool takesInput(rt::WindowId window) override;
+    int focus(rt::WindowId window) override;
+    std::optional<scenario::ControlRead> control(rt::WindowId window, int index) override;
+
+    bool chooseMenuItem(const std::string& caption) override;
+    void click(rt::WindowId window, int index, rt::ControlKind kind) override;
+    void type(rt::WindowId window, const std::string& utf8) override;
+    std::string paste(rt::WindowId window, const std::string& utf8) override;
+    std::string key(rt::WindowId window, int code, const std::string& text) override;
+    void mouse(rt::WindowId window, scenario::MouseClick click) override;
+    bool hasCloseBox(rt::WindowId window) override;
+    void pressCloseBox(rt::WindowId window) override;
+    void activate(rt::WindowId window) override;
+    scenario::Area clickArea(rt::WindowId window) override;
+    void clickAt(rt::WindowId window, scenario::MouseClick click, int x, int y) override;
+
+    QWidget* clickSurface(rt::WindowId window) const;
+
+  private:
+    QtWindowingSystem windowing_{QtWindowingSystem::Mode::Scripted};
+};
+
 
 void pumpEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -301,6 +334,17 @@ void QtScreen::clickAt(rt::WindowId window, MouseClick click, int x, int y) {
     clickWith(target, click, target->mapFrom(area, at));
 }
 
-QtDriver::QtDriver(std::ostream& out) : ScreenDriver(std::make_unique<QtScreen>(), out) {}
+QtDriver::QtDriver(std::ostream& out) : QtDriver(std::make_unique<QtScreen>(), out) {}
+
+QtDriver::QtDriver(std::unique_ptr<QtScreen> screen, std::ostream& out)
+    : ScreenDriver(std::move(screen), out), qt_(static_cast<QtScreen*>(&this->screen())) {}
+
+QtWindowingSystem& QtDriver::windowing() {
+    return qt_->windowing();
+}
+
+QWidget* QtDriver::clickSurface(rt::WindowId id) const {
+    return qt_->clickSurface(id);
+}
 
 }  // namespace tornavik::qt

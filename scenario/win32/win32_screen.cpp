@@ -1,6 +1,11 @@
 #include "scenario/win32/win32_screen.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scenario/screen.h"
 
 #include "platform/win32/text.h"
 #include "platform/win32/win32_window.h"
@@ -122,6 +127,45 @@ POINT freeSpot(HWND hwnd) {
 
 }  // namespace
 
+// The Win32 adapter of the scenario driver: only the system's calls.
+class Win32Screen final : public scenario::Screen {
+  public:
+    Win32Screen();
+
+    Win32WindowingSystem& windowing() override { return windowing_; }
+    void attach(rt::InputSink& sink) override { windowing_.attach(sink); }
+    void onFatal(std::function<void(const std::string&)> print) override;
+    void pump() override { windowing_.pump(); }
+    bool quiet() override;
+
+    std::vector<rt::WindowId> open() override;
+    rt::WindowId active() override { return windowing_.activeWindow(); }
+    const rt::Layout* layout(rt::WindowId window) override;
+    std::string title(rt::WindowId window) override;
+    bool takesInput(rt::WindowId window) override;
+    int focus(rt::WindowId window) override;
+    std::optional<scenario::ControlRead> control(rt::WindowId window, int index) override;
+
+    bool chooseMenuItem(const std::string& caption) override;
+    void click(rt::WindowId window, int index, rt::ControlKind kind) override;
+    void type(rt::WindowId window, const std::string& utf8) override;
+    std::string paste(rt::WindowId window, const std::string& utf8) override;
+    std::string key(rt::WindowId window, int code, const std::string& text) override;
+    void mouse(rt::WindowId window, scenario::MouseClick click) override;
+    bool hasCloseBox(rt::WindowId window) override;
+    void pressCloseBox(rt::WindowId window) override;
+    void activate(rt::WindowId window) override;
+    // The window's client area (for the frame, its MDI client's).
+    scenario::Area clickArea(rt::WindowId window) override;
+    void clickAt(rt::WindowId window, scenario::MouseClick click, int x, int y) override;
+
+  private:
+    HWND focusIn(Win32Window& w) const;
+    HWND area(Win32Window& w) const;
+
+    Win32WindowingSystem windowing_{Win32WindowingSystem::Mode::Scripted};
+};
+
 Win32Screen::Win32Screen() = default;
 
 void Win32Screen::onFatal(std::function<void(const std::string&)> print) {
@@ -232,6 +276,7 @@ std::string Win32Screen::paste(rt::WindowId window, const std::string& utf8Text)
 }
 
 std::string Win32Screen::key(rt::WindowId window, int code, const std::string& text) {
+    (void)text;  // the system's keyboard layout makes the characters, as for a person
     Win32Window& w = *windowing_.window(window);
     HWND target = focusIn(w);
     if (target == nullptr) target = w.hwnd();
@@ -247,21 +292,10 @@ std::string Win32Screen::key(rt::WindowId window, int code, const std::string& t
              lParam,
              static_cast<DWORD>(GetMessageTime()),
              {}};
-    // Through the message loop's own path: the window's bindings take the key first.
-    if (!windowing_.preTranslate(down)) {
-        DispatchMessageW(&down);
-        // The characters the key types, as TranslateMessage would make them.
-        std::wstring chars = wide(text);
-        if (chars.empty() && (code & (rt::key::Ctrl | rt::key::Alt)) == 0) {
-            if (vk == VK_BACK) chars = L"\b";
-            if (vk == VK_RETURN) chars = L"\r";
-            if (vk == VK_ESCAPE) chars = L"\x1B";
-        }
-        for (const wchar_t ch : chars) {
-            HWND now = GetFocus();
-            SendMessageW(now != nullptr ? now : target, alt ? WM_SYSCHAR : WM_CHAR, ch, lParam);
-        }
-    }
+    // Through the message loop's own path; the characters it makes of the key, and a menu
+    // they open, are handled while the modifiers are held.
+    windowing_.dispatch(down);
+    windowing_.pump();
     HWND now = GetFocus();
     MSG up{now != nullptr ? now : target,
            alt ? static_cast<UINT>(WM_SYSKEYUP) : static_cast<UINT>(WM_KEYUP),
@@ -269,7 +303,7 @@ std::string Win32Screen::key(rt::WindowId window, int code, const std::string& t
            lParam | (1 << 30) | (1LL << 31),
            static_cast<DWORD>(GetMessageTime()),
            {}};
-    if (IsWindow(up.hwnd)) DispatchMessageW(&up);
+    if (IsWindow(up.hwnd)) windowing_.dispatch(up);
     return {};
 }
 
@@ -328,6 +362,13 @@ void Win32Screen::clickAt(rt::WindowId window, MouseClick click, int x, int y) {
     clickWith(target, click, at);
 }
 
-Win32Driver::Win32Driver(std::ostream& out) : ScreenDriver(std::make_unique<Win32Screen>(), out) {}
+Win32Driver::Win32Driver(std::ostream& out) : Win32Driver(std::make_unique<Win32Screen>(), out) {}
+
+Win32Driver::Win32Driver(std::unique_ptr<Win32Screen> screen, std::ostream& out)
+    : ScreenDriver(std::move(screen), out), win32_(static_cast<Win32Screen*>(&this->screen())) {}
+
+Win32WindowingSystem& Win32Driver::windowing() {
+    return win32_->windowing();
+}
 
 }  // namespace tornavik::win32

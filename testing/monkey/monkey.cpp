@@ -769,9 +769,9 @@ std::string checkShownIsModel(Driver& driver) {
             return "the screen's window " + count(i + 1) + " is number " +
                    std::to_string(s.number) + ", the runtime's " + std::to_string(m.id);
         }
-        if (s.title != m.layout->title) {
-            return where + " has the title \"" + s.title + "\" on the screen, \"" +
-                   std::string(m.layout->title) + "\" in the runtime";
+        if (s.title != m.title) {
+            return where + " has the title \"" + s.title + "\" on the screen, \"" + m.title +
+                   "\" in the runtime";
         }
         if (s.kind != m.layout->kind) return where + " is of another kind on the screen";
         if (s.disabled == m.enabled) {

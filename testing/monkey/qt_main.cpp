@@ -5,7 +5,6 @@
 // window and presses the keypad without Num Lock. Every 10 000 inputs, and at the end, it
 // prints its resident memory to standard error. Exit status as tornavik-monkey's.
 #include <QApplication>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -19,18 +18,11 @@
 #include "scenario/qt/qt_screen.h"
 #include "testing/monkey/monkey.h"
 #include "testing/monkey/qt_inputs.h"
+#include "testing/resident_memory.h"
 
 namespace {
 
-// VmRSS of this process, in KiB; 0 where /proc does not say.
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return 0;
-}
+using tornavik::testing::residentKiB;
 
 // Beside the reading, the same once the allocator has given back what it holds free, so
 // that growth of live memory and memory merely kept by malloc can be told apart.

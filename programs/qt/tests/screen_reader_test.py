@@ -593,6 +593,23 @@ def run(program):
                       "Hinweise zum Gebrauch des Taschenrechners erhält man durch die Taste F1 "
                       "auf dem TR."], "OK")
         act(app, "push button", "OK")
+        # The lesson code: a dialog whose lines, entry and buttons read in their order, the
+        # entry named by the text beside it.
+        act(app, "menu item", "Unterrichtscode ...")
+        wait_for("the lesson code window", lambda: top_level(app, "Unterrichtscode"))
+        code = top_level(app, "Unterrichtscode")
+        if check(code is not None, "no window 'Unterrichtscode'"):
+            read = [(c.getRoleName(), c.name) for c in children(code)]
+            check(read[:3] == [("label", "Mit demselben Code bekommen alle PCs bei derselben "
+                                         "Basis"),
+                               ("label", "und demselben Bereich dieselben Aufgaben."),
+                               ("label", "Code (bis zu sechs Ziffern):")] and
+                  read[3][1] == "Code (bis zu sechs Ziffern):" and
+                  read[-3:] == [("push button", "OK"), ("push button", "Code löschen"),
+                                ("push button", "Abbrechen")],
+                  f"'Unterrichtscode' reads {read}")
+            check_level("Unterrichtscode", code, "Unterrichtscode")
+            act(code, "push button", "Abbrechen")
         if "Der Mevo - Rechner" in found:
             check_calculator("Der Mevo - Rechner", found["Der Mevo - Rechner"])
             act(found["Der Mevo - Rechner"], "push button", "Erläuterungen")

@@ -171,7 +171,7 @@ TEST_F(ProgramOnScreen, PastesAndClicksAtPointsReachTheControls) {
     // A click on the middle of the "Programm beenden" button closes the window.
     QtWindow* w = driver.windowing().window(driver.windowing().activeWindow());
     ASSERT_NE(w, nullptr);
-    QWidget* area = driver.qtScreen().clickSurface(w->id());
+    QWidget* area = driver.clickSurface(w->id());
     QWidget* button = nullptr;
     for (int i = 0; i < w->controlCount(); ++i) {
         if (w->layout().controls[static_cast<std::size_t>(i)].text == "Programm beenden")

@@ -30,6 +30,7 @@
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_windowing_system.h"
 #include "runtime/cp1252.h"
+#include "loesungsweg/layout.h"
 #include "runtime/events.h"
 #include "runtime/picture.h"
 #include "scenario/qt/qt_screen.h"
@@ -367,7 +368,7 @@ TEST_F(EveryWindow, TheWorkedSolutionOfBothTrainers) {
         const int height = working.units().y(working.layout().h);
         EXPECT_LT(height, 428);
         expectDesignedSize(working, QSize(600, height));
-        EXPECT_EQ(driver.click(working.layout().controls.back().field), "");  // "Ok"
+        EXPECT_EQ(driver.click(working::loesungswindow::kOk), "");
         settle();
     }
 }
@@ -375,6 +376,17 @@ TEST_F(EveryWindow, TheWorkedSolutionOfBothTrainers) {
 TEST_F(EveryWindow, TheHints) {
     QtWindow& w = open("&Hinweise");
     expectDesignedSize(w, QSize(726, 192));
+}
+
+TEST_F(EveryWindow, TheLessonCode) {
+    QtWindow& w = open("&Unterrichtscode ...");
+    ASSERT_EQ(w.layout().name, "UNTERRICHTSCODE$CODEWINDOW");
+    expectDesignedSize(w, QSize(480, 188));
+    expectLongestTextsFit(w, {{4, {"999999"}},
+                              {5,
+                               {"Kein Code: Jeder PC bekommt andere Aufgaben.",
+                                "Der Code besteht nur aus Ziffern, höchstens sechs.",
+                                "Es gilt der Code 999999."}}});
 }
 
 }  // namespace

@@ -139,7 +139,8 @@ TEST_F(QtWorking, TheWindowHoldsEveryWorkingItShows) {
         QtWindow& w = open(layout, id++, 0, texts);
         int lastBottom = 0;
         for (int i = 0; i < static_cast<int>(working::kMaxLines); ++i) {
-            auto* label = qobject_cast<QLabel*>(w.control(i));
+            // Line i + 1 stands at the index of its field, "Ok" among them.
+            auto* label = qobject_cast<QLabel*>(w.control(working::loesungswindow::lineField(i + 1) - 1));
             ASSERT_NE(label, nullptr);
             const auto k = static_cast<std::size_t>(i);
             EXPECT_EQ(label->isVisibleTo(w.surface()), k < lines.size());
@@ -153,7 +154,7 @@ TEST_F(QtWorking, TheWindowHoldsEveryWorkingItShows) {
             EXPECT_GE(label->height(), label->fontMetrics().height()) << texts[k];
             lastBottom = std::max(lastBottom, label->geometry().bottom());
         }
-        QWidget* ok = w.control(static_cast<int>(working::kMaxLines));
+        QWidget* ok = w.control(working::loesungswindow::kOk - 1);
         EXPECT_GT(ok->geometry().top(), lastBottom);
         EXPECT_TRUE(w.surface()->rect().contains(ok->geometry()));
         // No higher than the eighteen sentences the window always had room for.

@@ -25,6 +25,7 @@
 #include "platform/win32/text.h"
 #include "platform/win32/win32_window.h"
 #include "platform/win32/win32_windowing_system.h"
+#include "loesungsweg/layout.h"
 #include "runtime/events.h"
 #include "runtime/picture.h"
 #include "scenario/win32/win32_screen.h"
@@ -349,7 +350,7 @@ TEST_F(EveryWindow, TheWorkedSolutionOfBothTrainers) {
         Win32Window& working = active();
         ASSERT_EQ(working.layout().name, "OEFFNELOESUNGSWEG$LOESUNGSWINDOW");
         expectAsDesigned(working, trainer[1] == 'C' ? "working-encode" : "working-decode");
-        EXPECT_EQ(driver.click(working.layout().controls.back().field), "");  // "Ok"
+        EXPECT_EQ(driver.click(working::loesungswindow::kOk), "");
         settle();
     }
 }
@@ -357,6 +358,12 @@ TEST_F(EveryWindow, TheWorkedSolutionOfBothTrainers) {
 TEST_F(EveryWindow, TheHints) {
     Win32Window& w = open("&Hinweise");
     expectAsDesigned(w, "hints");
+}
+
+TEST_F(EveryWindow, TheLessonCode) {
+    Win32Window& w = open("&Unterrichtscode ...");
+    ASSERT_EQ(w.layout().name, "UNTERRICHTSCODE$CODEWINDOW");
+    expectAsDesigned(w, "lesson-code");
 }
 
 // Every control whose layout gives it a tooltip has it in the window's tooltip control.
