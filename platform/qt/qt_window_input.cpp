@@ -15,6 +15,7 @@
 namespace tornavik::qt {
 
 void QtWindow::report(rt::Input::Kind kind, int index, int code, std::string text) {
+    if (kind == rt::Input::Kind::TextEdited) edited(index, text);
     host_.report(id_, rt::Input{kind, index, code, std::move(text)});
 }
 
@@ -89,6 +90,8 @@ bool QtWindow::onMouse(QObject* watched, QMouseEvent& mouse) {
 
 void QtWindow::onFocusIn(QObject* watched, const QFocusEvent& focusIn) {
     const int index = indexOf(watched);
+    // A control of a child window has the keyboard: the window is there for the learner.
+    if (index >= 0 && !wasActiveOnScreen_) sayWhatWaited();
     if (index < 0 || index == runtimeFocus_) return;
     const auto reason = focusIn.reason();
     const bool byLearner =
@@ -123,6 +126,7 @@ void QtWindow::onWindowChange(QObject* watched, const QEvent& event) {
         case QEvent::WindowDeactivate:
             if (watched == outer_) {
                 isActiveOnScreen_ = event.type() == QEvent::WindowActivate;
+                if (isActiveOnScreen_) sayWhatWaited();
                 host_.scheduleActivationCheck();
             }
             break;
