@@ -10,20 +10,6 @@
 namespace tornavik::rt {
 namespace {
 
-// The option a radio belongs to, and its number (1..n) among the option's radios.
-int radioNumber(const WindowModel& w, int radio) {
-    const int option = w.control(radio).parent;
-    int n = 0;
-    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
-        const auto& c = w.control(i);
-        if (c.spec->kind == ControlKind::Radio && c.parent == option) {
-            ++n;
-            if (i == radio) return n;
-        }
-    }
-    return 0;
-}
-
 // Whether Tab stops at control i: at every control that can take the focus, except that
 // of an option's radios only the chosen one is a stop (the first that can take the focus
 // while none is chosen), the arrow keys moving within the option; and a read-only entry is
