@@ -43,6 +43,30 @@ inline std::optional<Input> routeKey(const std::vector<int>& keys, int code) {
     return std::nullopt;
 }
 
+// The arrow keys on a radio move within its option, as on the desktop: the step of
+// GroupStep, 1 for Down and Right, -1 for Up and Left. 0 for every other key, for an
+// arrow with a modifier, and while the focus is on anything but a radio (an entry's arrows
+// move its caret).
+inline int groupStep(ControlKind focused, int code) {
+    if (focused != ControlKind::Radio) return 0;
+    switch (code) {
+        case key::Down:
+        case key::Right:
+            return 1;
+        case key::Up:
+        case key::Left:
+            return -1;
+        default:
+            return 0;
+    }
+}
+
+// The button that Enter presses wherever the focus is in its window: drawn as the
+// window's default button.
+inline bool isDefaultButton(const ControlSpec& spec) {
+    return spec.kind == ControlKind::Button && spec.key == key::Enter;
+}
+
 // Whether a control of this kind takes the focus at all (the Tab order also passes over
 // hidden and disabled ones): entries, check boxes, radios and buttons.
 inline bool takesFocus(ControlKind kind) {

@@ -244,9 +244,12 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
     for (std::size_t i = 0; i < n; ++i) {
         loadFromVariable(w, static_cast<int>(i));
         ControlState& c = w.controls[i];
-        if (c.spec->kind != ControlKind::Text || c.var.kind() == Var::Kind::None) continue;
-        w.textFields.push_back(static_cast<int>(i));
-        // A global such as the shared base may change on any thread.
+        const bool text = c.spec->kind == ControlKind::Text;
+        if ((!text && c.spec->kind != ControlKind::Entry) || c.var.kind() == Var::Kind::None)
+            continue;
+        if (text) w.textFields.push_back(static_cast<int>(i));
+        // A global such as the shared base may change on any thread; an entry showing one
+        // follows it too, so that no window shows one base while another is in force.
         c.shared = w.thread == nullptr || !w.thread->onStack(c.var.address());
     }
 }
@@ -522,14 +525,32 @@ void Runtime::Impl::afterEvent(const ThreadRec& ran) {
                 v.allCurrent = false;  // it catches up after a later event
                 continue;
             }
-            refreshTextField(*w, i);
+            if (w->control(i).spec->kind == ControlKind::Entry) {
+                // The thread that changed it shows its own entries as it means to (the
+                // learner's "07" stays "07"); every other window follows.
+                if (w->thread != &ran && !refreshSharedEntry(*w, i)) v.allCurrent = false;
+            } else {
+                refreshTextField(*w, i);
+            }
         }
     }
 }
 
+bool Runtime::Impl::refreshSharedEntry(WindowModel& w, int index) {
+    ControlState& c = w.control(index);
+    if (c.edited) return false;  // the learner is typing in it; it follows once left
+    loadFromVariable(w, index);
+    ControlView v = viewOf(w, index);
+    if (v != c.shown) {
+        remember(w, c, std::move(v));
+        ws.updateControl(w.id, index, c.shown);
+    }
+    return true;
+}
+
 void Runtime::Impl::registerSharedFields(WindowModel& w) {
-    for (int i : w.textFields) {
-        const ControlState& c = w.controls[static_cast<std::size_t>(i)];
+    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
+        const ControlState& c = w.control(i);
         if (!c.shared) continue;
         auto it =
             std::find_if(sharedVariables.begin(), sharedVariables.end(),

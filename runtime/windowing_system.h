@@ -119,6 +119,8 @@ struct Input {
         TextEdited,    // index, text (UTF-8, already passed through the entry's rules)
         FocusMoved,    // index: the learner put the focus there (a click)
         FocusStep,     // code: 1 for Tab, -1 for Shift+Tab; the runtime moves the focus
+        GroupStep,     // code: 1 or -1, an arrow key on a radio (groupStep); the runtime
+                       // chooses the next radio of its option
         Clicked,       // index: button, check box or radio clicked
         MenuChosen,    // code: the menu item's field (negative)
         KeyPressed,    // code: a key the window binds (the MDI keys too), with modifiers added

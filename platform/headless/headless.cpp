@@ -281,6 +281,10 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
     const auto& spec = w->layout->controls[static_cast<std::size_t>(f)];
     const auto& view = w->controls[static_cast<std::size_t>(f)];
     if (!usable(view)) return {};
+    if (const int step = rt::groupStep(spec.kind, code); step != 0) {
+        input_.input(window, {rt::Input::Kind::GroupStep, f, step, {}});
+        return {};
+    }
     if (spec.kind == ControlKind::Entry) {
         if (base == rt::key::Backspace || base == rt::key::Delete) {
             std::string t = view.text;

@@ -21,6 +21,7 @@
 #include "platform/qt/picture_source.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/text_metrics.h"
+#include "runtime/accessible.h"
 #include "runtime/input_rules.h"
 
 namespace tornavik::qt {
@@ -85,6 +86,7 @@ QtWindow::QtWindow(WindowHost& host, const rt::WindowView& view, QtWindow* frame
     if (!layout_->icon.empty()) outer_->setWindowIcon(programIcon());
     outer_->setAccessibleName(title());
     outer_->installEventFilter(this);
+    setQuiet(*outer_, true);  // until it is on the screen
     if (surface_ != nullptr) {
         buildControls();
         focus(runtimeFocus_, true);
@@ -113,12 +115,8 @@ QMenuBar* QtWindow::menuBar() const {
 }
 
 QString QtWindow::title() const {
-    if (!title_.isEmpty()) return title_;
-    // A window without a caption is known by the first text it shows.
-    for (const auto& spec : layout_->controls) {
-        if (spec.kind == ControlKind::Fixed && !spec.text.empty()) return qs(spec.text);
-    }
-    return {};
+    const std::string caption = title_.toStdString();
+    return qs(rt::windowName(*layout_, caption));
 }
 
 // --- building
@@ -129,7 +127,7 @@ void QtWindow::buildFrame() {
     main->setWindowTitle(title_);
     // The menu bar and the children's title bars are the desktop's, in its own font.
     mdi_ = new QMdiArea(main);
-    mdi_->setAccessibleName(qs(layout_->title));
+    mdi_->setAccessibleName(title());
     main->setCentralWidget(mdi_);
     main->resize(units_.x(layout_->w), units_.y(layout_->h));
 
@@ -263,12 +261,12 @@ void QtWindow::buildControls() {
     }
     setUpAccessibility();
     for (int i = 0; i < controlCount(); ++i)
-        applyView(i);
+        applyView(i, rt::announced(accessible(), i));
 }
 
 // --- what the runtime tells
 
-void QtWindow::applyView(int index) {
+void QtWindow::applyView(int index, bool wasAnnounced) {
     QWidget* widget = control(index);
     if (widget == nullptr) return;
     const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
@@ -280,7 +278,6 @@ void QtWindow::applyView(int index) {
     // A disabled entry is a display (the calculator's): read-only and out of reach, so
     // that a screen reader still reads it as one rather than as a dead control.
     widget->setEnabled(view.enabled || spec.kind == ControlKind::Entry);
-    const bool wasAnnounced = widget->isVisibleTo(surface_) && announced(accessible(), index);
     widget->setVisible(view.visible);
     applying_ = false;
     refreshAccessible(index, wasAnnounced);
@@ -288,10 +285,6 @@ void QtWindow::applyView(int index) {
 
 bool QtWindow::controlEnabled(int index) const {
     return usableOnScreen(control(index));
-}
-
-AccessibleControls QtWindow::accessible() const {
-    return AccessibleControls{*layout_, views_, controls_, labels_, units_, *surface_};
 }
 
 void QtWindow::setTitle(const QString& title) {
@@ -305,8 +298,9 @@ void QtWindow::setTitle(const QString& title) {
 void QtWindow::update(int index, const rt::ControlView& view) {
     expectGuiThread();
     if (index < 0 || index >= controlCount()) return;
+    const bool wasAnnounced = rt::announced(accessible(), index);
     views_[static_cast<std::size_t>(index)] = view;
-    applyView(index);
+    applyView(index, wasAnnounced);
 }
 
 void QtWindow::focus(int index, bool selectAll) {

@@ -9,8 +9,8 @@
 // Where each part lives: building and what the runtime tells in qt_window.cpp, placement
 // on the screen in qt_window_placement.cpp, the learner's input in qt_window_input.cpp;
 // the controls' widgets in control_factory.cpp (each where rt::controlRects puts it, for
-// the fonts text_metrics.cpp measures),
-// what a screen reader hears of them in accessible_names.cpp.
+// the fonts text_metrics.cpp measures); what a screen reader hears of them is the
+// runtime's (runtime/accessible.h), told to Qt in qt_window_accessibility.cpp.
 #pragma once
 
 #include <QFont>
@@ -19,10 +19,10 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/qt/accessible_names.h"
 #include "runtime/screen_geometry.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/window_host.h"
+#include "runtime/accessible.h"
 #include "runtime/windowing_system.h"
 
 class QMainWindow;
@@ -97,11 +97,15 @@ class QtWindow final : public QObject {
     void buildSubWindow(QtWindow* frame);
     void buildPlain(QtWindow* frame);
     void buildControls();
-    AccessibleControls accessible() const;
-    // What a screen reader hears of the window (accessibility.cpp).
+    // What a screen reader hears of the window (qt_window_accessibility.cpp).
+    rt::AccessibleWindow accessible() const;
     void setUpAccessibility();
     void refreshAccessible(int index, bool wasAnnounced);
-    void applyView(int index);
+    // The window is active on the screen: what was to be said before is said now.
+    void sayWhatWaited();
+    // The learner changed entry `index` to `text`.
+    void edited(int index, const std::string& text);
+    void applyView(int index, bool wasAnnounced);
     // Where it goes and which states it may take (qt_window_placement.cpp)
     void centre();
     void placeBesideOwner();
@@ -128,8 +132,11 @@ class QtWindow final : public QObject {
     QWidget* surface_ = nullptr;
     QMdiArea* mdi_ = nullptr;
     std::vector<QWidget*> controls_;
-    std::vector<int> labels_;         // per control: the text beside it that names it, or -1
+    std::vector<rt::ScreenRect> rects_;  // per control: where it stands in the surface
+    std::vector<int> labels_;            // per control: the text beside it that names it, or -1
     Announcer* announcer_ = nullptr;  // what the window says after a command
+    bool wasActiveOnScreen_ = false;  // once: announcements are said at once from then on
+    QString waitingToBeSaid_;         // announced before the window was there
     std::vector<int> keys_;
     int runtimeFocus_ = -1;  // the control the runtime last knew to have the focus
     bool inputEnabled_ = true;

@@ -15,6 +15,7 @@
 namespace tornavik::qt {
 
 void QtWindow::report(rt::Input::Kind kind, int index, int code, std::string text) {
+    if (kind == rt::Input::Kind::TextEdited) edited(index, text);
     host_.report(id_, rt::Input{kind, index, code, std::move(text)});
 }
 
@@ -52,7 +53,17 @@ bool QtWindow::onKey(QKeyEvent& key) {
         return true;
     }
     const auto routed = rt::routeKey(keys_, code);
-    if (!routed) return false;  // the control with the focus has it
+    if (!routed) {
+        // The arrow keys within an option are the runtime's too.
+        if (runtimeFocus_ >= 0 && runtimeFocus_ < controlCount()) {
+            const auto kind = layout_->controls[static_cast<std::size_t>(runtimeFocus_)].kind;
+            if (const int step = rt::groupStep(kind, code); step != 0) {
+                if (type == QEvent::KeyPress) report(rt::Input::Kind::GroupStep, runtimeFocus_, step);
+                return true;
+            }
+        }
+        return false;  // the control with the focus has it
+    }
     switch (routed->kind) {
         case rt::Input::Kind::KeyPressed:
             if (type == QEvent::ShortcutOverride) key.accept();  // ours, not a menu shortcut's
@@ -79,6 +90,8 @@ bool QtWindow::onMouse(QObject* watched, QMouseEvent& mouse) {
 
 void QtWindow::onFocusIn(QObject* watched, const QFocusEvent& focusIn) {
     const int index = indexOf(watched);
+    // A control of a child window has the keyboard: the window is there for the learner.
+    if (index >= 0 && !wasActiveOnScreen_) sayWhatWaited();
     if (index < 0 || index == runtimeFocus_) return;
     const auto reason = focusIn.reason();
     const bool byLearner =
@@ -113,6 +126,7 @@ void QtWindow::onWindowChange(QObject* watched, const QEvent& event) {
         case QEvent::WindowDeactivate:
             if (watched == outer_) {
                 isActiveOnScreen_ = event.type() == QEvent::WindowActivate;
+                if (isActiveOnScreen_) sayWhatWaited();
                 host_.scheduleActivationCheck();
             }
             break;

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/frame_hints.h"
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/placement.h"
@@ -71,6 +72,7 @@ void QtWindow::show(QtWindow* over) {
             }
             break;
     }
+    if (outer_) setQuiet(*outer_, false);
 }
 
 // Puts a window that its layout does not place on the cascade. The step is a caption's

@@ -3,6 +3,7 @@
 #include "platform/win32/text.h"
 #include "platform/win32/text_metrics.h"
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -36,13 +37,31 @@ Font makeFont(std::string_view family, int pixels, int weight, int dpi) {
 
 }  // namespace
 
+namespace {
+std::atomic<long> fontsHeld{0};
+}  // namespace
+
+Font::Font(HFONT font) : font_(font) {
+    if (font_ != nullptr) ++fontsHeld;
+}
+
 Font::~Font() {
-    if (font_ != nullptr) DeleteObject(font_);
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+        --fontsHeld;
+    }
+}
+
+long Font::held() {
+    return fontsHeld.load();
 }
 
 Font& Font::operator=(Font&& other) noexcept {
     if (this != &other) {
-        if (font_ != nullptr) DeleteObject(font_);
+        if (font_ != nullptr) {
+            DeleteObject(font_);
+            --fontsHeld;
+        }
         font_ = other.font_;
         other.font_ = nullptr;
     }

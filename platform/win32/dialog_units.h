@@ -33,8 +33,11 @@ using rt::pixelsForPoints;
 class Font {
   public:
     Font() = default;
-    explicit Font(HFONT font) : font_(font) {}
+    explicit Font(HFONT font);
     ~Font();
+    // How many fonts are held now, over every thread: what the program's windows made and
+    // have not yet given back (the system's count of GDI objects is not there under Wine).
+    static long held();
     Font(Font&& other) noexcept : font_(other.font_) { other.font_ = nullptr; }
     Font& operator=(Font&& other) noexcept;
     Font(const Font&) = delete;

@@ -256,10 +256,29 @@ void Win32Window::applyView(int index) {
         default:
             break;
     }
-    if ((IsWindowEnabled(c) != FALSE) != view.enabled) EnableWindow(c, view.enabled);
+    // Whether the control could hold the focus before this view: a hidden or disabled
+    // one had it taken to the window itself by the system.
+    bool enabled = IsWindowEnabled(c) != FALSE;
+    if (spec.kind == ControlKind::Entry) {
+        if (!spec.readOnly) enabled = (GetWindowLongPtrW(c, GWL_STYLE) & ES_READONLY) == 0;
+        // A disabled entry is a display (the calculator's): the system would grey its
+        // text, so it stays enabled, read-only and out of reach of the mouse (WM_NCHITTEST)
+        // and of the focus (the runtime gives it none), in its own colours, and a screen
+        // reader reads it as a read-only text rather than as a dead control.
+        const bool readOnly = spec.readOnly || !view.enabled;
+        if (((GetWindowLongPtrW(c, GWL_STYLE) & ES_READONLY) != 0) != readOnly)
+            SendMessageW(c, EM_SETREADONLY, readOnly, 0);
+        if (IsWindowEnabled(c) == FALSE) EnableWindow(c, TRUE);
+    } else if (enabled != view.enabled) {
+        EnableWindow(c, view.enabled);
+    }
     const bool visible = (GetWindowLongPtrW(c, GWL_STYLE) & WS_VISIBLE) != 0;
     if (visible != view.visible) ShowWindow(c, view.visible ? SW_SHOWNA : SW_HIDE);
     applying_ = false;
+    // Hiding or disabling the focused control left the system's focus on the window
+    // itself; back again, the control takes the focus the runtime kept for it.
+    const bool back = (!visible && view.visible) || (!enabled && view.enabled);
+    if (back && index == runtimeFocus_ && GetFocus() == hwnd_) takeFocus();
 }
 
 void Win32Window::setTitle(const std::string& title) {
@@ -314,6 +333,10 @@ void Win32Window::destroy() {
     if (hwnd_ == nullptr) return;
     closing_ = true;
     HWND hwnd = hwnd_;
+    // The tooltip control is a pop-up owned by the frame, not a child of this window:
+    // it goes with this window, or it and its font would stay until the program ends.
+    if (tooltips_ != nullptr) DestroyWindow(tooltips_);
+    tooltips_ = nullptr;
     if (kind_ == rt::WindowKind::MdiChild) {
         SendMessageW(GetParent(hwnd), WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0);
     } else {
@@ -344,6 +367,14 @@ std::vector<HWND> Win32Window::childOrder() const {
     for (HWND c = GetWindow(hwnd_, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
         order.push_back(c);
     return order;
+}
+
+bool Win32Window::controlEnabled(int index) const {
+    HWND c = control(index);
+    if (c == nullptr || IsWindowEnabled(c) == FALSE) return false;
+    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
+    const bool readOnly = (GetWindowLongPtrW(c, GWL_STYLE) & ES_READONLY) != 0;
+    return !(spec.kind == ControlKind::Entry && readOnly && !spec.readOnly);
 }
 
 int Win32Window::focusedControl() const {

@@ -69,6 +69,8 @@ class Win32Window {
     // The control the system has the focus on, if it is in this window; else the control
     // this window gives the focus to when it becomes active. -1: none.
     int focusedControl() const;
+    // Whether the control is shown usable: enabled, and not an entry shown as a display.
+    bool controlEnabled(int index) const;
     const DialogUnits& units() const { return units_; }
 
     void show();

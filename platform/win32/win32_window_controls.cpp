@@ -99,7 +99,7 @@ void Win32Window::buildControls() {
                 break;
             case ControlKind::Button:
                 cls = L"BUTTON";
-                s |= BS_PUSHBUTTON;
+                s |= rt::isDefaultButton(spec) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
                 break;
             case ControlKind::Entry:
                 cls = L"EDIT";

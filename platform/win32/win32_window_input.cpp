@@ -113,6 +113,11 @@ LRESULT Win32Window::handleControl(int index, HWND hwnd, UINT message, WPARAM wP
         case WM_CONTEXTMENU:
             if (!inputEnabled_) return 0;
             break;
+        case WM_NCHITTEST:
+            // A display's clicks go to its window, as a disabled control's would.
+            if (kind == ControlKind::Entry && !views_[static_cast<std::size_t>(index)].enabled)
+                return HTTRANSPARENT;
+            break;
         default:
             break;
     }

@@ -15,6 +15,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +199,53 @@ void expectInsideTheWindow(const Win32Window& w) {
     }
 }
 
+// The screen's pixels over the control, as the system drew it: 0xRRGGBB, row by row from
+// the top.
+struct Drawn {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+Drawn captured(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    Drawn d;
+    d.width = r.right - r.left;
+    d.height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = d.width;
+    info.bmiHeader.biHeight = -d.height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, d.width, d.height, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const std::uint32_t*>(bits);
+    d.pixels.assign(p, p + static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height));
+    for (auto& px : d.pixels)
+        px &= 0xFFFFFF;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return d;
+}
+
+// A pixel's brightest channel: 0 for black, 255 for white.
+int brightest(std::uint32_t pixel) {
+    return std::max({static_cast<int>(pixel >> 16 & 0xFF), static_cast<int>(pixel >> 8 & 0xFF),
+                     static_cast<int>(pixel & 0xFF)});
+}
+
 // Writes the window as the screen shows it, frame and all, as a 24-bit BMP file.
 void writeShot(HWND hwnd, const std::string& path) {
     RECT window{};
@@ -315,6 +364,13 @@ class EveryWindow : public ::testing::Test {
         }
     }
 
+    // The control painted anew, and what the screen then shows of it.
+    Drawn drawn(HWND control) {
+        RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        settle();
+        return captured(control);
+    }
+
     std::ostringstream out;
     Win32Driver driver{out};
 };
@@ -426,6 +482,44 @@ TEST_F(EveryWindow, TheDecodingTrainerInBothModes) {
     EXPECT_EQ(driver.click(6), "");
     settle();
     expectAsDesigned(w, "decode-typed");
+}
+
+// Where the window's design is silent, the desktop's conventions. The button that Enter
+// presses in its window is the default button, and the system draws it otherwise than as a
+// plain one (the same button, drawn again without the style, looks different). The
+// calculator's display, which the learner cannot type into, shows its digits black on
+// white, as on Qt, not greyed as a disabled edit's.
+TEST_F(EveryWindow, TheDesktopsConventions) {
+    struct Case {
+        const char* menu;
+        int enterButton;
+        int plainButton;
+    };
+    for (const Case& c : {Case{"&Codieren", 16, 27}, Case{"&Decodieren", 26, 27},
+                          Case{"&Taschenrechner", 62, 16}}) {
+        SCOPED_TRACE(c.menu);
+        Win32Window& w = open(c.menu);
+        HWND enter = w.control(indexOf(w, c.enterButton));
+        HWND plain = w.control(indexOf(w, c.plainButton));
+        ASSERT_TRUE(enter != nullptr && plain != nullptr);
+        EXPECT_EQ(GetWindowLongPtrW(enter, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+        EXPECT_EQ(GetWindowLongPtrW(plain, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+        const Drawn asDefault = drawn(enter);
+        SendMessageW(enter, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        const Drawn asPlain = drawn(enter);
+        SendMessageW(enter, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        EXPECT_NE(asDefault.pixels, asPlain.pixels) << "the default button is drawn as any other";
+        if (c.enterButton != 62) continue;
+        const Drawn display = drawn(w.control(indexOf(w, 6)));
+        ASSERT_GT(display.width, 8);
+        int darkest = 255;
+        for (std::uint32_t px : display.pixels)
+            darkest = std::min(darkest, brightest(px));
+        EXPECT_LE(darkest, 0x40) << "the display's digits are not black";
+        // Beside the centred digits, inside the border: the background.
+        EXPECT_EQ(display.at(display.width / 8, display.height / 2), 0xFFFFFFu)
+            << std::hex << "the display's background is " << display.at(display.width / 8, display.height / 2);
+    }
 }
 
 TEST_F(EveryWindow, TheCalculatorAndItsHelp) {
