@@ -149,7 +149,10 @@ TEST(DecodeMistakeExhaustive, RightAnswersNeverAndMadeMistakesAlwaysGetANameOfTh
     for (int b = 2; b <= 16; ++b) {
         for (std::uint64_t n = 1; n <= 65535; ++n) {
             s.Aufgabenzahl = static_cast<std::int32_t>(n);
-            for (const std::string& right : {std::to_string(n), "0" + std::to_string(n)}) {
+            // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "0" + a string.
+            std::string leadingZero = "0";
+            leadingZero += std::to_string(n);
+            for (const std::string& right : {std::to_string(n), leadingZero}) {
                 if (recogniseMistake(n, b, right)) fail(n, b, "right answer " + right + " named");
             }
             if (n >= 1024 && n % 97 != 0) continue;

@@ -63,17 +63,17 @@ struct Fixture {
     Layout layout{.title = "Quiz", .controls = kControls};
 
     Fixture() : views(kControls.size()) {
-        views[0].text = "Zahlenbasis";
-        views[1].text = "16";
-        views[2].text = "Bereich";
-        views[3].text = "  1 .. 15";
-        views[4].text = "  2";
-        views[5].text = "richtig";
-        views[6].text = "7 % 3 / 2";
-        views[7].text = "   % ";
+        views[0].text = std::string("Zahlenbasis");
+        views[1].text = std::string("16");
+        views[2].text = std::string("Bereich");
+        views[3].text = std::string("  1 .. 15");
+        views[4].text = std::string("  2");
+        views[5].text = std::string("richtig");
+        views[6].text = std::string("7 % 3 / 2");
+        views[7].text = std::string("   % ");
         views[7].enabled = false;
-        views[9].text = "C";
-        views[11].text = "Verborgen";
+        views[9].text = std::string("C");
+        views[11].text = std::string("Verborgen");
         views[11].visible = false;
     }
     AccessibleWindow window() const { return AccessibleWindow{layout, views, kRects, 8, 4}; }
