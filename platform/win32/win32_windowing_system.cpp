@@ -1,10 +1,12 @@
 #include "platform/win32/win32_windowing_system.h"
 
 #include <algorithm>
+#include <future>
 
 #include "platform/win32/dpi.h"
 #include "platform/win32/key_codes.h"
 #include "platform/win32/text.h"
+#include "platform/win32/win32_printing.h"
 #include "platform/win32/win32_window.h"
 #include "runtime/events.h"
 #include "runtime/input_rules.h"
@@ -162,6 +164,17 @@ void Win32WindowingSystem::lowerWindow(rt::WindowId id) {
 
 void Win32WindowingSystem::closeWindow(rt::WindowId id) {
     post([this, id] { closeNow(id); });
+}
+
+rt::PrintResult Win32WindowingSystem::print(const rt::PrintDocument& document) {
+    // The dialog and the drawing are the GUI thread's; this program thread waits for them.
+    std::promise<rt::PrintResult> done;
+    std::future<rt::PrintResult> result = done.get_future();
+    post([this, &document, &done] {
+        Win32Window* f = frame();
+        done.set_value(printDocument(document, f != nullptr ? f->hwnd() : nullptr, printFile_));
+    });
+    return result.get();
 }
 
 void Win32WindowingSystem::closingDown() {
