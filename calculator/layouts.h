@@ -21,6 +21,10 @@ inline constexpr rt::Font kArial8{"Arial", 8};
 inline constexpr rt::Font kArial8Bold{"Arial", 8, 700};
 inline constexpr rt::Font kArial9Bold{"Arial", 9, 700};
 inline constexpr rt::Rgb kLightGrey{0xDA, 0xDA, 0xDA};
+// The tape and the display show the operators as symbols; a screen reader would say
+// "Prozent" and "Schrägstrich".
+inline constexpr std::array<rt::SpokenSymbol, 2> kOperatorWords = {
+    {{'%', "MOD"}, {'/', "DIV"}}};
 
 constexpr rt::ControlSpec key(int field, std::string_view text, int x, int y, int code,
                               rt::Font font = {}, int w = 15, std::string_view name = {}) {
@@ -127,7 +131,8 @@ inline constexpr std::array kControls = {
                     .font = kArial8,
                     .background = kLightGrey,
                     .name = "Rechenweg",
-                    .announce = 3},
+                    .announce = 3,
+                    .spoken = kOperatorWords},
     rt::ControlSpec{.kind = rt::ControlKind::Panel,
                     .field = field::KeyPanel,
                     .x = 5,
@@ -160,7 +165,8 @@ inline constexpr std::array kControls = {
                     .background = rt::Rgb{0xFF, 0xFF, 0xFF},
                     .disabled = true,
                     .name = "Anzeige",
-                    .announce = 1},
+                    .announce = 1,
+                    .spoken = kOperatorWords},
     powerText(0, 40),
     powerButton(0, 40),
     rt::ControlSpec{.kind = rt::ControlKind::Text,
@@ -192,7 +198,7 @@ inline constexpr std::array kControls = {
     powerText(1, 51),
     key(field::Speichern, "M", 34, 62, rt::key::LetterA + ('M' - 'A'), {}, 15, "Speichern"),
     key(field::Abrufen, "MR", 54, 62, rt::key::LetterA + ('R' - 'A'), {}, 15, "Abrufen"),
-    key(field::Loeschen, "C", 86, 62, rt::key::Esc),
+    key(field::Loeschen, "C", 86, 62, rt::key::Esc, {}, 15, "Löschen"),
     powerText(2, 62),
     powerButton(2, 63),
     powerText(3, 73),

@@ -45,6 +45,12 @@ struct Font {
     int weight = 0;
 };
 
+// A symbol a control shows that a screen reader would misread, and the word it says instead.
+struct SpokenSymbol {
+    char symbol = 0;
+    std::string_view word{};
+};
+
 struct ControlSpec {
     ControlKind kind = ControlKind::Fixed;
     int field = 0;            // 0: the control has no field number
@@ -76,6 +82,7 @@ struct ControlSpec {
     // commands in its window, announced ones in this order (1 first); 0: never announced.
     int announce = 0;
     bool announceChangesOnly = false;  // heard when it changes, not again after commands
+    std::span<const SpokenSymbol> spoken{};  // symbols said as words when it is announced
     std::string_view tooltip{};        // shown while the mouse rests on the control
     bool keepClear = false;            // a window opened beside this one leaves it in sight
 };
@@ -93,6 +100,9 @@ struct Layout {
     std::string_view key{};   // the module's layout key
     WindowKind kind = WindowKind::Plain;
     std::string_view title{};
+    // What a screen reader calls the window where its caption would mislead (see
+    // accessible.h); empty: its caption.
+    std::string_view spokenName{};
     int w = 0, h = 0;
     Border border = Border::Dialog;
     bool systemMenu = false;  // and with it the close box

@@ -38,6 +38,8 @@ constexpr rt::Layout kAppFrame{
     .key = "quirn$quirn",
     .kind = rt::WindowKind::Frame,
     .title = "Codieren",
+    // Its caption is a trainer's name; a screen reader names the program instead.
+    .spokenName = "Tornavik",
     .w = 300,
     .h = 250,
     .border = rt::Border::Resizable,

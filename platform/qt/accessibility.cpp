@@ -14,6 +14,25 @@ using rt::ControlKind;
 
 // The captioned group a control belongs to, for a screen reader's sense of where it is.
 constexpr char kGroupProperty[] = "tornavikGroup";
+// Set on a window while what its controls say is held back (setQuiet).
+constexpr char kQuietProperty[] = "tornavikQuiet";
+
+bool insideQuietWindow(const QObject* object) {
+    for (const QObject* o = object != nullptr ? object->parent() : nullptr; o != nullptr;
+         o = o->parent()) {
+        if (o->property(kQuietProperty).toBool()) return true;
+    }
+    return false;
+}
+
+// Qt calls this for every accessibility event while a screen reader listens; what it lets
+// through goes to the platform's bridge as before.
+void passUnlessQuiet(QAccessibleEvent* event) {
+    if (insideQuietWindow(event->object())) return;
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(passUnlessQuiet);
+}
 
 // The children of a surface or of a group in it, as the surface lists them.
 std::vector<QWidget*> listedChildren(const QWidget* holder, const QWidget* group) {
@@ -122,11 +141,14 @@ class RadioAccessible final : public QAccessibleWidget {
     QRadioButton* radio() const { return static_cast<QRadioButton*>(widget()); }
 };
 
-// Read-only text: what the entry shows, without the blanks that pad its picture. A
-// display is never edited through a screen reader, so it has no selections to offer.
-class DisplayAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+// An entry's text as a screen reader reads it: what it shows without the blanks that pad
+// its picture, its caret and selection, and the pieces of it around an offset. Written
+// here rather than taken from Qt, whose line edit answers a query for the word at the
+// end of its text by spinning for ever, and reports its attributes as empty runs that
+// make a screen reader drop the last character.
+class EntryAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
-    explicit DisplayAccessible(QLineEdit* entry)
+    explicit EntryAccessible(QLineEdit* entry)
         : QAccessibleWidget(entry, QAccessible::EditableText) {}
 
     void* interface_cast(QAccessible::InterfaceType t) override {
@@ -143,6 +165,7 @@ class DisplayAccessible final : public QAccessibleWidget, public QAccessibleText
         s.readOnly = entry()->isReadOnly();
         s.editable = !s.readOnly;
         s.multiLine = false;
+        s.selectableText = true;
         return s;
     }
 
@@ -152,31 +175,54 @@ class DisplayAccessible final : public QAccessibleWidget, public QAccessibleText
     }
 
     // QAccessibleTextInterface
-    void selection(int, int* startOffset, int* endOffset) const override {
+    void selection(int index, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
         *endOffset = 0;
+        if (index != 0 || !entry()->hasSelectedText()) return;
+        *startOffset = toShown(entry()->selectionStart());
+        *endOffset = toShown(entry()->selectionEnd());
     }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override {
-        return std::clamp(entry()->cursorPosition() - lead(), 0, characterCount());
+    int selectionCount() const override { return entry()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override {
+        setSelection(0, startOffset, endOffset);
     }
-    void setCursorPosition(int) override {}
+    void removeSelection(int) override { entry()->deselect(); }
+    void setSelection(int, int startOffset, int endOffset) override {
+        const int from = toEntry(startOffset);
+        entry()->setSelection(from, toEntry(endOffset) - from);
+    }
+    int cursorPosition() const override { return toShown(entry()->cursorPosition()); }
+    void setCursorPosition(int position) override {
+        entry()->setCursorPosition(toEntry(position));
+    }
     QString text(int startOffset, int endOffset) const override {
         const QString s = shown();
         if (endOffset < 0 || endOffset > s.size()) endOffset = static_cast<int>(s.size());
         startOffset = std::clamp(startOffset, 0, endOffset);
         return s.mid(startOffset, endOffset - startOffset);
     }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override {
+        return piece(offset, boundary, -1, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override {
+        return piece(offset, boundary, 1, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override {
+        return piece(offset, boundary, 0, startOffset, endOffset);
+    }
     int characterCount() const override { return static_cast<int>(shown().size()); }
     QRect characterRect(int) const override { return rect(); }
-    int offsetAtPoint(const QPoint&) const override { return 0; }
+    int offsetAtPoint(const QPoint& point) const override {
+        return toShown(entry()->cursorPositionAt(entry()->mapFromGlobal(point)));
+    }
     void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        *startOffset = offset;
-        *endOffset = offset;
+    // One run without attributes over the whole text, wherever the reader asks.
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
         return {};
     }
 
@@ -189,6 +235,18 @@ class DisplayAccessible final : public QAccessibleWidget, public QAccessibleText
         while (n < t.size() && t[n] == QLatin1Char(' '))
             ++n;
         return n;
+    }
+    int toShown(int position) const { return std::clamp(position - lead(), 0, characterCount()); }
+    int toEntry(int offset) const {
+        return std::clamp(offset, 0, characterCount()) + lead();
+    }
+    QString piece(int offset, QAccessible::TextBoundaryType boundary, int step, int* startOffset,
+                  int* endOffset) const {
+        const QString s = shown();
+        const TextPiece p = textPiece(s, offset, boundary, step);
+        *startOffset = p.start;
+        *endOffset = p.end;
+        return s.mid(p.start, p.end - p.start);
     }
 };
 
@@ -210,8 +268,9 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         return new SurfaceAccessible(static_cast<Surface*>(object));
     if (className == QLatin1String(CaptionedGroup::staticMetaObject.className()))
         return new GroupAccessible(static_cast<CaptionedGroup*>(object));
-    if (className == QLatin1String(DisplayEntry::staticMetaObject.className()))
-        return new DisplayAccessible(static_cast<QLineEdit*>(object));
+    if (className == QLatin1String(DisplayEntry::staticMetaObject.className()) ||
+        className == QLatin1String(QLineEdit::staticMetaObject.className()))
+        return new EntryAccessible(static_cast<QLineEdit*>(object));
     if (className == QLatin1String(PictureControl::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
     if (className == QLatin1String(Announcer::staticMetaObject.className()))
@@ -220,6 +279,38 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
 }
 
 }  // namespace
+
+TextPiece textPiece(const QString& text, int offset, QAccessible::TextBoundaryType boundary,
+                    int step) {
+    const int length = static_cast<int>(text.size());
+    const int at = std::clamp(offset, 0, length);
+    if (boundary == QAccessible::CharBoundary) {
+        const int k = at + step;
+        if (k < 0) return {0, 0};
+        if (k >= length) return {length, length};
+        return {k, k + 1};
+    }
+    std::vector<int> bounds{0};
+    if (boundary == QAccessible::WordBoundary) {
+        for (int i = 1; i < length; ++i) {
+            if (text[i] != QLatin1Char(' ') && text[i - 1] == QLatin1Char(' ')) bounds.push_back(i);
+        }
+    }
+    if (length > 0) bounds.push_back(length);
+    const int pieces = static_cast<int>(bounds.size()) - 1;
+    if (pieces == 0) return {0, 0};
+    int k = pieces - 1;
+    for (int i = 0; i < pieces; ++i) {
+        if (at < bounds[static_cast<std::size_t>(i) + 1]) {
+            k = i;
+            break;
+        }
+    }
+    k += step;
+    if (k < 0) return {0, 0};
+    if (k >= pieces) return {length, length};
+    return {bounds[static_cast<std::size_t>(k)], bounds[static_cast<std::size_t>(k) + 1]};
+}
 
 Announcer::Announcer(QWidget* surface) : QWidget(surface) {
     setFocusPolicy(Qt::NoFocus);
@@ -240,9 +331,14 @@ void setAccessibleGroup(QWidget& control, QWidget* group) {
     control.setProperty(kGroupProperty, QVariant::fromValue<QObject*>(group));
 }
 
+void setQuiet(QWidget& window, bool quiet) {
+    window.setProperty(kQuietProperty, quiet);
+}
+
 void installAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
+        QAccessible::installUpdateHandler(passUnlessQuiet);
         return true;
     }();
     (void)installed;

@@ -64,6 +64,25 @@ class Announcer final : public QWidget {
     QString said_;
 };
 
+// The piece of a single line of `text` that a screen reader asks for around `offset`:
+// the character, the word (with the blanks after it) or the whole line (for a line, a
+// sentence, a paragraph or no boundary) at it (step 0), the one before it (-1) or the one
+// after it (1). The end of the text belongs to its last word; there is no character at
+// it. Where there is no such piece, an empty one at the nearest end.
+struct TextPiece {
+    int start = 0;
+    int end = 0;
+    bool operator==(const TextPiece&) const = default;
+};
+TextPiece textPiece(const QString& text, int offset, QAccessible::TextBoundaryType boundary,
+                    int step);
+
+// Holds back what the controls inside `window` tell a screen reader while `quiet`: a
+// window being built and shown sends a name, a text and a "showing" for every control,
+// which the reader has no use for before the window is there, and which flood it so that
+// it drops what is said next (the task of a trainer that opens).
+void setQuiet(QWidget& window, bool quiet);
+
 // Installs the interfaces above for every window to come; once per process is enough.
 void installAccessibility();
 

@@ -12,6 +12,7 @@
 #include "platform/qt/accessibility.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/qt_text.h"
+#include "runtime/accessible.h"
 #include "runtime/input_rules.h"
 
 namespace tornavik::qt {
@@ -29,7 +30,7 @@ constexpr char kShownDisabled[] = "tornavikShownDisabled";
 // Options and groups: a box with a caption, or nothing to see but what they hold.
 QWidget* makeContainer(const rt::ControlSpec& spec, QWidget& surface) {
     QWidget* widget = nullptr;
-    if (spec.boxed && !qs(spec.text).trimmed().isEmpty()) {
+    if (rt::isCaptionedGroup(spec)) {
         widget = new CaptionedGroup(qs(spec.text), &surface);  // a group to a screen reader
     } else if (spec.boxed) {
         widget = new QGroupBox(qs(spec.text), &surface);
@@ -61,6 +62,7 @@ QWidget* makeButton(const rt::ControlSpec& spec, QWidget& surface, QObject& cont
                     const ControlInput& input) {
     auto* button = new KeyButton(qs(spec.text), &surface);
     button->setAutoDefault(false);
+    button->setDefault(rt::isDefaultButton(spec));  // drawn as the button Enter presses
     QObject::connect(button, &QAbstractButton::clicked, &context,
                      [input] { input(rt::Input::Kind::Clicked, {}); });
     return button;
@@ -235,7 +237,8 @@ void showValue(QWidget& widget, const rt::ControlSpec& spec, const rt::ControlVi
             static_cast<QLabel&>(widget).setText(text);
             break;
         case ControlKind::Check:
-            static_cast<QCheckBox&>(widget).setChecked(view.checked);
+        case ControlKind::Radio:
+            static_cast<QAbstractButton&>(widget).setChecked(view.checked);
             break;
         default:
             break;

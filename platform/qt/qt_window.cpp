@@ -17,10 +17,11 @@
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/control_factory.h"
-#include "platform/qt/control_geometry.h"
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/picture_source.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/text_metrics.h"
+#include "runtime/accessible.h"
 #include "runtime/input_rules.h"
 
 namespace tornavik::qt {
@@ -80,9 +81,12 @@ QtWindow::QtWindow(WindowHost& host, const rt::WindowView& view, QtWindow* frame
             buildPlain(frame);
             break;
     }
+    // The runtime keeps the activation where it was (the splash): shown, not activated.
+    if (!view.opensActive) outer_->setAttribute(Qt::WA_ShowWithoutActivating);
     if (!layout_->icon.empty()) outer_->setWindowIcon(programIcon());
     outer_->setAccessibleName(title());
     outer_->installEventFilter(this);
+    setQuiet(*outer_, true);  // until it is on the screen
     if (surface_ != nullptr) {
         buildControls();
         focus(runtimeFocus_, true);
@@ -111,12 +115,8 @@ QMenuBar* QtWindow::menuBar() const {
 }
 
 QString QtWindow::title() const {
-    if (!title_.isEmpty()) return title_;
-    // A window without a caption is known by the first text it shows.
-    for (const auto& spec : layout_->controls) {
-        if (spec.kind == ControlKind::Fixed && !spec.text.empty()) return qs(spec.text);
-    }
-    return {};
+    const std::string caption = title_.toStdString();
+    return qs(rt::windowName(*layout_, caption));
 }
 
 // --- building
@@ -127,7 +127,7 @@ void QtWindow::buildFrame() {
     main->setWindowTitle(title_);
     // The menu bar and the children's title bars are the desktop's, in its own font.
     mdi_ = new QMdiArea(main);
-    mdi_->setAccessibleName(qs(layout_->title));
+    mdi_->setAccessibleName(title());
     main->setCentralWidget(mdi_);
     main->resize(units_.x(layout_->w), units_.y(layout_->h));
 
@@ -251,39 +251,33 @@ void QtWindow::buildControls() {
                             report(kind, i, 0, std::move(text));
                         });
     }
+    // Where the runtime puts each control, for the fonts the widgets are drawn in.
+    const std::vector<rt::ScreenRect> rects = rt::controlRects(*layout_, QtTextMetrics());
     for (int i = 0; i < controlCount(); ++i) {
         QWidget* w = controls_[static_cast<std::size_t>(i)];
-        w->setGeometry(controlGeometry(*layout_, i, units_, *w, surface_->rect()));
+        const rt::ScreenRect& r = rects[static_cast<std::size_t>(i)];
+        w->setGeometry(r.left, r.top, r.width(), r.height());
         w->installEventFilter(this);
     }
     setUpAccessibility();
     for (int i = 0; i < controlCount(); ++i)
-        applyView(i);
+        applyView(i, rt::announced(accessible(), i));
 }
 
 // --- what the runtime tells
 
-void QtWindow::applyView(int index) {
+void QtWindow::applyView(int index, bool wasAnnounced) {
     QWidget* widget = control(index);
     if (widget == nullptr) return;
     const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
     const rt::ControlView& view = views_[static_cast<std::size_t>(index)];
     showValue(*widget, spec, view);
-    if (spec.kind == ControlKind::Option && spec.field != 0) {
-        int n = 0;
-        for (int i = 0; i < controlCount(); ++i) {
-            const auto& r = layout_->controls[static_cast<std::size_t>(i)];
-            if (r.kind == ControlKind::Radio && r.parent == spec.field)
-                static_cast<QRadioButton*>(control(i))->setChecked(++n == view.choice);
-        }
-    }
     // Hiding or disabling the focused widget makes Qt move the focus on by itself, as if by
     // Tab; that move is not the learner's.
     applying_ = true;
     // A disabled entry is a display (the calculator's): read-only and out of reach, so
     // that a screen reader still reads it as one rather than as a dead control.
     widget->setEnabled(view.enabled || spec.kind == ControlKind::Entry);
-    const bool wasAnnounced = widget->isVisibleTo(surface_) && announced(accessible(), index);
     widget->setVisible(view.visible);
     applying_ = false;
     refreshAccessible(index, wasAnnounced);
@@ -291,10 +285,6 @@ void QtWindow::applyView(int index) {
 
 bool QtWindow::controlEnabled(int index) const {
     return usableOnScreen(control(index));
-}
-
-AccessibleControls QtWindow::accessible() const {
-    return AccessibleControls{*layout_, views_, controls_, labels_, units_, *surface_};
 }
 
 void QtWindow::setTitle(const QString& title) {
@@ -308,8 +298,9 @@ void QtWindow::setTitle(const QString& title) {
 void QtWindow::update(int index, const rt::ControlView& view) {
     expectGuiThread();
     if (index < 0 || index >= controlCount()) return;
+    const bool wasAnnounced = rt::announced(accessible(), index);
     views_[static_cast<std::size_t>(index)] = view;
-    applyView(index);
+    applyView(index, wasAnnounced);
 }
 
 void QtWindow::focus(int index, bool selectAll) {
@@ -342,10 +333,6 @@ void QtWindow::setKeys(const std::vector<int>& keys) {
     keys_ = keys;
 }
 
-bool QtWindow::binds(int code) const {
-    return rt::bindsKey(keys_, code);
-}
-
 QWidget* QtWindow::control(int index) const {
     if (index < 0 || index >= controlCount()) return nullptr;
     return controls_[static_cast<std::size_t>(index)];
@@ -360,8 +347,10 @@ int QtWindow::indexOf(const QObject* widget) const {
 
 int QtWindow::focusedControl() const {
     if (surface_ == nullptr) return -1;
-    // The focus a window keeps while it is inactive, too.
-    return indexOf(surface_->focusWidget());
+    // The focus a window keeps while it is inactive, too. An MDI child that Qt deactivates
+    // lets go of its focus widget; it keeps the runtime's, and shows it again on activation.
+    if (const int shown = indexOf(surface_->focusWidget()); shown >= 0) return shown;
+    return runtimeFocus_;
 }
 
 void QtWindow::dispose() {

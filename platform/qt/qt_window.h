@@ -8,8 +8,9 @@
 // Lives on the GUI thread only; its host (the windowing system) creates and closes it.
 // Where each part lives: building and what the runtime tells in qt_window.cpp, placement
 // on the screen in qt_window_placement.cpp, the learner's input in qt_window_input.cpp;
-// the controls' widgets in control_factory.cpp, their geometry in control_geometry.cpp,
-// what a screen reader hears of them in accessible_names.cpp.
+// the controls' widgets in control_factory.cpp (each where rt::controlRects puts it, for
+// the fonts text_metrics.cpp measures); what a screen reader hears of them is the
+// runtime's (runtime/accessible.h), told to Qt in qt_window_accessibility.cpp.
 #pragma once
 
 #include <QFont>
@@ -18,10 +19,10 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/qt/accessible_names.h"
-#include "platform/qt/cascade.h"
+#include "runtime/screen_geometry.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/window_host.h"
+#include "runtime/accessible.h"
 #include "runtime/windowing_system.h"
 
 class QMainWindow;
@@ -84,7 +85,6 @@ class QtWindow final : public QObject {
     void setInputEnabled(bool enabled);
     bool inputEnabled() const { return inputEnabled_; }
     void setKeys(const std::vector<int>& keys);
-    bool binds(int code) const;
     // Hides the window for good; its widgets are deleted once control returns to Qt.
     void dispose();
 
@@ -97,11 +97,15 @@ class QtWindow final : public QObject {
     void buildSubWindow(QtWindow* frame);
     void buildPlain(QtWindow* frame);
     void buildControls();
-    AccessibleControls accessible() const;
-    // What a screen reader hears of the window (accessibility.cpp).
+    // What a screen reader hears of the window (qt_window_accessibility.cpp).
+    rt::AccessibleWindow accessible() const;
     void setUpAccessibility();
     void refreshAccessible(int index, bool wasAnnounced);
-    void applyView(int index);
+    // The window is active on the screen: what was to be said before is said now.
+    void sayWhatWaited();
+    // The learner changed entry `index` to `text`.
+    void edited(int index, const std::string& text);
+    void applyView(int index, bool wasAnnounced);
     // Where it goes and which states it may take (qt_window_placement.cpp)
     void centre();
     void placeBesideOwner();
@@ -128,15 +132,18 @@ class QtWindow final : public QObject {
     QWidget* surface_ = nullptr;
     QMdiArea* mdi_ = nullptr;
     std::vector<QWidget*> controls_;
-    std::vector<int> labels_;         // per control: the text beside it that names it, or -1
+    std::vector<rt::ScreenRect> rects_;  // per control: where it stands in the surface
+    std::vector<int> labels_;            // per control: the text beside it that names it, or -1
     Announcer* announcer_ = nullptr;  // what the window says after a command
+    bool wasActiveOnScreen_ = false;  // once: announcements are said at once from then on
+    QString waitingToBeSaid_;         // announced before the window was there
     std::vector<int> keys_;
     int runtimeFocus_ = -1;  // the control the runtime last knew to have the focus
     bool inputEnabled_ = true;
     bool closing_ = false;
     bool applying_ = false;          // a view of the runtime's is being applied to a widget
     bool isActiveOnScreen_ = false;  // Qt's view, which may lag behind the window manager's
-    Cascade childCascade_;           // the frame's: where its MDI children go
+    rt::Cascade childCascade_;           // the frame's: where its MDI children go
     QPointer<QWidget> centredOver_;  // kept centred over it while it moves or resizes
     QPointer<QtWindow> besideOf_;    // the window it opened beside
     bool besideFramed_ = false;      // placed beside it again once the frame was known

@@ -158,14 +158,14 @@ class QtScreen final : public scenario::Screen {
     bool removePrintFile_ = true;
 };
 
-
 void pumpEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool settle(QtWindowingSystem& ws, rt::Runtime* runtime, std::chrono::milliseconds bound) {
-    return scenario::settle(pumpEvents, [&ws] { return ws.quiet(); }, runtime, bound);
+    return scenario::settle(
+        pumpEvents, [&ws] { return ws.quiet(); }, runtime, bound);
 }
 
 // What the program prints goes into a PDF file of the run's own, without the print dialog:
@@ -238,7 +238,8 @@ std::optional<scenario::ControlRead> QtScreen::control(rt::WindowId window, int 
 
 bool chooseMenuItem(QtWindowingSystem& ws, const std::string& caption) {
     QtWindow* f = ws.frame();
-    QAction* action = f != nullptr ? findAction(f->menuBar()->actions(), qstring(caption)) : nullptr;
+    QAction* action =
+        f != nullptr ? findAction(f->menuBar()->actions(), qstring(caption)) : nullptr;
     if (action == nullptr) return false;
     action->trigger();
     return true;

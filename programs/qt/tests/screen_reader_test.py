@@ -294,6 +294,51 @@ def one(surface, role, name, window):
     return found[0] if found else None
 
 
+def check_text_queries(app):
+    """Every text query a screen reader may make, on every control with text, at every offset
+    and boundary, answers within a second (a word at the end of a line once hung the
+    program), and the attributes at each character run over it (an empty run makes a
+    reader drop the last character)."""
+    import pyatspi
+    boundaries = (pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START,
+                  pyatspi.TEXT_BOUNDARY_WORD_END, pyatspi.TEXT_BOUNDARY_SENTENCE_START,
+                  pyatspi.TEXT_BOUNDARY_SENTENCE_END, pyatspi.TEXT_BOUNDARY_LINE_START,
+                  pyatspi.TEXT_BOUNDARY_LINE_END)
+    asked = 0
+    for acc in walk(app):
+        try:
+            text = acc.queryText()
+        except NotImplementedError:
+            continue
+        what = f"{acc.getRoleName()} {acc.name!r}"
+        count = text.characterCount
+        whole = text.getText(0, -1)
+        for offset in range(0, count + 2):
+            queries = [("attributes", lambda: text.getAttributeRun(offset, False))]
+            for b in boundaries:
+                queries += [(f"text at {offset}, boundary {b}",
+                             lambda b=b: text.getTextAtOffset(offset, b)),
+                            (f"text before {offset}, boundary {b}",
+                             lambda b=b: text.getTextBeforeOffset(offset, b)),
+                            (f"text after {offset}, boundary {b}",
+                             lambda b=b: text.getTextAfterOffset(offset, b))]
+            for name, query in queries:
+                began = time.monotonic()
+                try:
+                    answer = query()
+                except Exception as e:  # a query the program no longer answers
+                    sys.exit(f"FAIL: {what}: {name} had no answer after "
+                             f"{time.monotonic() - began:.1f} s ({e})")
+                asked += 1
+                check(time.monotonic() - began < 1.0,
+                      f"{what}: {name} took {time.monotonic() - began:.1f} s")
+                if name == "attributes" and offset < count:
+                    _, start, end = answer
+                    check(start <= offset < end,
+                          f"{what} ({whole!r}): the attributes at {offset} run {start}..{end}")
+    check(asked > 0, "no text to ask about")
+
+
 def check_read_only(window, acc):
     import pyatspi
     state = acc.getState()
@@ -503,13 +548,16 @@ def check_tooltip(app, window, acc):
         return next((c for c in children(app) if c.getRoleName() == "tool tip" and c.name), None)
 
     x, y, w, h = extents(acc)
-    # A busy machine may let the moment pass in which the mouse rests: it comes anew.
-    for attempt in range(6):
+    # A busy machine may let the moment pass in which the mouse rests: it comes anew, for
+    # as long as a loaded machine may need.
+    deadline = time.monotonic() + 90
+    attempt = 0
+    while not shown_tip() and time.monotonic() < deadline:
         pyatspi.Registry.generateMouseEvent(x + w // 2 + attempt % 2, y + h // 2, "abs")
         until(shown_tip, 4)
-        if shown_tip():
-            break
-    tip = wait_for("the tooltip", shown_tip, 5)
+        attempt += 1
+    tip = wait_for(f"{window}'s tooltip, with the mouse resting on it {attempt} times in 90 s",
+                   shown_tip, 1)
     check(tip.name == "F1 zeigt den Lösungsweg", f"{window}: the tooltip reads {tip.name!r}")
     pyatspi.Registry.generateMouseEvent(1, 1, "abs")
     pump(0.3)
@@ -541,6 +589,7 @@ def run(program):
         for window in ("Codieren", "Decodieren", "Der Mevo - Rechner"):
             if check(window in found, f"no window {window!r}"):
                 check_window(window, found[window])
+        check_text_queries(app)
         check_dialog(app, "Hinweise",
                      ["Das Programm geht davon aus, dass unter Windows95 kleine Schriften "
                       "eingestellt sind.",

@@ -1,0 +1,430 @@
+#!/usr/bin/python3
+"""Tornavik as a blind learner hears it: the real screen reader Orca, its speech taken from
+its debug log (the lines "SPEECH OUTPUT: '...'"), no sound device needed.
+
+Starts Xvfb with openbox, the accessibility bus on a private D-Bus session, the program and
+Orca (German messages, its default desktop keyboard layout), and drives the program with
+real X keys (XTEST, as a keyboard does), as a learner who cannot see the screen would:
+
+- "Codieren" and "Decodieren" from the menu: the window's name, then the task, heard once;
+- in "Codieren" a right, a wrong and a right answer, each heard as the verdict with the
+  count it changed and the task that now stands, once, no stale answer read after it, the
+  base and the task whole (no last character dropped);
+- F1: the working, read once; the hints and the calculator's help: read once each;
+- the calculator: 3 + 4 = by the numeric keypad with Num Lock on, then by Tab and Space,
+  every display heard as it changes; the tape's operators spoken as words;
+- the program's frame is not announced by a trainer's name.
+
+    orca_test.py PROGRAM [--dump]
+
+--dump prints what Orca said at each step. Needs the Debian packages orca, xvfb, openbox,
+xdotool, dbus and at-spi2-core.
+"""
+
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import tty
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import screen_reader_test as bus_helpers  # noqa: E402  (the display and the bus)
+
+WATCHDOG_SECONDS = 280
+INSIDE = "TORNAVIK_ORCA_SESSION"
+# Generous: the machines that run this are shared and loaded.
+WAIT_SECONDS = 40
+
+failures = []
+DUMP = False
+SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s?\{.*\}\s*$")
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+class Orca:
+    """The screen reader and what it said, read from its debug log as it writes it. The log
+    goes to a pseudo-terminal, which Orca writes line by line; to a file it would write in
+    blocks, and the last thing said would wait in its buffer until it said more."""
+
+    def __init__(self, folder, env):
+        self.log = os.path.join(folder, "orca.log")
+        prefs = os.path.join(folder, "prefs")
+        os.makedirs(prefs, exist_ok=True)
+        # Orca's laptop keyboard layout: the desktop one takes the numeric keypad for its
+        # review commands unless the accessibility bus reports Num Lock, which it does not
+        # for keys sent through XTEST on Xvfb.
+        with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
+            json.dump({"general": {"keyboardLayout": 2,
+                                   "orcaModifierKeys": ["Caps_Lock", "Shift_Lock"]},
+                       "profiles": {"default": {"profile": ["Default", "default"]}},
+                       "pronunciations": {}, "keybindings": {}}, f)
+        self.master, self.slave = os.openpty()
+        tty.setraw(self.slave)
+        self.said = []
+        self.lock = threading.Lock()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        self.process = subprocess.Popen(
+            ["/usr/bin/python3", __file__, "--run-orca", prefs, os.ttyname(self.slave)],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        self.mark = 0
+
+    def _read(self):
+        pending = b""
+        with open(self.log, "wb") as log:
+            while True:
+                try:
+                    chunk = os.read(self.master, 65536)
+                except OSError:
+                    return
+                if not chunk:
+                    return
+                log.write(chunk)
+                pending += chunk
+                *lines, pending = pending.split(b"\n")
+                for line in lines:
+                    m = SPEECH.search(line.decode("utf-8", "replace").rstrip("\r"))
+                    if m:
+                        with self.lock:
+                            self.said.append(m.group(1).strip())
+
+    def spoken(self):
+        """Everything said so far, one utterance an entry."""
+        with self.lock:
+            return list(self.said)
+
+    def since(self):
+        return self.spoken()[self.mark:]
+
+    def step(self):
+        """Starts listening anew: since() is what is said from now on."""
+        self.mark = len(self.spoken())
+
+    def wait(self, what, probe, seconds=WAIT_SECONDS, settle=1.5, quietly=False):
+        """Waits until what was said since the last step satisfies `probe`, then as long
+        as Orca keeps speaking (up to `settle` s of quiet), so that what the same change
+        says after it is heard too. Gives up after `seconds`, saying what it waited for."""
+        deadline = time.monotonic() + seconds
+        while not probe(self.since()):
+            if time.monotonic() > deadline:
+                check(quietly, f"waited {seconds} s for Orca to say {what}; it said "
+                               f"{self.since()}")
+                return [] if quietly else self.since()
+            time.sleep(0.1)
+        quiet_since, count = time.monotonic(), len(self.since())
+        while time.monotonic() - quiet_since < settle and time.monotonic() < deadline + 10:
+            time.sleep(0.1)
+            if len(self.since()) != count:
+                quiet_since, count = time.monotonic(), len(self.since())
+        return self.since()
+
+    def stop(self):
+        bus_helpers.stop_group(self.process)
+        os.close(self.slave)
+        os.close(self.master)
+
+
+def key(*names):
+    """Presses keys as a keyboard does (xdotool's XTEST)."""
+    subprocess.run(["xdotool", "key", "--delay", "120"] + list(names), check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "150", text], check=True)
+
+
+def keycode(code):
+    """A raw key by its X key code: xdotool's keypad names toggle Num Lock around the key."""
+    subprocess.run(["xdotool", "key", "--delay", "120", str(code)], check=True)
+
+
+def wait_for_splash_to_go():
+    """The splash goes by itself after 15 s. While it shows, the keys a learner types may
+    not reach the frame's menu under this window manager (a fault of its own, not what this
+    test is about), so the test begins once it is gone."""
+    import pyatspi
+    deadline = time.monotonic() + 90
+
+    def splash_shows():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is None or app.name.lower() != "tornavik":
+                continue
+            return any(w is not None and w.getRoleName() == "window" for w in app) or \
+                app.childCount == 0
+        return True  # not on the bus yet
+    while splash_shows():
+        if time.monotonic() > deadline:
+            sys.exit("orca_test: waited 90 s for the splash to go")
+        time.sleep(0.2)
+
+
+def dump(title, said):
+    if DUMP:
+        print(f"\n#### {title}\n")
+        for line in said:
+            print(f"    {line}")
+
+
+def containing(said, text):
+    return [s for s in said if text in s]
+
+
+def run(program):
+    folder = tempfile.mkdtemp(prefix="tornavik-orca-")
+    xvfb = bus_helpers.start_display()
+    wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    bus = bus_helpers.start_accessibility_bus()
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+               LANGUAGE="de", HOME=folder)
+    app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    orca = Orca(folder, env)
+    try:
+        orca.wait("that it runs ('Bildschirmleser an')",
+                  lambda s: containing(s, "Bildschirmleser an"))
+        wait_for_splash_to_go()
+        orca.wait("the frame, once the splash has gone", lambda s: containing(s, "Rahmen"),
+                  quietly=True)
+        scenario(orca)
+        check(not containing(orca.spoken(), "Codieren Rahmen"),
+              "the frame is announced by a trainer's name")
+    finally:
+        orca.stop()
+        for process in (app, wm, xvfb):
+            process.kill()
+        bus_helpers.stop_group(bus)
+        for process in (app, wm, xvfb):
+            process.wait()
+        if DUMP:
+            print(f"\n(Orca's log: {orca.log})")
+        else:
+            shutil.rmtree(folder, ignore_errors=True)
+    if failures:
+        for f in failures:
+            print("FAIL:", f)
+        return 1
+    print("orca_test: Orca says what a learner needs to hear, once")
+    return 0
+
+
+def encode(number, base):
+    digits = ""
+    while number:
+        digits = "0123456789ABCDEF"[number % base] + digits
+        number //= base
+    return digits or "0"
+
+
+TASK = re.compile(r"Zahl, in Basis (\d+) zu übersetzen: (\d+)")
+
+
+def last_task(said):
+    found = [TASK.search(s) for s in said if TASK.search(s)]
+    return (int(found[-1].group(1)), int(found[-1].group(2))) if found else None
+
+
+def menu(orca, keys, first):
+    """Opens a menu by its Alt key, waits until Orca names its first item `first`, then
+    picks an item by its access key, as a learner waits to hear the menu before going on."""
+    for attempt in range(4):
+        orca.step()
+        key(keys[0])
+        # A key pressed while the window manager still hands the keyboard over is lost;
+        # a learner who hears nothing presses it again.
+        if orca.wait(f"the menu item {first!r}", lambda s: containing(s, first),
+                     seconds=WAIT_SECONDS if attempt == 3 else 10, quietly=attempt < 3):
+            break
+        key("Escape")
+    orca.step()
+    key(keys[1])
+
+
+def tab_to(orca, name):
+    """Tab until Orca names the key `name` (each Tab heard once, in turn)."""
+    for _ in range(45):
+        heard = len(containing(orca.spoken(), "Druckknopf"))
+        orca.step()
+        key("Tab")
+        said = orca.wait("the key that Tab reaches",
+                         lambda s: len(containing(orca.spoken(), "Druckknopf")) > heard,
+                         settle=0)
+        if containing(said, f"{name} Druckknopf"):
+            return True
+    check(False, f"Tab never reaches the key {name!r}")
+    return False
+
+
+def once(said, text, where):
+    found = containing(said, text)
+    check(len(found) == 1, f"{where}: {text!r} heard {len(found)} times in {said}")
+
+
+def trainer(orca, keys, title, task):
+    """Opens a trainer from the menu "Zahlensysteme": its name, then its task, heard once."""
+    menu(orca, keys, "Codieren")
+    said = orca.wait(f"the task of {title!r}", lambda s: containing(s, task))
+    dump(f"{title} opened", said)
+    names = [i for i, s in enumerate(said) if s.startswith(title)]
+    tasks = [i for i, s in enumerate(said) if task in s]
+    check(len(tasks) == 1, f"{title}: the task heard {len(tasks)} times: {said}")
+    check(names and tasks and names[0] < tasks[0],
+          f"{title}: the task is not heard after the window's name: {said}")
+    return said
+
+
+def exercise(orca):
+    """Right, wrong, right in "Codieren": the verdict, the count it changed and the task."""
+    total = 0
+    for right in (True, False, True):
+        task = last_task(orca.since() or orca.spoken())
+        if not check(task is not None, "no task heard to answer"):
+            return
+        base, number = task
+        orca.step()
+        typed = encode(number, base) + ("" if right else "1")
+        type_text(typed)
+        key("Return")
+        verdict = "Richtig" if right else "Falsch"
+        said = orca.wait(f"the verdict {verdict!r} with the task",
+                         lambda s: [x for x in s if x.startswith(f"Benachrichtigung {verdict}")
+                                    and TASK.search(x)])
+        dump(f"{typed} for {number}", said)
+        total += right
+        heard = [x for x in said if x.startswith("Benachrichtigung")]
+        check(len(heard) == 1, f"answer {typed} for {number}: {len(heard)} announcements: {said}")
+        if not heard:
+            continue
+        check(not right or f"Aufgaben insgesamt: {total}" in heard[0],
+              f"answer {typed} for {number}: the count is not heard in {heard[0]!r}")
+        after = said[said.index(heard[0]) + 1:]
+        check(not [x for x in after if typed in x],
+              f"answer {typed} for {number}: the answer is read after the verdict: {after}")
+
+
+def scenario(orca):
+    trainer(orca, ("alt+z", "c"), "Codieren", "zu übersetzen")
+    exercise(orca)
+    orca.step()
+    key("F1")
+    said = orca.wait("the working", lambda s: containing(s, "Lösungsweg") and
+                     containing(s, "Druckknopf"))
+    dump("F1", said)
+    once(said, "So wird", "the working")
+    orca.step()
+    key("Return")
+    orca.wait("the trainer again", lambda s: containing(s, "Rahmen"))
+    trainer(orca, ("alt+z", "d"), "Decodieren", "Aufgabe in Basis")
+    # The calculator by the numeric keypad, Num Lock on: 3 + 4 = (X key codes).
+    orca.step()
+    key("alt+t")
+    said = orca.wait("the calculator", lambda s: containing(s, "Rechner"))
+    dump("Taschenrechner", said)
+    key("Num_Lock")
+    orca.wait("Num Lock on", lambda s: containing(s, "Nummernblock an"))
+    for code, display in ((89, "3"), (86, "+"), (83, "4"), (104, "7")):
+        orca.step()
+        keycode(code)
+        said = orca.wait(f"the display {display!r}",
+                         lambda s: containing(s, f"Anzeige: {display}"))
+        dump(f"keypad {code}", said)
+    once(said, "Anzeige: 7. 3 + 4 =", "the display and the tape after 3 + 4 =")
+    # Integer division: the tape shows "/", and says "DIV".
+    orca.step()
+    key("Escape")
+    orca.wait("the display cleared", lambda s: containing(s, "Anzeige: 0"))
+    for code, display in ((80, "8"), (106, "DIV"), (88, "2"), (104, "4")):
+        orca.step()
+        keycode(code)
+        said = orca.wait(f"the display {display!r}",
+                         lambda s: containing(s, f"Anzeige: {display}"))
+        dump(f"keypad {code}", said)
+    once(said, "Anzeige: 4. 8 DIV 2 =", "the display and the tape after 8 DIV 2 =")
+    check(not containing(said, "/"), f"the tape's '/' is heard as a symbol: {said}")
+    # The same by Tab and Space.
+    orca.step()
+    key("Escape")
+    orca.wait("the display cleared", lambda s: containing(s, "Anzeige: 0"))
+    for name, display in (("3", "3"), ("+", "+"), ("4", "4"), ("=", "7")):
+        if not tab_to(orca, name):
+            continue
+        orca.step()
+        key("space")
+        said = orca.wait(f"the display {display!r}",
+                         lambda s: containing(s, f"Anzeige: {display}"))
+        dump(f"Space on {name}", said)
+    tab_to(orca, "Erläuterungen")
+    orca.step()
+    key("space")
+    said = orca.wait("the calculator's help", lambda s: containing(s, "Ok Druckknopf"))
+    dump("F1 in the calculator", said)
+    once(said, "Erläuterungen zum Taschenrechner", "the calculator's help")
+    orca.step()
+    key("Return")
+    orca.wait("the calculator again", lambda s: containing(s, "Rechner"))
+    orca.step()
+    key("alt+h")
+    said = orca.wait("the hints", lambda s: containing(s, "Druckknopf"))
+    dump("Hinweise", said)
+    once(said, "Windows95", "the hints")
+
+
+def run_orca(prefs, log):
+    """Orca itself, as its launcher starts it with --user-prefs and --debug-file, but under
+    this script's process name: the launcher refuses to start beside any other Orca of the
+    same user on the machine, and with --replace kills them, which would end the runs of
+    others who test on the same machine."""
+    import gi
+    gi.require_version("Gdk", "3.0")
+    from gi.repository import Gdk
+    if Gdk.Display.get_default() is None:  # as the launcher asks, which sets GDK up
+        return 1
+    from orca import debug
+    debug.debugLevel = debug.LEVEL_ALL
+    debug.eventDebugLevel = debug.LEVEL_OFF
+    debug.debugFile = open(log, "w")
+    from orca import orca
+    manager = orca.getSettingsManager()
+    manager.activate(prefs, {})
+    sys.path.insert(0, manager.getPrefsDir())
+    return orca.main()
+
+
+def main():
+    global DUMP
+    args = sys.argv[1:]
+    if args[:1] == ["--run-orca"] and len(args) == 3:
+        sys.exit(run_orca(args[1], args[2]))
+    DUMP = "--dump" in args
+    args = [a for a in args if a != "--dump"]
+    if len(args) != 1:
+        sys.exit(__doc__)
+    program = os.path.abspath(args[0])
+    if os.environ.get(INSIDE) != "1":
+        with tempfile.TemporaryDirectory(prefix="tornavik-orca-run-") as runtime_dir:
+            os.chmod(runtime_dir, 0o700)
+            env = dict(os.environ, **{INSIDE: "1", "XDG_RUNTIME_DIR": runtime_dir})
+            try:
+                done = subprocess.run(
+                    ["dbus-run-session", "--", sys.executable, __file__, program] +
+                    (["--dump"] if DUMP else []), env=env, timeout=WATCHDOG_SECONDS)
+            except subprocess.TimeoutExpired:
+                sys.exit(f"orca_test: no result after {WATCHDOG_SECONDS} s")
+        sys.exit(done.returncode)
+    sys.exit(run(program))
+
+
+if __name__ == "__main__":
+    main()
