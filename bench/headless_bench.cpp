@@ -110,6 +110,9 @@ class WatchedScreen final : public rt::WindowingSystem {
         inner_.setTitle(window, title);
     }
     void lowerWindow(rt::WindowId window) override { inner_.lowerWindow(window); }
+    rt::PrintResult print(const rt::PrintDocument& document) override {
+        return inner_.print(document);
+    }
     void closeWindow(rt::WindowId window) override { inner_.closeWindow(window); }
     void closingDown() override { inner_.closingDown(); }
     void notice(std::string_view text) override { inner_.notice(text); }

@@ -321,6 +321,21 @@ int random(int low, int high) {
     return dist(currentImpl().rng);
 }
 
+PrintResult print(const PrintDocument& document) {
+    Runtime::Impl& rt = currentImpl();
+    // The print dialog waits for the person; nothing of the program needs to wait for it.
+    rt.programLock.unlock();
+    PrintResult result = PrintResult::Failed;
+    try {
+        result = rt.ws.print(document);
+    } catch (...) {
+        rt.programLock.lock();
+        throw;
+    }
+    rt.programLock.lock();
+    return result;
+}
+
 void fatal(std::string_view text) { currentImpl().fail(std::string(text)); }
 
 }  // namespace tornavik::rt

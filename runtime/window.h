@@ -17,6 +17,7 @@
 
 #include "runtime/events.h"
 #include "runtime/layout.h"
+#include "runtime/print_document.h"
 #include "runtime/routine_context.h"
 #include "runtime/variable.h"
 
@@ -90,6 +91,9 @@ void postEvent(EventCode code, int thread);
 int currentThread();
 // A whole number from low to high, both included, every value equally likely.
 int random(int low, int high);
+// Prints `document` through the windowing system (see WindowingSystem::print); the other
+// threads run program code meanwhile.
+PrintResult print(const PrintDocument& document);
 // Shows a message box titled "Runtime error" and ends the program with exit code 2.
 [[noreturn]] void fatal(std::string_view text);
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "runtime/layout.h"
+#include "runtime/print_document.h"
 
 namespace tornavik::rt {
 
@@ -99,6 +100,11 @@ class WindowingSystem {
         (void)window;
         (void)indices;
     }
+    // Prints `document` the system's way (its print dialog, then the printer the person
+    // chose) and says how it ended. The one call made WITHOUT the program lock, on the
+    // program thread whose window asked, which waits as long as the person takes: other
+    // windows go on meanwhile.
+    virtual PrintResult print(const PrintDocument& document) = 0;
     // The frame is closing and every other window closes now, one after the other, the
     // frame last: what a closing window uncovers need not be drawn again.
     virtual void closingDown() = 0;

@@ -12,8 +12,9 @@ inline constexpr int Codieren = -4;
 inline constexpr int Decodieren = -5;
 inline constexpr int Taschenrechner = -6;
 inline constexpr int Hinweise = -7;
-// Added after the original menu, so that its field numbers stay as they were.
+// Added after the original menu's entries, so that their field numbers stay as they were.
 inline constexpr int Unterrichtscode = -8;
+inline constexpr int Arbeitsblatt = -9;
 }  // namespace appframe::field
 
 namespace splash::field {

@@ -5,6 +5,7 @@
 #include "decode/codierentodez.h"
 #include "encode/codieren.h"
 #include "lesson/unterrichtscode_window.h"
+#include "worksheet/arbeitsblatt.h"
 #include "runtime/window.h"
 #include "shell/fields.h"
 #include "shell/procedures.h"
@@ -17,6 +18,7 @@ namespace field = appframe::field;
 
 constexpr std::array kMenu = {
     MenuEntry{.field = field::Datei, .text = "&Datei", .dropDown = true},
+    MenuEntry{.field = field::Arbeitsblatt, .text = "&Arbeitsblatt ...", .parent = field::Datei},
     MenuEntry{.field = field::Schliessen,
               .text = "&Schließen",
               .parent = field::Datei,
@@ -83,6 +85,9 @@ void MAIN() {
                 break;
             case field::Unterrichtscode:
                 rt::startThread(lesson::UNTERRICHTSCODE, kToolStack);
+                break;
+            case field::Arbeitsblatt:
+                rt::startThread(worksheet::ARBEITSBLATT, kToolStack);
                 break;
             default:
                 break;

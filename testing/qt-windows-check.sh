@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 cxx=x86_64-w64-mingw32-g++-posix
 # Qt's headers as system headers (their dllimport declarations warn out of their own
 # configuration); the Linux mkspec is left out, Windows has its own.
-qt=$(pkg-config --cflags Qt6Widgets Qt6Test | tr ' ' '\n' | grep -v mkspecs |
+qt=$(pkg-config --cflags Qt6Widgets Qt6PrintSupport Qt6Test | tr ' ' '\n' | grep -v mkspecs |
      sed 's/^-I/-isystem /' | tr '\n' ' ')
 # The definitions the CMake files give these sources, except TORNAVIK_HAVE_XCB: the
 # Windows build has no X11.

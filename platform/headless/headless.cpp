@@ -136,6 +136,18 @@ void HeadlessWindowingSystem::setTitle(rt::WindowId window, const std::string& t
     if (auto* w = find(window)) w->title = title;
 }
 
+rt::PrintResult HeadlessWindowingSystem::print(const rt::PrintDocument& document) {
+    std::string text = rt::printedText(document);
+    std::lock_guard lock(mutex_);
+    printed_.push_back(std::move(text));
+    return rt::PrintResult::Printed;
+}
+
+std::vector<std::string> HeadlessWindowingSystem::printed() const {
+    std::lock_guard lock(mutex_);
+    return printed_;
+}
+
 void HeadlessWindowingSystem::lowerWindow(rt::WindowId window) {
     // Nothing here stands in front of anything else: the runtime's order of activation is
     // the only stacking there is.

@@ -50,6 +50,8 @@ class HeadlessWindowingSystem final : public rt::WindowingSystem {
     // One window, or the active one's number, without copying the whole screen.
     std::optional<MirroredWindow> window(rt::WindowId id) const;
     rt::WindowId active() const;
+    // Every document printed so far, as printedText gives it.
+    std::vector<std::string> printed() const;
 
     // What the learner's own actions change on the screen before the runtime hears of them
     // (typing into an entry, clicking into one, clicking a window), as a real screen would.
@@ -67,6 +69,8 @@ class HeadlessWindowingSystem final : public rt::WindowingSystem {
     void lowerWindow(rt::WindowId window) override;
     void closeWindow(rt::WindowId window) override;
     void announce(rt::WindowId window, const std::vector<int>& indices) override;
+    // Writes what it would print, as printedText gives it, and says it printed.
+    rt::PrintResult print(const rt::PrintDocument& document) override;
     void closingDown() override;
     void notice(std::string_view text) override;
     void fatalError(std::string_view text) override;
@@ -82,6 +86,7 @@ class HeadlessWindowingSystem final : public rt::WindowingSystem {
     bool closingDown_ = false;
     std::optional<std::string> fatal_;
     std::optional<int> ended_;
+    std::vector<std::string> printed_;
 };
 
 // Acts on the headless screen as a learner would: every action is what a person could do

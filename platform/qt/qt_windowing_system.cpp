@@ -7,11 +7,13 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <future>
 #include <utility>
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/classic_style.h"
 #include "platform/qt/gui_thread.h"
+#include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_window.h"
 
 namespace tornavik::qt {
@@ -131,6 +133,18 @@ void QtWindowingSystem::lowerWindow(rt::WindowId id) {
 
 void QtWindowingSystem::closeWindow(rt::WindowId id) {
     post([this, id] { closeNow(id); });
+}
+
+rt::PrintResult QtWindowingSystem::print(const rt::PrintDocument& document) {
+    // The dialog and the painting are the GUI thread's; this program thread waits for them.
+    std::promise<rt::PrintResult> done;
+    std::future<rt::PrintResult> result = done.get_future();
+    post([this, &document, &done] {
+        QWidget* over = nullptr;
+        if (QtWindow* f = frame()) over = f->outer();
+        done.set_value(printDocument(document, over, printFile_));
+    });
+    return result.get();
 }
 
 void QtWindowingSystem::closingDown() {

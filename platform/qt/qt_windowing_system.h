@@ -45,6 +45,9 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     void attach(rt::InputSink& sink) { sink_ = &sink; }
     // Scripted mode: called on the GUI thread with the text of a fatal error.
     std::function<void(const std::string&)> onFatal;
+    // For the programs that drive this system: every document is printed into this PDF
+    // file, without the print dialog. Set before the program starts.
+    void printInto(QString pdfFile) { printFile_ = std::move(pdfFile); }
 
     // --- rt::WindowingSystem, from program threads
     void openWindow(const rt::WindowView& view) override;
@@ -57,6 +60,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     void setTitle(rt::WindowId window, const std::string& title) override;
     void lowerWindow(rt::WindowId window) override;
     void closeWindow(rt::WindowId window) override;
+    rt::PrintResult print(const rt::PrintDocument& document) override;
     void closingDown() override;
     void notice(std::string_view text) override;
     void fatalError(std::string_view text) override;
@@ -93,6 +97,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     void closeNow(rt::WindowId id);
 
     Mode mode_;
+    QString printFile_;
     rt::Cascade windowCascade_;
     rt::InputSink* sink_ = nullptr;
     std::map<rt::WindowId, std::unique_ptr<QtWindow>> windows_;

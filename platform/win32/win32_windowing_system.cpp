@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 
 #include "platform/win32/dpi.h"
 #include "platform/win32/key_codes.h"
 #include "platform/win32/text.h"
+#include "platform/win32/win32_printing.h"
 #include "platform/win32/win32_window.h"
 #include "runtime/events.h"
 #include "runtime/input_rules.h"
@@ -175,6 +177,17 @@ void Win32WindowingSystem::lowerWindow(rt::WindowId id) {
 
 void Win32WindowingSystem::closeWindow(rt::WindowId id) {
     post([this, id] { closeNow(id); });
+}
+
+rt::PrintResult Win32WindowingSystem::print(const rt::PrintDocument& document) {
+    // The dialog and the drawing are the GUI thread's; this program thread waits for them.
+    std::promise<rt::PrintResult> done;
+    std::future<rt::PrintResult> result = done.get_future();
+    post([this, &document, &done] {
+        Win32Window* f = frame();
+        done.set_value(printDocument(document, f != nullptr ? f->hwnd() : nullptr, printFile_));
+    });
+    return result.get();
 }
 
 void Win32WindowingSystem::closingDown() {

@@ -47,6 +47,9 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     void attach(rt::InputSink& sink) { sink_ = &sink; }
     // Scripted mode: called on the GUI thread with the text of a fatal error.
     std::function<void(const std::string&)> onFatal;
+    // For the programs that drive this system: every document is drawn into the metafiles
+    // FILE-1.emf, FILE-2.emf, ... without the print dialog. Set before the program starts.
+    void printInto(std::string file) { printFile_ = std::move(file); }
 
     // --- rt::WindowingSystem, from program threads
     void openWindow(const rt::WindowView& view) override;
@@ -58,6 +61,7 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     void setTitle(rt::WindowId window, const std::string& title) override;
     void lowerWindow(rt::WindowId window) override;
     void closeWindow(rt::WindowId window) override;
+    rt::PrintResult print(const rt::PrintDocument& document) override;
     void closingDown() override;
     void notice(std::string_view text) override;
     void fatalError(std::string_view text) override;
@@ -112,6 +116,7 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     static LRESULT CALLBACK wakeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     Mode mode_;
+    std::string printFile_;
     rt::InputSink* sink_ = nullptr;
     HWND wake_ = nullptr;  // a message-only window: the program threads' work arrives here
     std::mutex queueMutex_;

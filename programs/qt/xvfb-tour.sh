@@ -2,7 +2,8 @@
 # A tour of Tornavik on a virtual display, for machines without one: starts Xvfb with a
 # small window manager (openbox, so that windows get their frames), runs the program,
 # opens every tool from the menu, writes a screenshot of each window, closes the program
-# with "&Schließen" and reports its exit code. It does so twice: at 100 % and at 200 %
+# with "&Schließen" and reports its exit code, and prints the worksheet into a PDF beside
+# the pictures. It tours twice: at 100 % and at 200 %
 # (QT_SCALE_FACTOR=2 on a screen of twice the pixels), into 100/ and 200/ of the
 # screenshot folder, so the two can be laid side by side: the same windows, sharper.
 #
@@ -129,6 +130,24 @@ tour() {  # scale percent
     shot "$dir" 07-hinweise "$hints"
     shot "$dir" 08-everything
 
+    # The lesson code's window and the worksheet's, each left by its "Abbrechen" (the
+    # focus starts in the code's entry, and on "Drucken ..." in the worksheet).
+    local code sheet
+    keys alt+z u
+    if code="$(window Unterrichtscode)" && [[ -n "$code" ]]; then
+        shot "$dir" 09-unterrichtscode "$code"
+        xdotool key --delay 60 Tab Tab Tab space
+    else
+        echo "xvfb-tour: \"Unterrichtscode ...\" opened no window" >&2
+    fi
+    keys alt+d a
+    if sheet="$(window Arbeitsblatt)" && [[ -n "$sheet" ]]; then
+        shot "$dir" 10-arbeitsblatt "$sheet"
+        xdotool key --delay 60 Tab space
+    else
+        echo "xvfb-tour: \"Arbeitsblatt ...\" opened no window" >&2
+    fi
+
     # "&Schließen" from the "&Datei" menu closes every window, then the frame.
     keys alt+d s
     if timeout 20 tail --pid="$app" -f /dev/null; then
@@ -147,4 +166,19 @@ status=0
 for percent in 100 200; do
     tour "$percent" || status=$?
 done
+
+# The worksheet as it comes out of the printer: the scenario that fills in the window and
+# prints on real widgets, into a PDF beside the screenshots; its pages also as pictures.
+scenario="$(dirname "$program")/../../scenario/qt/tornavik-qt-scenario"
+if [[ -x "$scenario" ]]; then
+    sheet="$shots/arbeitsblatt.pdf"
+    if bash "$root/worksheet/tests/pdf_check.sh" "$scenario" \
+        "$root/worksheet/scenarios/arbeitsblatt.scn" "$sheet"; then
+        echo "xvfb-tour: $sheet (pages as $shots/arbeitsblatt-1.png, -2.png)"
+    else
+        status=1
+    fi
+else
+    echo "xvfb-tour: no scenario program beside $program: no worksheet PDF" >&2
+fi
 exit "$status"

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -120,6 +122,7 @@ void clickWith(QWidget* target, MouseClick click, QPoint at) {
 class QtScreen final : public scenario::Screen {
   public:
     QtScreen();
+    ~QtScreen() override;
 
     QtWindowingSystem& windowing() override { return windowing_; }
     void attach(rt::InputSink& sink) override { windowing_.attach(sink); }
@@ -151,6 +154,8 @@ class QtScreen final : public scenario::Screen {
 
   private:
     QtWindowingSystem windowing_{QtWindowingSystem::Mode::Scripted};
+    QString printFile_;  // where the program prints (see the constructor)
+    bool removePrintFile_ = true;
 };
 
 void pumpEvents() {
@@ -163,7 +168,20 @@ bool settle(QtWindowingSystem& ws, rt::Runtime* runtime, std::chrono::millisecon
         pumpEvents, [&ws] { return ws.quiet(); }, runtime, bound);
 }
 
-QtScreen::QtScreen() = default;
+// What the program prints goes into a PDF file of the run's own, without the print dialog:
+// TORNAVIK_SCENARIO_PRINT names it, else a file in the temporary folder, removed again.
+QtScreen::QtScreen() {
+    const QByteArray named = qgetenv("TORNAVIK_SCENARIO_PRINT");
+    printFile_ = !named.isEmpty() ? QString::fromLocal8Bit(named)
+                                  : QDir::temp().filePath(QStringLiteral("tornavik-scenario-%1.pdf")
+                                                              .arg(QCoreApplication::applicationPid()));
+    removePrintFile_ = named.isEmpty();
+    windowing_.printInto(printFile_);
+}
+
+QtScreen::~QtScreen() {
+    if (removePrintFile_) QFile::remove(printFile_);
+}
 
 void QtScreen::onFatal(std::function<void(const std::string&)> print) {
     windowing_.onFatal = std::move(print);

@@ -166,7 +166,19 @@ class Win32Screen final : public scenario::Screen {
     Win32WindowingSystem windowing_{Win32WindowingSystem::Mode::Scripted};
 };
 
-Win32Screen::Win32Screen() = default;
+// What the program prints goes into metafiles of the run's own, without the print dialog:
+// TORNAVIK_SCENARIO_PRINT names them, else files in the temporary folder.
+Win32Screen::Win32Screen() {
+    wchar_t named[MAX_PATH]{};
+    if (GetEnvironmentVariableW(L"TORNAVIK_SCENARIO_PRINT", named, MAX_PATH) > 0) {
+        windowing_.printInto(win32::utf8(named));
+        return;
+    }
+    wchar_t temp[MAX_PATH]{};
+    GetTempPathW(MAX_PATH, temp);
+    windowing_.printInto(win32::utf8(temp) + "tornavik-scenario-" +
+                         std::to_string(GetCurrentProcessId()));
+}
 
 void Win32Screen::onFatal(std::function<void(const std::string&)> print) {
     windowing_.onFatal = std::move(print);

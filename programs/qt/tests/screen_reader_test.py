@@ -613,6 +613,18 @@ def run(program):
                   f"'Unterrichtscode' reads {read}")
             check_level("Unterrichtscode", code, "Unterrichtscode")
             act(code, "push button", "Abbrechen")
+        # The worksheet: its choices in boxes named by their captions, each entry by the
+        # text beside it, the message line, "Drucken ..." and "Abbrechen".
+        act(app, "menu item", "Arbeitsblatt ...")
+        wait_for("the worksheet window", lambda: top_level(app, "Arbeitsblatt"))
+        sheet = top_level(app, "Arbeitsblatt")
+        if check(sheet is not None, "no window 'Arbeitsblatt'"):
+            names = [c.name for c in walk(sheet)]
+            for name in ("Aufgabe", "Codieren", "Decodieren", "Zahlenbasis", "Wertebereich",
+                         "Aufgaben (1 bis 30)", "Unterrichtscode", "Drucken ...", "Abbrechen"):
+                check(name in names, f"'Arbeitsblatt' has nothing named {name!r}: {names}")
+            check_level("Arbeitsblatt", sheet, "Arbeitsblatt")
+            act(sheet, "push button", "Abbrechen")
         if "Der Mevo - Rechner" in found:
             check_calculator("Der Mevo - Rechner", found["Der Mevo - Rechner"])
             act(found["Der Mevo - Rechner"], "push button", "Erläuterungen")

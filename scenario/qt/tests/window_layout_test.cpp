@@ -436,5 +436,21 @@ TEST_F(EveryWindow, TheLessonCode) {
                                 "Es gilt der Code 999999."}}});
 }
 
+TEST_F(EveryWindow, TheWorksheet) {
+    QtWindow& w = open("&Arbeitsblatt ...");
+    ASSERT_EQ(w.layout().name, "ARBEITSBLATT$BLATTWINDOW");
+    expectDesignedSize(w, QSize(512, 268));
+    expectLongestTextsFit(w, {{5, {"16"}},
+                              {11, {"30"}},
+                              {13, {"999999"}},
+                              {14,
+                               {"Seite 1: die Aufgaben, danach die Lösungen.",
+                                "Die Zahlenbasis liegt zwischen 2 und 16.",
+                                "Auf ein Blatt gehen 1 bis 30 Aufgaben.",
+                                "Ohne Code geht es nicht: bis zu sechs Ziffern.",
+                                "Der Code besteht nur aus Ziffern, höchstens sechs.",
+                                "Das Drucken ist nicht gelungen."}}});
+}
+
 }  // namespace
 }  // namespace tornavik::qt

@@ -558,6 +558,12 @@ TEST_F(EveryWindow, TheLessonCode) {
     expectAsDesigned(w, "lesson-code");
 }
 
+TEST_F(EveryWindow, TheWorksheet) {
+    Win32Window& w = open("&Arbeitsblatt ...");
+    ASSERT_EQ(w.layout().name, "ARBEITSBLATT$BLATTWINDOW");
+    expectAsDesigned(w, "worksheet");
+}
+
 // Every control whose layout gives it a tooltip has it in the window's tooltip control.
 TEST_F(EveryWindow, TooltipsAreTheLayouts) {
     for (const char* tool : {"&Codieren", "&Decodieren"}) {
