@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/os/sync.h"
 #include "runtime/picture.h"
 #include "runtime/runtime.h"
 
@@ -104,7 +105,7 @@ struct ThreadRec {
     bool started = false;  // handle is valid and must be joined
     enum class State { Running, Waiting, Finished } state = State::Running;
     std::deque<Item> queue;  // guarded by the queue mutex
-    std::condition_variable wake;
+    os::CondVar wake;
     std::vector<std::shared_ptr<WindowModel>> windows;  // open, in opening order
     // The thread's stack: a procedure's locals live here, and only this thread changes them.
     const char* stackLow = nullptr;
@@ -126,9 +127,9 @@ struct Runtime::Impl {
     RuntimeOptions options;
 
     // --- threads and queues (runtime.cpp)
-    std::mutex programLock;
-    mutable std::mutex queueMutex;    // queues, thread states, routing, clock, end of run
-    std::condition_variable changed;  // idle, end of run and thread ends
+    os::Mutex programLock;
+    mutable os::Mutex queueMutex;  // queues, thread states, routing, clock, end of run
+    os::CondVar changed;           // idle, end of run and thread ends
     std::vector<std::unique_ptr<ThreadRec>> threads;  // slot i holds thread i + 1
     std::unordered_map<WindowId, ThreadRec*> routes;  // where each open window's input goes
     bool terminating = false;
