@@ -410,5 +410,5 @@ for name in startup_ratio rss_extra_mib input_e2e_ratio qt_input_ratio event_lat
     fi
 done
 # tornavik.exe under Wine against a minimal Win32 program (bench/win32.sh).
-bash "$(dirname "$0")/win32.sh" "$build" "$(dirname "$build")/windows" || failed=1
+bash "$(dirname "$0")/win32.sh" "$build" "$(dirname "$build")/windows-release" || failed=1
 exit "$failed"

@@ -12,17 +12,17 @@
 # resident memory from /proc). Prints NAME VALUE UNIT per figure; what they are made of goes
 # to standard error.
 #
-#   bash bench/win32.sh RELEASE_BUILD_DIR WINDOWS_BUILD_DIR
+#   bash bench/win32.sh RELEASE_BUILD_DIR WINDOWS_RELEASE_BUILD_DIR
 #
 # TORNAVIK_BENCH_RUNS sets the number of start rounds (default 9), TORNAVIK_BENCH_TOOL_RUNS
 # the rounds of 100 windows (default 3), TORNAVIK_BENCH_E2E the keys into each (default 300).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-release=$(cd "${1:?usage: bash bench/win32.sh RELEASE_BUILD_DIR WINDOWS_BUILD_DIR}" && pwd)
-windows=$(cd "${2:?usage: bash bench/win32.sh RELEASE_BUILD_DIR WINDOWS_BUILD_DIR}" && pwd)
+release=$(cd "${1:?usage: bash bench/win32.sh RELEASE_BUILD_DIR WINDOWS_RELEASE_BUILD_DIR}" && pwd)
+windows=$(cd "${2:?usage: bash bench/win32.sh RELEASE_BUILD_DIR WINDOWS_RELEASE_BUILD_DIR}" && pwd)
 xstart=$release/bench/tornavik-bench-xstart
-shipped=$windows/msi/stage/tornavik.exe  # stripped, as packed into the MSI
+shipped=$windows/msi/stage/tornavik.exe  # optimised and stripped, as packed into the MSI
 xinput=$release/bench/tornavik-bench-xinput
 runs=${TORNAVIK_BENCH_RUNS:-9}
 tool_runs=${TORNAVIK_BENCH_TOOL_RUNS:-3}

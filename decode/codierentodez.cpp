@@ -40,6 +40,7 @@ void handle(rt::Window& w, lesson::LessonDraws& draws, Exercise& s, const rt::Ev
         working::OEFFNELOESUNGSWEG(showWorking(s));
         return;
     }
+    if (e.code == rt::EventCode::GainFocus) handler::activated(s, w);
     switch (e.field) {
         case field::Wertebereich:
             if (accepted) handler::rangeChosen(s, w.selectedRadio(field::Wertebereich), draws);

@@ -217,6 +217,10 @@ void baseEntered(Exercise& s, rt::RoutineContext& ctx, const RoutineHook& hook) 
     }
 }
 
+void activated(Exercise& s, rt::RoutineContext& ctx, const RoutineHook& hook) {
+    if (s.Zufall == 1 && s.taskBase != Zahlenbasis && baseInRange(Zahlenbasis)) draw(s, ctx, hook);
+}
+
 void numberEntered(Exercise& s, rt::RoutineContext& ctx, const RoutineHook& hook) {
     s.Meldung.blank();
     ctx.redisplay(field::Meldung);

@@ -54,6 +54,7 @@ class CodeWindow {
             working::OEFFNELOESUNGSWEG(showWorking(s_));
             return Loop::Continue;
         }
+        if (e.code == EventCode::GainFocus) handler::activated(s_, window_);
         switch (e.field) {
             case field::Wertebereich:
                 if (e.code == EventCode::Accepted) {

@@ -198,6 +198,10 @@ void baseEntered(Exercise& s, rt::RoutineContext& window, const RoutineHook& hoo
     }
 }
 
+void activated(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook) {
+    if (s.Zufall == 1 && s.taskBase != Zahlenbasis && baseInRange(Zahlenbasis)) draw(s, window, hook);
+}
+
 void numberEntered(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook) {
     s.Meldung.blank();
     window.redisplay(field::Meldung);

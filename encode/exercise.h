@@ -112,6 +112,11 @@ void rangeChosen(Exercise& s, int choice, rt::RoutineContext& window, const Rout
 void modeChanged(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook = {});
 // The base entry was left with Zahlenbasis stored: a base outside 2..16 becomes 2.
 void baseEntered(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook = {});
+// The window became active again: in random mode a task drawn in another base than the
+// one in force (another window changed the shared base meanwhile) is drawn anew in it, as
+// a base entered here draws one, so that the task shown is in the base the entry shows.
+// A typed task keeps the base it was set in, as it does when the base is entered here.
+void activated(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook = {});
 // The number entry was left with Dezimalzahl stored.
 void numberEntered(Exercise& s, rt::RoutineContext& window, const RoutineHook& hook = {});
 // "Eingabe prüfen" was pressed. While the number entry holds a refused number, nothing is

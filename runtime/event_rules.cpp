@@ -10,28 +10,36 @@
 namespace tornavik::rt {
 namespace {
 
-// The option a radio belongs to, and its number (1..n) among the option's radios.
-int radioNumber(const WindowModel& w, int radio) {
-    const int option = w.control(radio).parent;
-    int n = 0;
-    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
-        const auto& c = w.control(i);
-        if (c.spec->kind == ControlKind::Radio && c.parent == option) {
-            ++n;
-            if (i == radio) return n;
-        }
+// Whether Tab stops at control i: at every control that can take the focus, except that
+// of an option's radios only the chosen one is a stop (the first that can take the focus
+// while none is chosen), the arrow keys moving within the option; and a read-only entry is
+// none, as there is nothing to type there (a click still puts the focus there).
+bool isTabStop(const WindowModel& w, int i) {
+    if (!canTakeFocus(w, i)) return false;
+    const ControlState& c = w.control(i);
+    if (c.spec->kind == ControlKind::Entry) return !c.spec->readOnly;
+    if (c.spec->kind != ControlKind::Radio || c.parent < 0) return true;
+    const int chosen = w.control(c.parent).choice;
+    int first = -1;
+    int number = 0;
+    for (int j = 0; j < static_cast<int>(w.controls.size()); ++j) {
+        const ControlState& r = w.control(j);
+        if (r.spec->kind != ControlKind::Radio || r.parent != c.parent) continue;
+        ++number;
+        if (number == chosen && canTakeFocus(w, j)) return j == i;
+        if (first < 0 && canTakeFocus(w, j)) first = j;
     }
-    return 0;
+    return first == i;
 }
 
-// The next control after `from` in creation order (`step` 1) or before it (-1) that can
-// take the focus, going round; from -1 the first or the last. -1 when none can.
+// The next Tab stop after `from` in creation order (`step` 1) or before it (-1), going
+// round; from -1 the first or the last. -1 when there is none.
 int nextInTabOrder(const WindowModel& w, int from, int step) {
     const int n = static_cast<int>(w.controls.size());
     const int start = from < 0 ? (step > 0 ? -1 : n) : from;
     for (int k = 1; k <= n; ++k) {
         const int i = ((start + step * k) % n + n) % n;
-        if (canTakeFocus(w, i)) return i;
+        if (isTabStop(w, i)) return i;
     }
     return -1;
 }
@@ -134,6 +142,23 @@ void onFocusStep(Runtime::Impl& rt, WindowModel& w, const Input& in) {
     const int target = nextInTabOrder(w, w.focus, in.code < 0 ? -1 : 1);
     if (target < 0) return;
     moveFocus(rt, w, target, true, w.control(target).spec->kind == ControlKind::Entry);
+}
+
+// An arrow key on a radio: the next radio of the same option that can take the focus
+// (`in.code` 1) or the one before (-1), going round, chosen as a click chooses it.
+void onGroupStep(Runtime::Impl& rt, WindowModel& w, const Input& in) {
+    if (!canTakeFocus(w, w.focus) || (in.code != 1 && in.code != -1)) return;
+    const ControlState& c = w.control(w.focus);
+    if (c.spec->kind != ControlKind::Radio || c.parent < 0) return;
+    const int n = static_cast<int>(w.controls.size());
+    for (int k = 1; k < n; ++k) {
+        const int j = ((w.focus + in.code * k) % n + n) % n;
+        const ControlState& r = w.control(j);
+        if (r.spec->kind == ControlKind::Radio && r.parent == c.parent && canTakeFocus(w, j)) {
+            chooseRadio(rt, w, j);
+            return;
+        }
+    }
 }
 
 void onClicked(Runtime::Impl& rt, WindowModel& w, const Input& in) {
@@ -256,6 +281,9 @@ void onInput(Runtime::Impl& rt, WindowModel& w, const Input& in) {
             break;
         case Input::Kind::FocusStep:
             onFocusStep(rt, w, in);
+            break;
+        case Input::Kind::GroupStep:
+            onGroupStep(rt, w, in);
             break;
         case Input::Kind::Clicked:
             onClicked(rt, w, in);

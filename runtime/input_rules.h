@@ -4,10 +4,12 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "runtime/events.h"
 #include "runtime/layout.h"
+#include "runtime/windowing_system.h"
 
 namespace tornavik::rt {
 
@@ -29,6 +31,42 @@ inline int focusStep(int code) {
     return (code & key::Shift) != 0 ? -1 : 1;
 }
 
+// Where a key goes that the learner presses in a window that takes input, in this order:
+// a key the window binds (KeyPressed, before any control sees it), Alt+F4 (the close box),
+// Tab and Shift+Tab (FocusStep: the runtime's order); nothing: the control with the focus
+// has it (pressesFocused says what Enter and Space do there).
+inline std::optional<Input> routeKey(const std::vector<int>& keys, int code) {
+    if (bindsKey(keys, code)) return Input{Input::Kind::KeyPressed, -1, code, {}};
+    if (isCloseBoxKey(code)) return Input{Input::Kind::CloseBox, -1, 0, {}};
+    if (const int step = focusStep(code); step != 0)
+        return Input{Input::Kind::FocusStep, -1, step, {}};
+    return std::nullopt;
+}
+
+// The arrow keys on a radio move within its option, as on the desktop: the step of
+// GroupStep, 1 for Down and Right, -1 for Up and Left. 0 for every other key, for an
+// arrow with a modifier, and while the focus is on anything but a radio (an entry's arrows
+// move its caret).
+inline int groupStep(ControlKind focused, int code) {
+    if (focused != ControlKind::Radio) return 0;
+    switch (code) {
+        case key::Down:
+        case key::Right:
+            return 1;
+        case key::Up:
+        case key::Left:
+            return -1;
+        default:
+            return 0;
+    }
+}
+
+// The button that Enter presses wherever the focus is in its window: drawn as the
+// window's default button.
+inline bool isDefaultButton(const ControlSpec& spec) {
+    return spec.kind == ControlKind::Button && spec.key == key::Enter;
+}
+
 // Whether a control of this kind takes the focus at all (the Tab order also passes over
 // hidden and disabled ones): entries, check boxes, radios and buttons.
 inline bool takesFocus(ControlKind kind) {
@@ -46,6 +84,15 @@ inline bool pressesFocused(ControlKind kind, int code) {
                kind == ControlKind::Radio;
     }
     return false;
+}
+
+// A window without a frame whose controls take no focus (the splash) shows over its owner
+// without taking the activation from it: the window active before keeps the keyboard, so
+// the frame's menu answers its keys at once. A click on it activates it as on any window.
+inline bool opensActive(const Layout& layout) {
+    if (layout.border != Border::None) return true;
+    return std::any_of(layout.controls.begin(), layout.controls.end(),
+                       [](const ControlSpec& c) { return takesFocus(c.kind); });
 }
 
 }  // namespace tornavik::rt

@@ -184,6 +184,29 @@ std::optional<EntryInsert> insertIntoEntry(const EntryRules& rules, std::string_
     return EntryInsert{*text, decodeUtf8(before).size() + count, dropped};
 }
 
+EntryEdit editIntoEntry(const EntryRules& rules, std::string_view last, std::string_view now) {
+    const std::u32string was = decodeUtf8(last);
+    const std::u32string is = decodeUtf8(now);
+    std::size_t front = 0;
+    while (front < is.size() && front < was.size() && is[front] == was[front])
+        ++front;
+    std::size_t back = 0;
+    while (back < is.size() - front && back < was.size() - front &&
+           is[is.size() - 1 - back] == was[was.size() - 1 - back])
+        ++back;
+    const auto utf8 = [](std::u32string_view text) {
+        std::string out;
+        for (const char32_t cp : text)
+            out += encodeUtf8(cp);
+        return out;
+    };
+    const std::u32string_view all(is);
+    return {insertIntoEntry(rules, utf8(all.substr(0, front)),
+                            utf8(all.substr(front, is.size() - front - back)),
+                            utf8(all.substr(is.size() - back))),
+            front};
+}
+
 EntryRules entryRules(const ControlSpec& spec) {
     EntryRules rules;
     if (const auto pic = Picture::parse(spec.picture)) {

@@ -69,6 +69,18 @@ struct EntryInsert {
 std::optional<EntryInsert> insertIntoEntry(const EntryRules& rules, std::string_view before,
                                            std::string_view inserted, std::string_view after);
 
+// What an edit did to an entry whose rules refuse what the edit now holds (a paste, a
+// character typed past the picture), read from `now` beside `last`, the text last admitted
+// (both UTF-8): it inserted what stands between what it left of the old text in front and
+// behind, and that goes in as insertIntoEntry says. `front` counts the characters it left
+// in front, where the caret goes back to when nothing goes in. Every windowing system's
+// edit calls this.
+struct EntryEdit {
+    std::optional<EntryInsert> inserted;
+    std::size_t front = 0;
+};
+EntryEdit editIntoEntry(const EntryRules& rules, std::string_view last, std::string_view now);
+
 // The rules of an entry as its layout gives them.
 EntryRules entryRules(const ControlSpec& spec);
 

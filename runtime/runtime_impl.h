@@ -169,7 +169,7 @@ struct Runtime::Impl {
         int thread;
     };
     std::vector<Activation> activations;  // most recent last
-    // Variables outside any procedure's stack (the shared base) that text fields show:
+    // Variables outside any procedure's stack (the shared base) that text fields and entries show:
     // any thread may change them, so every event looks at them, once per variable.
     struct SharedVariable {
         const void* address = nullptr;
@@ -192,6 +192,9 @@ struct Runtime::Impl {
     // (and a commanded window) are looked at after an event, however many are open.
     std::vector<WindowModel*> toAnnounce;
     void refreshTextField(WindowModel& w, int index);
+    // An entry showing a shared variable shows its value now, unless the learner has typed
+    // in it since it last did: false then, so that it is looked at again.
+    bool refreshSharedEntry(WindowModel& w, int index);
     void registerSharedFields(WindowModel& w);
     void unregisterSharedFields(WindowModel& w);
     // Tells the windowing system about every control whose view changed among those of
@@ -238,6 +241,9 @@ void expectOwnThread(const WindowModel& w);
 // Not hidden, not disabled (itself or an enclosing option or group), and a kind that
 // takes the focus (takesFocus, input_rules.h).
 bool canTakeFocus(const WindowModel& w, int index);
+// A radio's number (1..n) among the radios of its option, in creation order; 0 for a radio
+// outside any option.
+int radioNumber(const WindowModel& w, int radio);
 // The button of a window whose only way out it is (no close box, and no other button), or
 // -1. Its close box, should a window manager draw one all the same, Alt+F4 and Esc act as
 // that button, so that no learner is left stuck in front of it.

@@ -1,5 +1,6 @@
-// The geometry every windowing system shares: dialogue units and where a window opens
-// beside another. Pure arithmetic in pixels, so that Qt and Win32 place a layout alike.
+// The geometry every windowing system shares: dialogue units, and where a window opens
+// (on the cascade, centred over another, beside another, onto the screen). Pure
+// arithmetic in pixels, so that Qt and Win32 place a layout alike.
 //
 // Dialogue units: a horizontal unit is a quarter of the window font's base width, a
 // vertical unit an eighth of its base height. Base units are whole pixels, computed as the
@@ -94,6 +95,60 @@ constexpr ScreenRect ontoScreen(ScreenRect r, const ScreenRect& screen) {
     if (r.top < screen.top) r = r.moved(0, screen.top - r.top);
     return r;
 }
+
+// `width` × `height` (its frame included) centred over `target`, then moved onto `screen`
+// as far as it must, its title bar first: a window larger than the one it is centred over,
+// near the screen's edge, would stand half off it otherwise. The centre is the last pixel
+// row and column's half way, as the desktop rounds it.
+constexpr ScreenRect centredOver(const ScreenRect& target, int width, int height,
+                                 const ScreenRect& screen) {
+    const int x = (target.left + target.right - 1) / 2 - (width - 1) / 2;
+    const int y = (target.top + target.bottom - 1) / 2 - (height - 1) / 2;
+    return ontoScreen({x, y, x + width, y + height}, screen);
+}
+
+// The area in which windows cascade that their layout does not place: the frame's client
+// area as it stands on the screen (below its caption and menu bar), within `screen`; the
+// screen itself where the two do not meet.
+constexpr ScreenRect cascadeArea(const ScreenRect& frameClient, const ScreenRect& screen) {
+    const ScreenRect both{frameClient.left > screen.left ? frameClient.left : screen.left,
+                          frameClient.top > screen.top ? frameClient.top : screen.top,
+                          frameClient.right < screen.right ? frameClient.right : screen.right,
+                          frameClient.bottom < screen.bottom ? frameClient.bottom : screen.bottom};
+    return both.width() > 0 && both.height() > 0 ? both : screen;
+}
+
+// Where windows go whose layout leaves their position to the window system, as on the
+// classic desktop: the first at the top left of the area, each next one a caption's height
+// down and to the right of the one before, and back to the top left when the next would
+// reach beyond the area. A windowing system keeps one for the screen's top-level windows
+// and one for each frame's MDI children.
+class Cascade {
+  public:
+    // The top left corner for a window of `width` × `height` (its frame included) in
+    // `area`, `step` pixels on from the one placed before; remembered for the next.
+    constexpr ScreenRect next(const ScreenRect& area, int width, int height, int step) {
+        ScreenRect at{area.left, area.top, area.left + width, area.top + height};
+        if (placed_) {
+            const ScreenRect on = last_.moved(step, step);
+            // Still whole in the area, and not above or left of it after the area moved.
+            if (on.left >= area.left && on.left < area.right && on.top >= area.top &&
+                on.top < area.bottom && on.left + width <= area.right &&
+                on.top + height <= area.bottom)
+                at = {on.left, on.top, on.left + width, on.top + height};
+        }
+        last_ = at;
+        placed_ = true;
+        return at;
+    }
+
+  private:
+    ScreenRect last_{};
+    bool placed_ = false;
+};
+
+// The gap between a window and the one it opens beside, in logical pixels.
+inline constexpr int kBesideGap = 4;
 
 // Where a window of `width` × `height` (its frame included) opens beside `owner`, so that
 // the learner sees both: right of it, else left of it, else below it, `gap` pixels apart,

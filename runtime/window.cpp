@@ -67,11 +67,10 @@ void loadFromVariable(WindowModel& w, int i) {
             std::string value(c.var.kind() == Var::Kind::Text ? c.var.text() : std::string_view{});
             if (c.var.isNumber()) value = std::to_string(c.var.number());
             value = trimBoth(value);
-            int n = 0;
             for (const int r : w.inside[static_cast<std::size_t>(i)]) {
-                if (w.control(r).spec->kind != ControlKind::Radio) continue;
-                ++n;
-                if (w.control(r).spec->value == value) c.choice = n;
+                if (w.control(r).spec->kind == ControlKind::Radio &&
+                    w.control(r).spec->value == value)
+                    c.choice = radioNumber(w, r);
             }
             break;
         }
@@ -103,6 +102,9 @@ ControlView viewOf(const WindowModel& w, int i) {
     v.enabled = effectiveEnabled(w, i);
     v.checked = c.checked;
     v.choice = c.choice;
+    // A radio is checked where its option's choice is it: what every system shows.
+    if (c.spec->kind == ControlKind::Radio)
+        v.checked = c.parent >= 0 && w.control(c.parent).choice == radioNumber(w, i);
     return v;
 }
 
@@ -133,6 +135,20 @@ int soleWayOut(const WindowModel& w) {
         button = i;
     }
     return button;
+}
+
+int radioNumber(const WindowModel& w, int radio) {
+    const int option = w.control(radio).parent;
+    if (option < 0) return 0;
+    int n = 0;
+    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
+        const auto& c = w.control(i);
+        if (c.spec->kind == ControlKind::Radio && c.parent == option) {
+            ++n;
+            if (i == radio) return n;
+        }
+    }
+    return 0;
 }
 
 bool canTakeFocus(const WindowModel& w, int i) {
@@ -228,9 +244,12 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
     for (std::size_t i = 0; i < n; ++i) {
         loadFromVariable(w, static_cast<int>(i));
         ControlState& c = w.controls[i];
-        if (c.spec->kind != ControlKind::Text || c.var.kind() == Var::Kind::None) continue;
-        w.textFields.push_back(static_cast<int>(i));
-        // A global such as the shared base may change on any thread.
+        const bool text = c.spec->kind == ControlKind::Text;
+        if ((!text && c.spec->kind != ControlKind::Entry) || c.var.kind() == Var::Kind::None)
+            continue;
+        if (text) w.textFields.push_back(static_cast<int>(i));
+        // A global such as the shared base may change on any thread; an entry showing one
+        // follows it too, so that no window shows one base while another is in force.
         c.shared = w.thread == nullptr || !w.thread->onStack(c.var.address());
     }
 }
@@ -313,9 +332,10 @@ void Window::open() {
     w.shownTakingInput = rt.takesInput(w);
     view.enabled = w.shownTakingInput;
     view.keys = keyBindings(w);
+    view.opensActive = opensActive(*w.layout);
     rt.ws.openWindow(view);
     rt.registerSharedFields(w);
-    rt.activate(w);
+    if (view.opensActive) rt.activate(w);
 }
 
 void Window::run(const Handler& handler) {
@@ -505,14 +525,32 @@ void Runtime::Impl::afterEvent(const ThreadRec& ran) {
                 v.allCurrent = false;  // it catches up after a later event
                 continue;
             }
-            refreshTextField(*w, i);
+            if (w->control(i).spec->kind == ControlKind::Entry) {
+                // The thread that changed it shows its own entries as it means to (the
+                // learner's "07" stays "07"); every other window follows.
+                if (w->thread != &ran && !refreshSharedEntry(*w, i)) v.allCurrent = false;
+            } else {
+                refreshTextField(*w, i);
+            }
         }
     }
 }
 
+bool Runtime::Impl::refreshSharedEntry(WindowModel& w, int index) {
+    ControlState& c = w.control(index);
+    if (c.edited) return false;  // the learner is typing in it; it follows once left
+    loadFromVariable(w, index);
+    ControlView v = viewOf(w, index);
+    if (v != c.shown) {
+        remember(w, c, std::move(v));
+        ws.updateControl(w.id, index, c.shown);
+    }
+    return true;
+}
+
 void Runtime::Impl::registerSharedFields(WindowModel& w) {
-    for (int i : w.textFields) {
-        const ControlState& c = w.controls[static_cast<std::size_t>(i)];
+    for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
+        const ControlState& c = w.control(i);
         if (!c.shared) continue;
         auto it =
             std::find_if(sharedVariables.begin(), sharedVariables.end(),

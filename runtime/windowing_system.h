@@ -31,7 +31,7 @@ struct ControlView {
     std::string text;  // UTF-8: an entry's text, a text field's variable, else the caption
     bool visible = true;
     bool enabled = true;   // false also when an enclosing option or group is disabled
-    bool checked = false;  // check box
+    bool checked = false;  // check box; radio: its option's choice is it
     int choice = 0;        // option: its selected radio, 1..n; 0 = none
     bool operator==(const ControlView&) const = default;
 };
@@ -46,10 +46,12 @@ struct WindowView {
     int focus = -1;                     // control index, -1 = none
     bool enabled = true;                // it takes the learner's input (see setWindowEnabled)
     std::vector<int> keys;  // key codes the runtime takes in this window (button and alert keys)
+    bool opensActive = true;  // false: shown without taking the activation (rt::opensActive)
 };
 
 // Call order, as every windowing system can rely on it:
-//   openWindow(view), then activateWindow(view.id): a window that opens becomes the active one.
+//   openWindow(view), then activateWindow(view.id): a window that opens becomes the active one,
+//   unless view.opensActive is false (the splash): then it shows without being activated.
 //   closeWindow(window), then activateWindow(next) when the closed window was the active one
 //   (next is the window active before it, else the frame; 0 when none is left).
 //   activateWindow(window) whenever the runtime's active window changes, and again with the
@@ -117,6 +119,8 @@ struct Input {
         TextEdited,    // index, text (UTF-8, already passed through the entry's rules)
         FocusMoved,    // index: the learner put the focus there (a click)
         FocusStep,     // code: 1 for Tab, -1 for Shift+Tab; the runtime moves the focus
+        GroupStep,     // code: 1 or -1, an arrow key on a radio (groupStep); the runtime
+                       // chooses the next radio of its option
         Clicked,       // index: button, check box or radio clicked
         MenuChosen,    // code: the menu item's field (negative)
         KeyPressed,    // code: a key the window binds (the MDI keys too), with modifiers added

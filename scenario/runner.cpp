@@ -8,6 +8,7 @@
 
 #include "runtime/events.h"
 #include "runtime/text.h"
+#include "scenario/soundness.h"
 
 namespace tornavik::scenario {
 namespace {
@@ -114,6 +115,7 @@ std::string checkShape(const Command& c) {
             what == "disabled" || what == "enabled" || what == "checked" || what == "unchecked" ||
             what == "exit")
             return words(2) && toNumber(a[1]) ? "" : "needs a number";
+        if (what == "sound") return words(1) ? "" : "takes nothing after sound";
         if (what == "choice") return words(3) && toNumber(a[1]) && toNumber(a[2]) ? "" : "needs F N";
         if (toNumber(what)) return words(2) && isText(a[1]) ? "" : "expect F needs TEXT";
         return "unknown expectation";
@@ -157,10 +159,87 @@ const char* windowKindName(rt::WindowKind k) {
     return "?";
 }
 
+const ShownWindow* activeOf(const std::vector<ShownWindow>& ws) {
+    for (const auto& w : ws) {
+        if (w.active) return &w;
+    }
+    return nullptr;
+}
+
+// What an expectation found instead of what it expects, or empty when it holds.
+std::string unmet(const std::vector<std::string>& a, Driver& driver,
+                  const std::vector<ShownWindow>* shown = nullptr) {
+    const std::string& what = a[0];
+    if (what == "exit") {
+        const auto code = driver.exitCode();
+        const long long want = *toNumber(a[1]);
+        if (!code) return "expected exit " + std::to_string(want) + ", shown running";
+        if (*code != want) {
+            return "expected exit " + std::to_string(want) + ", shown exit " + std::to_string(*code);
+        }
+        return {};
+    }
+    if (what == "sound") return checkSound(driver);
+    const auto windows = shown != nullptr ? *shown : driver.windows();
+    if (what == "windows") {
+        const long long want = *toNumber(a[1]);
+        if (static_cast<long long>(windows.size()) != want) {
+            return "expected windows " + std::to_string(want) + ", shown windows " +
+                        std::to_string(windows.size());
+        }
+        return {};
+    }
+    const ShownWindow* w = activeOf(windows);
+    if (w == nullptr) return "expected an active window, shown none";
+    if (what == "title") {
+        if (rt::trimBoth(w->title) != rt::trimBoth(textOf(a[1]))) {
+            return "expected title " + quote(textOf(a[1])) + ", shown " + quote(w->title);
+        }
+        return {};
+    }
+    if (what == "focus") {
+        const long long want = *toNumber(a[1]);
+        if (w->focus != want) {
+            return "expected focus " + std::to_string(want) + ", shown focus " + std::to_string(w->focus);
+        }
+        return {};
+    }
+    const int field = static_cast<int>(*toNumber(toNumber(what) ? what : a[1]));
+    const ShownControl* c = nullptr;
+    for (const auto& sc : w->controls) {
+        if (sc.field == field) c = &sc;
+    }
+    if (c == nullptr) return "expected field " + std::to_string(field) + ", shown no such field";
+    auto flag = [&](bool holds, const std::string& want, const std::string& shown) {
+        return holds ? std::string()
+                     : "expected " + want + " " + std::to_string(field) + ", shown " + shown;
+    };
+    if (what == "hidden") return flag(c->hidden, "hidden", "shown");
+    if (what == "shown") return flag(!c->hidden, "shown", "hidden");
+    if (what == "disabled") return flag(c->disabled, "disabled", "enabled");
+    if (what == "enabled") return flag(!c->disabled, "enabled", "disabled");
+    if (what == "checked") return flag(c->checked, "checked", "unchecked");
+    if (what == "unchecked") return flag(!c->checked, "unchecked", "checked");
+    if (what == "choice") {
+        const long long want = *toNumber(a[2]);
+        if (c->choice != want) {
+            return "expected choice " + std::to_string(want) + ", shown choice " + std::to_string(c->choice);
+        }
+        return {};
+    }
+    const std::string want = textOf(a[1]);
+    if (rt::trimBoth(c->text) != rt::trimBoth(want)) {
+        return "expected " + std::to_string(field) + " " + quote(want) + ", shown " + quote(c->text);
+    }
+    return {};
+}
+
+
 class Run {
 public:
-    Run(std::string name, const std::function<std::unique_ptr<Driver>()>& make, std::ostream& out)
-        : name_(std::move(name)), make_(make), out_(out) {}
+    Run(std::string name, const std::function<std::unique_ptr<Driver>()>& make, std::ostream& out,
+        const std::function<std::string(Driver&)>& afterEach)
+        : name_(std::move(name)), make_(make), out_(out), afterEach_(afterEach) {}
 
     // 0 when every expect held, 1 when one failed.
     int execute(const std::vector<Command>& commands) {
@@ -174,6 +253,11 @@ public:
             ensureStarted();
             if (!driver_->settle()) return fail("the program did not settle (deadlock?)");
             if (const int r = step(c); r != 0) return r;
+            if (afterEach_) {
+                if (!driver_->settle()) return fail("the program did not settle (deadlock?)");
+                if (const std::string failure = afterEach_(*driver_); !failure.empty())
+                    return fail(failure);
+            }
         }
         return 0;
     }
@@ -234,72 +318,14 @@ private:
     }
 
     int expect(const std::vector<std::string>& a) {
-        const std::string& what = a[0];
-        if (what == "exit") {
-            const auto code = driver_->exitCode();
-            const long long want = *toNumber(a[1]);
-            if (!code) return fail("expected exit " + std::to_string(want) + ", shown running");
-            if (*code != want) {
-                return fail("expected exit " + std::to_string(want) + ", shown exit " + std::to_string(*code));
-            }
-            return 0;
-        }
-        const auto windows = driver_->windows();
-        if (what == "windows") {
-            const long long want = *toNumber(a[1]);
-            if (static_cast<long long>(windows.size()) != want) {
-                return fail("expected windows " + std::to_string(want) + ", shown windows " +
-                            std::to_string(windows.size()));
-            }
-            return 0;
-        }
-        const ShownWindow* w = active(windows);
-        if (w == nullptr) return fail("expected an active window, shown none");
-        if (what == "title") {
-            if (rt::trimBoth(w->title) != rt::trimBoth(textOf(a[1]))) {
-                return fail("expected title " + quote(textOf(a[1])) + ", shown " + quote(w->title));
-            }
-            return 0;
-        }
-        if (what == "focus") {
-            const long long want = *toNumber(a[1]);
-            if (w->focus != want) {
-                return fail("expected focus " + std::to_string(want) + ", shown focus " + std::to_string(w->focus));
-            }
-            return 0;
-        }
-        const int field = static_cast<int>(*toNumber(toNumber(what) ? what : a[1]));
-        const ShownControl* c = nullptr;
-        for (const auto& sc : w->controls) {
-            if (sc.field == field) c = &sc;
-        }
-        if (c == nullptr) return fail("expected field " + std::to_string(field) + ", shown no such field");
-        auto flag = [&](bool holds, const std::string& want, const std::string& shown) {
-            return holds ? 0 : fail("expected " + want + " " + std::to_string(field) + ", shown " + shown);
-        };
-        if (what == "hidden") return flag(c->hidden, "hidden", "shown");
-        if (what == "shown") return flag(!c->hidden, "shown", "hidden");
-        if (what == "disabled") return flag(c->disabled, "disabled", "enabled");
-        if (what == "enabled") return flag(!c->disabled, "enabled", "disabled");
-        if (what == "checked") return flag(c->checked, "checked", "unchecked");
-        if (what == "unchecked") return flag(!c->checked, "unchecked", "checked");
-        if (what == "choice") {
-            const long long want = *toNumber(a[2]);
-            if (c->choice != want) {
-                return fail("expected choice " + std::to_string(want) + ", shown choice " + std::to_string(c->choice));
-            }
-            return 0;
-        }
-        const std::string want = textOf(a[1]);
-        if (rt::trimBoth(c->text) != rt::trimBoth(want)) {
-            return fail("expected " + std::to_string(field) + " " + quote(want) + ", shown " + quote(c->text));
-        }
-        return 0;
+        const std::string failure = unmet(a, *driver_);
+        return failure.empty() ? 0 : fail(failure);
     }
 
     std::string name_;
     const std::function<std::unique_ptr<Driver>()>& make_;
     std::ostream& out_;
+    const std::function<std::string(Driver&)>& afterEach_;
     std::unique_ptr<Driver> driver_;
     unsigned seed_ = 1;
     int line_ = 0;
@@ -348,6 +374,8 @@ std::optional<KeyStroke> parseKey(const std::string& name) {
         {"Enter", rt::key::Enter},         {"Esc", rt::key::Esc},       {"Tab", rt::key::Tab},
         {"Backspace", rt::key::Backspace}, {"Delete", rt::key::Delete}, {"KP/", rt::key::Divide},
         {"KP*", rt::key::Multiply},        {"KP-", rt::key::Subtract},  {"KP+", rt::key::Add},
+        {"Left", rt::key::Left},           {"Up", rt::key::Up},         {"Right", rt::key::Right},
+        {"Down", rt::key::Down},
     };
     bool found = false;
     for (const auto& [n, code] : kNamed) {
@@ -415,8 +443,18 @@ void printDump(const std::vector<ShownWindow>& windows, std::ostream& out) {
     }
 }
 
+std::string unmetExpectation(const std::string& line, Driver& driver,
+                             const std::vector<ShownWindow>* shown) {
+    const auto words = splitLine(line);
+    if (!words || words->empty() || words->front() != "expect") return "not an expectation: " + line;
+    const Command c{0, words->front(), {words->begin() + 1, words->end()}};
+    if (const std::string bad = checkShape(c); !bad.empty()) return "malformed: " + line + ": " + bad;
+    return unmet(c.args, driver, shown);
+}
+
 int runScript(const std::string& name, const std::string& text,
-              const std::function<std::unique_ptr<Driver>()>& makeDriver, std::ostream& out) {
+              const std::function<std::unique_ptr<Driver>()>& makeDriver, std::ostream& out,
+              const std::function<std::string(Driver&)>& afterEach) {
     std::vector<Command> commands;
     std::istringstream in(text);
     std::string line;
@@ -440,7 +478,7 @@ int runScript(const std::string& name, const std::string& text,
         }
         commands.push_back(std::move(c));
     }
-    Run run(name, makeDriver, out);
+    Run run(name, makeDriver, out, afterEach);
     return run.execute(commands);
 }
 

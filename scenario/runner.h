@@ -20,9 +20,18 @@ namespace tornavik::scenario {
 int runScripts(const std::vector<std::string>& files,
                const std::function<std::unique_ptr<Driver>()>& makeDriver, std::ostream& out);
 
-// The same for one script given as text; `name` labels its failures.
+// The same for one script given as text; `name` labels its failures. `afterEach`, where
+// given, is asked once the program has settled after every command: its error text fails
+// the script as an unmet expect does.
 int runScript(const std::string& name, const std::string& text,
-              const std::function<std::unique_ptr<Driver>()>& makeDriver, std::ostream& out);
+              const std::function<std::unique_ptr<Driver>()>& makeDriver, std::ostream& out,
+              const std::function<std::string(Driver&)>& afterEach = nullptr);
+
+// An `expect ...` line checked on the settled program: what was found instead, or empty
+// when it holds (a malformed line says so). `expect sound` asks checkSound. `shown`, where
+// given, is what the driver's windows() returned since the program last settled.
+std::string unmetExpectation(const std::string& line, Driver& driver,
+                             const std::vector<ShownWindow>* shown = nullptr);
 
 // A key name of the command language ("Enter", "Shift+KP5", "F1" to "F12", "Ctrl+F6",
 // "0x46F") as its key code and the text it types where no binding takes it; nothing for

@@ -61,8 +61,8 @@ class Screen {
     virtual bool quiet() = 0;
 
     // --- reading: what the toolkit shows
-    virtual std::vector<rt::WindowId> open() = 0;  // in opening order
-    virtual rt::WindowId active() = 0;             // 0 = none
+    virtual std::vector<rt::WindowId> open() = 0;               // in opening order
+    virtual rt::WindowId active() = 0;                          // 0 = none
     virtual const rt::Layout* layout(rt::WindowId window) = 0;  // null: not open
     virtual std::string title(rt::WindowId window) = 0;
     virtual bool takesInput(rt::WindowId window) = 0;

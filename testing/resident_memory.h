@@ -1,5 +1,5 @@
 // The resident memory of this process, for the programs that measure it (the benchmarks,
-// the Qt monkey). Linux only: 0 where /proc does not say.
+// the monkeys). Linux only: 0 where /proc does not say.
 #pragma once
 
 #include <fstream>

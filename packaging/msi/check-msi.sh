@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The Windows installer as a school's IT meets it, under Wine on a virtual display: its
-# tables read statically, then installed silently into a Wine prefix of its own over an
+# tables read statically, the program it holds checked to be the optimised build without
+# the build machine's paths, the package rebuilt from its own files to the same package
+# code, then installed silently into a Wine prefix of its own over an
 # older Tornavik (made here from the same descriptor, which it must replace), the
 # installed program started from its Start-menu shortcut's target (read from the .lnk
 # file and held against the MSI's Shortcut table), toured through its menu with real
@@ -8,14 +10,18 @@
 # silently with nothing left in Program Files, the Start menu or the list of installed
 # programs. No download of any kind: no Mono, no Gecko.
 #
-#   bash packaging/msi/check-msi.sh MSI WINDOW_LIST_EXE
+#   bash packaging/msi/check-msi.sh MSI BUILD_DIR
 #
-# WINDOW_LIST_EXE is tornavik-window-list.exe (window_list.cpp), which reads from outside
-# what the running program shows. Needs wine64, Xvfb, xdotool, msitools, python3.
+# BUILD_DIR is the build that made the package (windows-release); its
+# tornavik-window-list.exe (window_list.cpp) reads from outside what the running program
+# shows. Needs wine64, Xvfb, xdotool, msitools, mingw-w64's objdump, cmake, python3.
 set -euo pipefail
 
-msi=$(realpath "${1:?usage: check-msi.sh MSI WINDOW_LIST_EXE}")
-lister=$(realpath "${2:?usage: check-msi.sh MSI WINDOW_LIST_EXE}")
+msi=$(realpath "${1:?usage: check-msi.sh MSI BUILD_DIR}")
+build=$(realpath "${2:?usage: check-msi.sh MSI BUILD_DIR}")
+sources=$(cd "$(dirname "$0")/../.." && pwd)
+lister=$build/programs/win32/tornavik-window-list.exe
+[ -f "$lister" ] || { echo "check-msi: $lister is not built" >&2; exit 1; }
 version=$(basename "$msi" | sed -n 's/^tornavik-\(.*\)-x64\.msi$/\1/p')
 [ -n "$version" ] || { echo "check-msi: $msi is not named tornavik-VERSION-x64.msi" >&2; exit 1; }
 
@@ -75,10 +81,28 @@ table InstallExecuteSequence | cut -f1 | grep -qx RemoveExistingProducts ||
     fail "no RemoveExistingProducts: a newer package would not replace an older one"
 msiinfo suminfo "$msi" | grep -qx 'Template: x64;1031' || fail "the package is not German for x64"
 [ "$(property ProductLanguage)" = 1031 ] || fail "the product's language is not German"
+# Opened by a double click, the system's progress window instead of nothing at all.
+[ "$(property LIMITUI)" = 1 ] || fail "LIMITUI is not 1: a double click shows no progress"
+# The install folder for the list of installed programs, set before the product is
+# registered by an action that only sets a property and runs where it stands.
+table CustomAction | awk -F '\t' '$1 == "SetInstallLocation" && $2 == 51 &&
+    $3 == "ARPINSTALLLOCATION" && $4 == "[INSTALLDIR]"' | grep -q . ||
+    fail "no immediate action sets ARPINSTALLLOCATION to [INSTALLDIR]: $(table CustomAction)"
+[ "$(table CustomAction | wc -l)" = 1 ] || fail "custom actions beside SetInstallLocation: $(table CustomAction)"
+sequence() { table InstallExecuteSequence | awk -F '\t' -v a="$1" '$1 == a { print $3 }'; }
+[ -n "$(sequence SetInstallLocation)" ] &&
+    [ "$(sequence SetInstallLocation)" -gt "$(sequence CostFinalize)" ] &&
+    [ "$(sequence SetInstallLocation)" -lt "$(sequence InstallValidate)" ] ||
+    fail "SetInstallLocation is not sequenced between CostFinalize and InstallValidate"
 # Program Files of the 64-bit system, in a folder of the program's own.
 table Directory | awk -F '\t' '$1 == "ProgramFiles64Folder"' | grep -q . ||
     fail "not installed under the 64-bit Program Files"
-table File | awk -F '\t' '$3 == "tornavik.exe"' | grep -q . || fail "tornavik.exe is not packed"
+file_row=$(table File | awk -F '\t' '$3 == "tornavik.exe"')
+[ -n "$file_row" ] || fail "tornavik.exe is not packed"
+# A versioned file: Windows compares versions when it replaces it, and keeps no hash of it.
+file_version=$(cut -f5 <<<"$file_row")
+[ "$file_version" = "$version.0" ] || fail "the File table gives tornavik.exe the version '$file_version'"
+[ -z "$(table MsiFileHash)" ] || fail "a hash for the versioned tornavik.exe: $(table MsiFileHash)"
 shortcut=$(table Shortcut)
 [ "$(wc -l <<<"$shortcut")" = 1 ] || fail "not exactly one shortcut: $shortcut"
 IFS=$'\t' read -r _ sc_dir sc_name _ sc_target _ <<<"$shortcut"
@@ -115,17 +139,68 @@ PY
 note "tables: $product, version $version, shortcut 'Tornavik' to $sc_target," \
     "$(stat -c %s "$msi") bytes"
 
+# The program as it ships: optimised, without assertions, stripped, and no path of the
+# machine that built it inside (nor in the package).
+objdump=x86_64-w64-mingw32-objdump
+for dir in "$sources" "$build"; do
+    if grep -aqF "$dir" "$packed_exe" "$msi"; then fail "$dir is written in the package"; fi
+done
+"$objdump" -h "$packed_exe" | grep -q '\.debug' && fail "tornavik.exe carries debugging information"
+"$objdump" -t "$packed_exe" | grep -q 'no symbols' || fail "tornavik.exe is not stripped"
+"$objdump" -p "$packed_exe" | grep -Eq '\s(_assert|_wassert)$' && fail "tornavik.exe is built with assertions"
+# Unoptimised, GCC stores each function's first argument in its home slot on entry
+# (thousands of times in this program); optimised code keeps it in a register.
+spills=$("$objdump" -d --no-show-raw-insn "$packed_exe" | grep -c 'mov    %rcx,0x10(%rbp)' || true)
+[ "$spills" -lt 100 ] || fail "tornavik.exe is not optimised: $spills first arguments stored on entry"
+note "tornavik.exe: optimised ($spills first arguments stored on entry), stripped, no assertions, no build path"
+
+# Signed where the build was asked to sign (packaging/msi/sign.sh), verified against
+# TORNAVIK_SIGN_CA (else the system's certificate authorities); else neither file is.
+signature() { osslsigncode verify ${TORNAVIK_SIGN_CA:+-CAfile "$TORNAVIK_SIGN_CA"} -in "$1" 2>&1; }
+for file in "$packed_exe" "$msi"; do
+    if [ -n "${TORNAVIK_SIGN_CERT:-}${TORNAVIK_SIGN_PKCS12:-}" ]; then
+        signature "$file" >"$work/signature" || fail "$(basename "$file") was to be signed: $(tail -3 "$work/signature")"
+    else
+        signature "$file" >"$work/signature" || true
+        grep -Eq "^(No signature found|MSI file has no signature)" "$work/signature" || fail "$(basename "$file") is signed, though no one asked"
+    fi
+done
+note "tornavik.exe and the package: $([ -n "${TORNAVIK_SIGN_CERT:-}${TORNAVIK_SIGN_PKCS12:-}" ] && echo signed || echo unsigned, as asked)"
+
+# Built again from the files it holds, the package keeps its package code: a rebuild of
+# one version is the package Windows has installed. A package of another version, made
+# below, gets a code of its own.
+package_code() { msiinfo suminfo "$1" | sed -n 's/^Revision number (UUID): //p'; }
+finish() {  # finish MSI STAGE PRODUCT_CODE: as msi.cmake finishes a package
+    cmake -DMSI="$1" -DSTAGE="$2" -DLANGUAGE=1031 -DFILE_VERSION="$file_version" -DNAMESPACE="$3" \
+        -P "$(dirname "$0")/finish_msi.cmake" >/dev/null
+}
+mkdir -p "$work/again"
+cp "$(dirname "$0")/tornavik.wxs" "$packed_exe" "$work/again/"
+cp "$work/Icon/Icon.$icon" "$work/again/tornavik.ico" || fail "msiinfo exported no icon"
+(cd "$work/again" && wixl --arch x64 -D Version="$version" -D "ProductCode=$(tr -d '{}' <<<"$product")" \
+    -D "UpgradeCode=$(property UpgradeCode | tr -d '{}')" -o "$work/again.msi" tornavik.wxs) ||
+    fail "wixl cannot build the package again"
+finish "$work/again.msi" "$work/again" "$(tr -d '{}' <<<"$product")" ||
+    fail "finish_msi.cmake fails on the package built again"
+[ "$(package_code "$work/again.msi")" = "$(package_code "$msi")" ] ||
+    fail "built again, the package has the package code $(package_code "$work/again.msi"), not $(package_code "$msi")"
+note "built again from its files: the same package code $(package_code "$msi")"
+
 # An older release of the same product, from the same descriptor and the packed files: the
 # package under test has to find it by the UpgradeCode and take its place.
 old_version=0.0.1
 [ "$version" != "$old_version" ] || fail "version $version leaves no older one to replace"
 old_product="{$(python3 -c 'import uuid; print(str(uuid.uuid4()).upper())')}"
 mkdir -p "$work/old"
-cp "$(dirname "$0")/tornavik.wxs" "$packed_exe" "$work/old/"
-cp "$work/Icon/Icon.$icon" "$work/old/tornavik.ico" || fail "msiinfo exported no icon"
+cp "$work/again/"* "$work/old/"
 (cd "$work/old" && wixl --arch x64 -D Version=$old_version -D "ProductCode=${old_product:1:36}" \
     -D "UpgradeCode=$(property UpgradeCode | tr -d '{}')" -o "$work/old.msi" tornavik.wxs) ||
     fail "wixl cannot make the older package"
+finish "$work/old.msi" "$work/old" "${old_product:1:36}" ||
+    fail "finish_msi.cmake fails on the older package"
+[ "$(package_code "$work/old.msi")" != "$(package_code "$msi")" ] ||
+    fail "the older package has the same package code as this one"
 
 # --- a display and a prefix of the check's own
 
@@ -165,8 +240,27 @@ for value in "DisplayName:Tornavik" "Publisher:Tornavik-Entwickler" "DisplayVers
     grep -Eq "^ +${value%%:*} +REG_SZ +${value#*:}\$" <<<"$arp" ||
         fail "installed programs: ${value%%:*} is not ${value#*:}"
 done
+grep -qxF '    InstallLocation    REG_SZ    C:\Program Files\Tornavik\' <<<"$arp" ||
+    fail "installed programs: InstallLocation is not the install folder: $(grep InstallLocation <<<"$arp")"
 [ -f "$drive/windows/Installer/$product/$icon" ] || fail "the icon for installed programs is not installed"
 note "installed over $old_version: ${install_dir#"$drive/"}, ${lnk#"$drive/"}, list of installed programs"
+
+# The older release again, over this one: refused, as the launch condition on the
+# downgrade says in German, and this one stays. (Wine writes no message at /qn into the
+# log; it logs the downgrade found. Its exit status is the code's low byte: 1603 & 255.)
+table LaunchCondition | awk -F '\t' '$1 == "NOT WIX_DOWNGRADE_DETECTED" &&
+    $2 == "Eine neuere Version von Tornavik ist schon installiert."' | grep -q . ||
+    fail "no German refusal of a downgrade: $(table LaunchCondition)"
+status=0
+"$wine" msiexec /i "Z:${work//\//\\}\\old.msi" /qn /l*v "Z:${work//\//\\}\\downgrade.log" || status=$?
+"$wineserver" -w
+[ "$status" = $((1603 & 255)) ] || fail "the older package over this one ends with $status, not 1603"
+grep -aq "WIX_DOWNGRADE_DETECTED = $product" "$work/downgrade.log" ||
+    fail "the older package does not find this one as newer"
+if listed "$old_product"; then fail "the older package is listed after its refusal"; fi
+listed "$product" && cmp -s "$install_dir/tornavik.exe" "$packed_exe" ||
+    fail "this release did not survive the refused downgrade"
+note "the older release refused over this one: 1603, a newer version is installed"
 
 # --- the program, from the shortcut's target
 

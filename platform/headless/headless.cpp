@@ -271,18 +271,8 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
     if (!shown) return "no active window";
     const MirroredWindow* w = &*shown;
     if (!w->enabled) return {};
-    if (rt::bindsKey(w->keys, code)) {
-        input_.input(window, {rt::Input::Kind::KeyPressed, -1, code, {}});
-        return {};
-    }
-    if (rt::isCloseBoxKey(code)) {
-        input_.input(window, {rt::Input::Kind::CloseBox, -1, 0, {}});
-        return {};
-    }
-    // No binding takes the key: it goes to the control with the focus, except Tab, whose
-    // order is the runtime's.
-    if (const int step = rt::focusStep(code); step != 0) {
-        input_.input(window, {rt::Input::Kind::FocusStep, -1, step, {}});
+    if (auto routed = rt::routeKey(w->keys, code)) {
+        input_.input(window, std::move(*routed));
         return {};
     }
     const int base = code & 0xFF;
@@ -291,6 +281,10 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
     const auto& spec = w->layout->controls[static_cast<std::size_t>(f)];
     const auto& view = w->controls[static_cast<std::size_t>(f)];
     if (!usable(view)) return {};
+    if (const int step = rt::groupStep(spec.kind, code); step != 0) {
+        input_.input(window, {rt::Input::Kind::GroupStep, f, step, {}});
+        return {};
+    }
     if (spec.kind == ControlKind::Entry) {
         if (base == rt::key::Backspace || base == rt::key::Delete) {
             std::string t = view.text;

@@ -62,6 +62,7 @@ QWidget* makeButton(const rt::ControlSpec& spec, QWidget& surface, QObject& cont
                     const ControlInput& input) {
     auto* button = new KeyButton(qs(spec.text), &surface);
     button->setAutoDefault(false);
+    button->setDefault(rt::isDefaultButton(spec));  // drawn as the button Enter presses
     QObject::connect(button, &QAbstractButton::clicked, &context,
                      [input] { input(rt::Input::Kind::Clicked, {}); });
     return button;
@@ -236,7 +237,8 @@ void showValue(QWidget& widget, const rt::ControlSpec& spec, const rt::ControlVi
             static_cast<QLabel&>(widget).setText(text);
             break;
         case ControlKind::Check:
-            static_cast<QCheckBox&>(widget).setChecked(view.checked);
+        case ControlKind::Radio:
+            static_cast<QAbstractButton&>(widget).setChecked(view.checked);
             break;
         default:
             break;

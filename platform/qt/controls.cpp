@@ -32,19 +32,7 @@ QValidator::State EntryValidator::validate(QString& input, int& pos) const {
         last_ = input;
         return Acceptable;
     }
-    // What the edit inserted: the part between what it left of the old text in front and
-    // behind.
-    qsizetype front = 0;
-    while (front < input.size() && front < last_.size() && input[front] == last_[front])
-        ++front;
-    qsizetype back = 0;
-    while (back < input.size() - front && back < last_.size() - front &&
-           input[input.size() - 1 - back] == last_[last_.size() - 1 - back])
-        ++back;
-    const auto pasted =
-        rt::insertIntoEntry(rules_, input.left(front).toStdString(),
-                            input.mid(front, input.size() - front - back).toStdString(),
-                            input.right(back).toStdString());
+    const auto pasted = rt::editIntoEntry(rules_, last_.toStdString(), input.toStdString()).inserted;
     if (!pasted) return Invalid;
     input = QString::fromStdString(pasted->text);
     // The caret after what went in; the text is Windows-1252, one UTF-16 unit a character.

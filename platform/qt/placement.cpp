@@ -17,13 +17,6 @@
 namespace tornavik::qt {
 namespace {
 
-// The gap between a window and the one it stands beside.
-constexpr int kGap = 4;
-
-rt::ScreenRect screenRect(const QRect& r) {
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
-
 // The global rectangle of a widget as the desktop sees it: with its frame for a window.
 QRect globalFrame(const QWidget& w) {
     if (w.isWindow()) return w.frameGeometry();
@@ -34,14 +27,23 @@ QRect globalFrame(const QWidget& w) {
 
 QPoint besidePosition(const QRect& owner, QSize size, const QRect& screen, const QRect& keepClear) {
     const rt::ScreenRect place = rt::besidePlace(screenRect(owner), size.width(), size.height(),
-                                                 screenRect(screen), screenRect(keepClear), kGap);
+                                                 screenRect(screen), screenRect(keepClear), rt::kBesideGap);
     return {place.left, place.top};
+}
+
+rt::ScreenRect screenRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+QRect qrect(const rt::ScreenRect& r) {
+    return QRect(r.left, r.top, r.width(), r.height());
 }
 
 QRect cascadeArea(const QWidget* frameArea, const QRect& screen) {
     if (frameArea == nullptr || !frameArea->isVisible()) return screen;
-    const QRect area = QRect(frameArea->mapToGlobal(QPoint(0, 0)), frameArea->size()) & screen;
-    return area.isEmpty() ? screen : area;
+    return qrect(rt::cascadeArea(
+        screenRect(QRect(frameArea->mapToGlobal(QPoint(0, 0)), frameArea->size())),
+        screenRect(screen)));
 }
 
 void placeBeside(QWidget& window, const QWidget& owner,

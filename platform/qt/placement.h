@@ -8,6 +8,8 @@
 #include <QSize>
 #include <vector>
 
+#include "runtime/screen_geometry.h"
+
 class QWidget;
 
 namespace tornavik::qt {
@@ -19,10 +21,14 @@ namespace tornavik::qt {
 // uncovered, else the one that covers least of it.
 QPoint besidePosition(const QRect& owner, QSize size, const QRect& screen, const QRect& keepClear);
 
-// The area in which plain windows that the layout does not place cascade: the frame's
-// MDI area as it stands on the screen (below its caption and menu bar), within `screen`;
-// the screen itself without a frame or where the two do not meet.
+// The area in which plain windows that the layout does not place cascade
+// (rt::cascadeArea): the frame's MDI area as it stands on the screen, within `screen`; the
+// screen itself while the frame shows none.
 QRect cascadeArea(const QWidget* frameArea, const QRect& screen);
+
+// Between Qt's rectangles and the runtime's.
+rt::ScreenRect screenRect(const QRect& r);
+QRect qrect(const rt::ScreenRect& r);
 
 // Moves `window` (a top-level) beside `owner` (a top-level or an MDI child), keeping the
 // widgets `keepClear` of the owner in sight.

@@ -17,10 +17,10 @@
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/control_factory.h"
-#include "platform/qt/control_geometry.h"
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/picture_source.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/text_metrics.h"
 #include "runtime/accessible.h"
 #include "runtime/input_rules.h"
 
@@ -81,6 +81,8 @@ QtWindow::QtWindow(WindowHost& host, const rt::WindowView& view, QtWindow* frame
             buildPlain(frame);
             break;
     }
+    // The runtime keeps the activation where it was (the splash): shown, not activated.
+    if (!view.opensActive) outer_->setAttribute(Qt::WA_ShowWithoutActivating);
     if (!layout_->icon.empty()) outer_->setWindowIcon(programIcon());
     outer_->setAccessibleName(title());
     outer_->installEventFilter(this);
@@ -249,9 +251,12 @@ void QtWindow::buildControls() {
                             report(kind, i, 0, std::move(text));
                         });
     }
+    // Where the runtime puts each control, for the fonts the widgets are drawn in.
+    const std::vector<rt::ScreenRect> rects = rt::controlRects(*layout_, QtTextMetrics());
     for (int i = 0; i < controlCount(); ++i) {
         QWidget* w = controls_[static_cast<std::size_t>(i)];
-        w->setGeometry(controlGeometry(*layout_, i, units_, *w, surface_->rect()));
+        const rt::ScreenRect& r = rects[static_cast<std::size_t>(i)];
+        w->setGeometry(r.left, r.top, r.width(), r.height());
         w->installEventFilter(this);
     }
     setUpAccessibility();
@@ -267,14 +272,6 @@ void QtWindow::applyView(int index, bool wasAnnounced) {
     const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
     const rt::ControlView& view = views_[static_cast<std::size_t>(index)];
     showValue(*widget, spec, view);
-    if (spec.kind == ControlKind::Option && spec.field != 0) {
-        int n = 0;
-        for (int i = 0; i < controlCount(); ++i) {
-            const auto& r = layout_->controls[static_cast<std::size_t>(i)];
-            if (r.kind == ControlKind::Radio && r.parent == spec.field)
-                static_cast<QRadioButton*>(control(i))->setChecked(++n == view.choice);
-        }
-    }
     // Hiding or disabling the focused widget makes Qt move the focus on by itself, as if by
     // Tab; that move is not the learner's.
     applying_ = true;
@@ -336,10 +333,6 @@ void QtWindow::setKeys(const std::vector<int>& keys) {
     keys_ = keys;
 }
 
-bool QtWindow::binds(int code) const {
-    return rt::bindsKey(keys_, code);
-}
-
 QWidget* QtWindow::control(int index) const {
     if (index < 0 || index >= controlCount()) return nullptr;
     return controls_[static_cast<std::size_t>(index)];
@@ -354,8 +347,10 @@ int QtWindow::indexOf(const QObject* widget) const {
 
 int QtWindow::focusedControl() const {
     if (surface_ == nullptr) return -1;
-    // The focus a window keeps while it is inactive, too.
-    return indexOf(surface_->focusWidget());
+    // The focus a window keeps while it is inactive, too. An MDI child that Qt deactivates
+    // lets go of its focus widget; it keeps the runtime's, and shows it again on activation.
+    if (const int shown = indexOf(surface_->focusWidget()); shown >= 0) return shown;
+    return runtimeFocus_;
 }
 
 void QtWindow::dispose() {

@@ -8,9 +8,9 @@
 // Lives on the GUI thread only; its host (the windowing system) creates and closes it.
 // Where each part lives: building and what the runtime tells in qt_window.cpp, placement
 // on the screen in qt_window_placement.cpp, the learner's input in qt_window_input.cpp;
-// the controls' widgets in control_factory.cpp, their geometry in control_geometry.cpp,
-// what a screen reader hears of them is the runtime's (runtime/accessible.h), told to Qt in
-// qt_window_accessibility.cpp.
+// the controls' widgets in control_factory.cpp (each where rt::controlRects puts it, for
+// the fonts text_metrics.cpp measures); what a screen reader hears of them is the
+// runtime's (runtime/accessible.h), told to Qt in qt_window_accessibility.cpp.
 #pragma once
 
 #include <QFont>
@@ -19,7 +19,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/qt/cascade.h"
+#include "runtime/screen_geometry.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/window_host.h"
 #include "runtime/accessible.h"
@@ -85,7 +85,6 @@ class QtWindow final : public QObject {
     void setInputEnabled(bool enabled);
     bool inputEnabled() const { return inputEnabled_; }
     void setKeys(const std::vector<int>& keys);
-    bool binds(int code) const;
     // Hides the window for good; its widgets are deleted once control returns to Qt.
     void dispose();
 
@@ -144,7 +143,7 @@ class QtWindow final : public QObject {
     bool closing_ = false;
     bool applying_ = false;          // a view of the runtime's is being applied to a widget
     bool isActiveOnScreen_ = false;  // Qt's view, which may lag behind the window manager's
-    Cascade childCascade_;           // the frame's: where its MDI children go
+    rt::Cascade childCascade_;           // the frame's: where its MDI children go
     QPointer<QWidget> centredOver_;  // kept centred over it while it moves or resizes
     QPointer<QtWindow> besideOf_;    // the window it opened beside
     bool besideFramed_ = false;      // placed beside it again once the frame was known

@@ -48,24 +48,34 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
 bool QtWindow::onKey(QKeyEvent& key) {
     const QEvent::Type type = key.type();
     const int code = keyCode(key);
-    if (!inputEnabled_ || binds(code)) {
-        if (type == QEvent::ShortcutOverride) {
-            key.accept();  // the key is ours, not a menu shortcut's
-        } else if (type == QEvent::KeyPress && inputEnabled_) {
-            report(rt::Input::Kind::KeyPressed, -1, code);
+    if (!inputEnabled_) {
+        if (type == QEvent::ShortcutOverride) key.accept();  // no menu shortcut either
+        return true;
+    }
+    const auto routed = rt::routeKey(keys_, code);
+    if (!routed) {
+        // The arrow keys within an option are the runtime's too.
+        if (runtimeFocus_ >= 0 && runtimeFocus_ < controlCount()) {
+            const auto kind = layout_->controls[static_cast<std::size_t>(runtimeFocus_)].kind;
+            if (const int step = rt::groupStep(kind, code); step != 0) {
+                if (type == QEvent::KeyPress) report(rt::Input::Kind::GroupStep, runtimeFocus_, step);
+                return true;
+            }
         }
-        return true;
+        return false;  // the control with the focus has it
     }
-    if (type == QEvent::KeyPress && rt::isCloseBoxKey(code)) {
-        report(rt::Input::Kind::CloseBox);
-        return true;
+    switch (routed->kind) {
+        case rt::Input::Kind::KeyPressed:
+            if (type == QEvent::ShortcutOverride) key.accept();  // ours, not a menu shortcut's
+            break;
+        case rt::Input::Kind::CloseBox:
+            if (type != QEvent::KeyPress) return false;
+            break;
+        default:
+            break;
     }
-    // The Tab order is the runtime's: it moves the focus, not Qt.
-    if (const int step = rt::focusStep(code); step != 0) {
-        if (type == QEvent::KeyPress) report(rt::Input::Kind::FocusStep, -1, step);
-        return true;
-    }
-    return false;
+    if (type == QEvent::KeyPress) host_.report(id_, *routed);
+    return true;
 }
 
 bool QtWindow::onMouse(QObject* watched, QMouseEvent& mouse) {
@@ -95,7 +105,9 @@ void QtWindow::onFocusIn(QObject* watched, const QFocusEvent& focusIn) {
     // Back where the runtime has it: a disabled window keeps its focus, and an MDI child
     // that Qt activates gets the runtime's focus, not the one Qt kept.
     QTimer::singleShot(0, this, [this] {
-        if (!closing_ && focusedControl() != runtimeFocus_) focus(runtimeFocus_, false);
+        if (!closing_ && surface_ != nullptr &&
+            indexOf(surface_->focusWidget()) != runtimeFocus_)
+            focus(runtimeFocus_, false);
     });
 }
 

@@ -13,6 +13,12 @@
 #include "platform/qt/qt_window.h"
 
 namespace tornavik::qt {
+namespace {
+
+// Beyond any screen.
+constexpr int kNowhere = 1 << 20;
+
+}  // namespace
 
 void QtWindow::show(QtWindow* over) {
     expectGuiThread();
@@ -81,8 +87,10 @@ void QtWindow::cascade() {
         // on either side.
         const int border = (outer_->width() - surface_->width()) / 2;
         const int caption = outer_->height() - surface_->height() - border;
-        outer_->move(frame->childCascade_.next(frame->mdi_->viewport()->rect(), outer_->size(),
-                                               caption > 0 ? caption : styleCaption));
+        outer_->move(qrect(frame->childCascade_.next(screenRect(frame->mdi_->viewport()->rect()),
+                                                     outer_->width(), outer_->height(),
+                                                     caption > 0 ? caption : styleCaption))
+                         .topLeft());
         return;
     }
     QMargins decoration;
@@ -101,8 +109,10 @@ void QtWindow::cascade() {
     // Inside the frame's client area, below its caption and menu bar.
     const QWidget* frameArea =
         host_.frame() != nullptr && host_.frame()->mdi_ != nullptr ? host_.frame()->mdi_ : nullptr;
-    outer_->move(host_.windowCascade().next(cascadeArea(frameArea, screen->availableGeometry()),
-                                            size, caption ? decoration.top() : styleCaption));
+    const rt::ScreenRect at = host_.windowCascade().next(
+        screenRect(cascadeArea(frameArea, screen->availableGeometry())), size.width(),
+        size.height(), caption ? decoration.top() : styleCaption);
+    outer_->move(at.left, at.top);
 }
 
 void QtWindow::placeBesideOwner() {
@@ -123,18 +133,14 @@ void QtWindow::centre() {
     } else {
         target = QRect(centredOver_->mapToGlobal(QPoint(0, 0)), centredOver_->size());
     }
-    QRect mine = outer_->frameGeometry();
-    mine.moveCenter(target.center());
-    // A window larger than the one it is centred over stays on the screen, its title bar
-    // first: a window near the screen's edge would push it half off otherwise.
-    if (const QScreen* screen = centredOver_->screen()) {
-        const QRect room = screen->availableGeometry();
-        if (mine.right() > room.right()) mine.moveRight(room.right());
-        if (mine.bottom() > room.bottom()) mine.moveBottom(room.bottom());
-        if (mine.left() < room.left()) mine.moveLeft(room.left());
-        if (mine.top() < room.top()) mine.moveTop(room.top());
-    }
-    outer_->move(mine.topLeft());
+    const QSize mine = outer_->frameGeometry().size();
+    // On the screen it is centred on; without one, wherever the centre puts it.
+    const QScreen* screen = centredOver_->screen();
+    const QRect room = screen != nullptr ? screen->availableGeometry()
+                                         : QRect(-kNowhere, -kNowhere, 2 * kNowhere, 2 * kNowhere);
+    const rt::ScreenRect at =
+        rt::centredOver(screenRect(target), mine.width(), mine.height(), screenRect(room));
+    outer_->move(at.left, at.top);
 }
 
 // A window without a minimise or maximise box cannot be minimised or maximised by any

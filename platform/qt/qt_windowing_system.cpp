@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/classic_style.h"
@@ -66,8 +67,15 @@ void QtWindowingSystem::openWindow(const rt::WindowView& view) {
         windows_[view.id] = std::move(owned);
         w.show(over);
         // It becomes the active one: Qt activates what it shows anyway, and the runtime's
-        // activateWindow that follows finds it done.
-        showRuntimeActive(view.id);
+        // activateWindow that follows finds it done. One the runtime opens inactive waits
+        // for its word; should Qt activate it all the same (its offscreen platform activates
+        // whatever shows), that is no learner's doing and goes back.
+        if (view.opensActive) {
+            showRuntimeActive(view.id);
+        } else {
+            openedInactive_ = view.id;
+            scheduleActivationCheck();
+        }
     });
 }
 
@@ -312,6 +320,11 @@ void QtWindowingSystem::checkActivation() {
     if (QApplication::activeWindow() == nullptr) syncActiveWidget();
     const rt::WindowId shown = activeWindow();
     if (shown == 0) return;
+    if (const rt::WindowId inactive = std::exchange(openedInactive_, 0);
+        inactive == shown && shown != runtimeActive_) {
+        if (QtWindow* w = window(runtimeActive_)) requestActivation(*w);
+        return;
+    }
     if (shown == runtimeActive_) {
         asked_.clear();
         lastShown_ = shown;

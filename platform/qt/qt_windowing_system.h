@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/cascade.h"
 #include "platform/qt/window_host.h"
 #include "runtime/windowing_system.h"
 
@@ -82,7 +81,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     // the learner's choice unless the runtime asked for it.
     void requestActivation(QtWindow& window);
     // Where top-level windows go that the layout does not place.
-    Cascade& windowCascade() override { return windowCascade_; }
+    rt::Cascade& windowCascade() override { return windowCascade_; }
 
   private:
     template <class F>
@@ -94,7 +93,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     void closeNow(rt::WindowId id);
 
     Mode mode_;
-    Cascade windowCascade_;
+    rt::Cascade windowCascade_;
     rt::InputSink* sink_ = nullptr;
     std::map<rt::WindowId, std::unique_ptr<QtWindow>> windows_;
     std::atomic<int> pending_{0};  // posted work not yet done
@@ -108,6 +107,8 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     rt::WindowId runtimeActive_ = 0;   // as the runtime last said (openWindow, activateWindow)
     bool successorDue_ = false;        // the active window closed; the runtime names the next
     std::vector<rt::WindowId> asked_;  // asked of Qt for the runtime, not shown yet, oldest first
+    // A window the runtime opened without activating it, until Qt's activation is looked at.
+    rt::WindowId openedInactive_ = 0;
     rt::WindowId lastShown_ = 0;       // what Qt showed as active when last looked at
     bool frameAlone_ = false;          // the frame was asked for with no child active
     std::optional<int> ended_;

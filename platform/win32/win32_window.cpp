@@ -81,6 +81,7 @@ Win32Window::Win32Window(WindowHost& system, const rt::WindowView& view, Win32Wi
       keys_(view.keys),
       runtimeFocus_(view.focus),
       inputEnabled_(view.enabled),
+      opensActive_(view.opensActive),
       base_(windowBaseUnits(*view.layout)) {
     views_.resize(layout_->controls.size());
     if (kind_ == rt::WindowKind::MdiChild && (frame == nullptr || frame->mdiClient_ == nullptr))
@@ -172,7 +173,7 @@ void Win32Window::create(Win32Window* frame, Win32Window* over) {
             const RECT r = outerRect(clientSize(), style(), exStyle(), false, dpi);
             const SIZE outer{r.right - r.left, r.bottom - r.top};
             POINT at{0, 0};
-            if (!layout_->centred && layout_->border != rt::Border::None) at = nextCascade(outer);
+            if (!layout_->centred && layout_->border != rt::Border::None) at = cascadePlace(outer, frame);
             hwnd_ = CreateWindowExW(exStyle(), kPopupClass, title.c_str(), style(), at.x, at.y,
                                     outer.cx, outer.cy, owner, nullptr, instance(), this);
             if (layout_->centred) centreOver(over != nullptr ? over->hwnd_ : owner);
@@ -221,7 +222,7 @@ void Win32Window::show() {
             break;
         case rt::WindowKind::MdiChild:
         case rt::WindowKind::Plain:
-            ShowWindow(hwnd_, SW_SHOW);
+            ShowWindow(hwnd_, opensActive_ ? SW_SHOW : SW_SHOWNA);
             break;
     }
     UpdateWindow(hwnd_);
@@ -249,27 +250,35 @@ void Win32Window::applyView(int index) {
             if (windowText(c) != text) SetWindowTextW(c, text.c_str());
             break;
         case ControlKind::Check:
+        case ControlKind::Radio:
             SendMessageW(c, BM_SETCHECK, view.checked ? BST_CHECKED : BST_UNCHECKED, 0);
             break;
-        case ControlKind::Option: {
-            int n = 0;
-            for (int i = 0; i < controlCount(); ++i) {
-                const auto& r = layout_->controls[static_cast<std::size_t>(i)];
-                if (r.kind != ControlKind::Radio || r.parent != spec.field || spec.field == 0)
-                    continue;
-                ++n;
-                SendMessageW(control(i), BM_SETCHECK,
-                             n == view.choice ? BST_CHECKED : BST_UNCHECKED, 0);
-            }
-            break;
-        }
         default:
             break;
     }
-    if ((IsWindowEnabled(c) != FALSE) != view.enabled) EnableWindow(c, view.enabled);
+    // Whether the control could hold the focus before this view: a hidden or disabled
+    // one had it taken to the window itself by the system.
+    bool enabled = IsWindowEnabled(c) != FALSE;
+    if (spec.kind == ControlKind::Entry) {
+        if (!spec.readOnly) enabled = (GetWindowLongPtrW(c, GWL_STYLE) & ES_READONLY) == 0;
+        // A disabled entry is a display (the calculator's): the system would grey its
+        // text, so it stays enabled, read-only and out of reach of the mouse (WM_NCHITTEST)
+        // and of the focus (the runtime gives it none), in its own colours, and a screen
+        // reader reads it as a read-only text rather than as a dead control.
+        const bool readOnly = spec.readOnly || !view.enabled;
+        if (((GetWindowLongPtrW(c, GWL_STYLE) & ES_READONLY) != 0) != readOnly)
+            SendMessageW(c, EM_SETREADONLY, readOnly, 0);
+        if (IsWindowEnabled(c) == FALSE) EnableWindow(c, TRUE);
+    } else if (enabled != view.enabled) {
+        EnableWindow(c, view.enabled);
+    }
     const bool visible = (GetWindowLongPtrW(c, GWL_STYLE) & WS_VISIBLE) != 0;
     if (visible != view.visible) ShowWindow(c, view.visible ? SW_SHOWNA : SW_HIDE);
     applying_ = false;
+    // Hiding or disabling the focused control left the system's focus on the window
+    // itself; back again, the control takes the focus the runtime kept for it.
+    const bool back = (!visible && view.visible) || (!enabled && view.enabled);
+    if (back && index == runtimeFocus_ && GetFocus() == hwnd_) takeFocus();
 }
 
 void Win32Window::setTitle(const std::string& title) {
@@ -320,14 +329,14 @@ void Win32Window::setInputEnabled(bool enabled) {
         EnableWindow(hwnd_, enabled);
 }
 
-bool Win32Window::binds(int code) const {
-    return rt::bindsKey(keys_, code);
-}
-
 void Win32Window::destroy() {
     if (hwnd_ == nullptr) return;
     closing_ = true;
     HWND hwnd = hwnd_;
+    // The tooltip control is a pop-up owned by the frame, not a child of this window:
+    // it goes with this window, or it and its font would stay until the program ends.
+    if (tooltips_ != nullptr) DestroyWindow(tooltips_);
+    tooltips_ = nullptr;
     if (kind_ == rt::WindowKind::MdiChild) {
         SendMessageW(GetParent(hwnd), WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0);
     } else {
@@ -358,6 +367,14 @@ std::vector<HWND> Win32Window::childOrder() const {
     for (HWND c = GetWindow(hwnd_, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
         order.push_back(c);
     return order;
+}
+
+bool Win32Window::controlEnabled(int index) const {
+    HWND c = control(index);
+    if (c == nullptr || IsWindowEnabled(c) == FALSE) return false;
+    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
+    const bool readOnly = (GetWindowLongPtrW(c, GWL_STYLE) & ES_READONLY) != 0;
+    return !(spec.kind == ControlKind::Entry && readOnly && !spec.readOnly);
 }
 
 int Win32Window::focusedControl() const {

@@ -3,15 +3,16 @@
 // by the frame. Controls are the system's standard classes (STATIC, EDIT, BUTTON), with
 // our own small classes only for what has none (bevelled panels, lines, the picture).
 //
-// It mirrors what the runtime tells it and reports what the learner does; it decides
-// nothing itself. The focus the runtime gives a window that is not active is kept and
-// given to the control when the system activates the window.
+// It mirrors what the runtime tells it (each control's rectangle too) and reports what the
+// learner does; it decides nothing itself. The focus the runtime gives a window that is
+// not active is kept and given to the control when the system activates the window.
 //
 // Where each part lives:
 //   win32_window.cpp            creating the system's window and applying the runtime's views
 //   win32_window_input.cpp      the learner's input: one function per message, the controls'
 //                               subclass, an entry's edits
-//   win32_window_controls.cpp   the standard controls: geometry, creation, fonts, tooltips
+//   win32_window_controls.cpp   the standard controls: creation where the runtime puts them,
+//                               fonts, tooltips
 //   win32_window_placement.cpp  where a window opens: cascade, centred, beside its owner
 //   drawn_controls.cpp          our own drawn controls (panels, lines, the picture)
 //   dpi.cpp                     per-monitor DPI, and a window moved to a screen of another scale
@@ -68,6 +69,8 @@ class Win32Window {
     // The control the system has the focus on, if it is in this window; else the control
     // this window gives the focus to when it becomes active. -1: none.
     int focusedControl() const;
+    // Whether the control is shown usable: enabled, and not an entry shown as a display.
+    bool controlEnabled(int index) const;
     const DialogUnits& units() const { return units_; }
 
     void show();
@@ -78,7 +81,7 @@ class Win32Window {
     void setInputEnabled(bool enabled);
     bool inputEnabled() const { return inputEnabled_; }
     void setKeys(const std::vector<int>& keys) { keys_ = keys; }
-    bool binds(int code) const;
+    const std::vector<int>& keys() const { return keys_; }
     // Gives the system's focus to the runtime's control (or the window itself).
     void takeFocus();
     // The window goes for good.
@@ -95,11 +98,11 @@ class Win32Window {
     void setEntryMargins(HWND entry) const;
     void addTooltips();
     void makeFonts();
-    RECT geometryFor(int index) const;
+    std::vector<RECT> controlRects() const;
     int labelOf(int index, const std::vector<RECT>& rects) const;
     void applyView(int index);
     void entryChanged(int index);
-    static POINT nextCascade(SIZE size);
+    POINT cascadePlace(SIZE size, const Win32Window* frame);
     void centreOver(HWND over);
     void placeBeside(const Win32Window& owner);
     void report(rt::Input::Kind kind, int index = -1, int code = 0, std::string text = {});
@@ -129,6 +132,7 @@ class Win32Window {
     int runtimeFocus_ = -1;
     bool selectOnFocus_ = true;
     bool inputEnabled_ = true;
+    bool opensActive_ = true;  // false: shown without taking the activation (the splash)
     bool applying_ = false;  // a change of the runtime's is being applied: not the learner's
     bool clicked_ = false;   // a button reported a click while the mouse was released
     bool closing_ = false;

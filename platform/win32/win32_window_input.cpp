@@ -57,20 +57,11 @@ void Win32Window::entryChanged(int index) {
         report(rt::Input::Kind::TextEdited, index, 0, *accepted);
         return;
     }
-    // What the edit inserted: the part between what it left of the old text in front and
-    // behind. A paste keeps what the rules admit of it.
-    std::size_t front = 0;
-    while (front < text.size() && front < last.size() && text[front] == last[front])
-        ++front;
-    std::size_t back = 0;
-    while (back < text.size() - front && back < last.size() - front &&
-           text[text.size() - 1 - back] == last[last.size() - 1 - back])
-        ++back;
-    const auto pasted = rt::insertIntoEntry(rules, utf8(text.substr(0, front)),
-                                            utf8(text.substr(front, text.size() - front - back)),
-                                            utf8(text.substr(text.size() - back)));
+    // A paste keeps what the rules admit of it.
+    const rt::EntryEdit edit = rt::editIntoEntry(rules, utf8(last), utf8(text));
+    const auto& pasted = edit.inserted;
     if (!pasted) {
-        set(last, front);
+        set(last, edit.front);
         MessageBeep(MB_OK);
         return;
     }
@@ -121,6 +112,11 @@ LRESULT Win32Window::handleControl(int index, HWND hwnd, UINT message, WPARAM wP
             break;
         case WM_CONTEXTMENU:
             if (!inputEnabled_) return 0;
+            break;
+        case WM_NCHITTEST:
+            // A display's clicks go to its window, as a disabled control's would.
+            if (kind == ControlKind::Entry && !views_[static_cast<std::size_t>(index)].enabled)
+                return HTTRANSPARENT;
             break;
         default:
             break;

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_windowing_system.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/win32/dpi.h"
 #include "platform/win32/key_codes.h"
@@ -43,6 +44,10 @@ Win32WindowingSystem::Win32WindowingSystem(Mode mode) : mode_(mode) {
     RegisterClassExW(&wc);
     wake_ = CreateWindowExW(0, kWakeClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
+    if (wake_ == nullptr) {
+        wakeError_ = GetLastError();
+        return;
+    }
     SetWindowLongPtrW(wake_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
@@ -100,6 +105,14 @@ void Win32WindowingSystem::openWindow(const rt::WindowView& view) {
     post([this, view] {
         Win32Window* over = window(view.parent);
         auto owned = std::make_unique<Win32Window>(*this, view, frame(), over);
+        if (owned->hwnd() == nullptr) {
+            // The system would not make it (no display to draw on, no memory, its quota
+            // of windows spent): the program cannot go on without the window.
+            const DWORD error = GetLastError();
+            showFatal("The window " + std::string(view.layout->name) +
+                      " could not be created (system error " + std::to_string(error) + ")");
+            return;
+        }
         Win32Window& w = *owned;
         windows_[view.id] = std::move(owned);
         // The system activates a window as it shows it; the runtime's activateWindow follows.
@@ -191,20 +204,32 @@ void Win32WindowingSystem::showNotice() {
 }
 
 void Win32WindowingSystem::fatalError(std::string_view message) {
-    post([this, text = std::string(message)] {
-        fatalShown_ = true;
-        if (mode_ == Mode::Scripted) {
-            if (onFatal) onFatal(text);
-            return;
-        }
-        fatalBoxOpen_ = true;
-        Win32Window* f = frame();
-        MessageBoxW(f != nullptr ? f->hwnd() : nullptr, wide(text).c_str(), L"Runtime error",
-                    MB_OK | MB_ICONERROR);
-        fatalBoxOpen_ = false;
-        // The program ends with the box, whatever its threads are still doing.
+    post([this, text = std::string(message)] { showFatal(text); });
+}
+
+void Win32WindowingSystem::showFatal(const std::string& text) {
+    // The first says why; another met while its box is open (its modal loop still does
+    // the program's work) adds nothing.
+    if (fatalShown_) return;
+    fatalShown_ = true;
+    if (mode_ == Mode::Scripted) {
+        if (onFatal) onFatal(text);
+        return;
+    }
+    Win32Window* f = frame();
+    if (f == nullptr || f->hwnd() == nullptr) {
+        // Without the frame there is no desktop to show a box on (under Wine the box
+        // would wait for ever): the message goes where the output is redirected.
+        std::fprintf(stderr, "Runtime error: %s\n", text.c_str());
+        std::fflush(stderr);
         PostQuitMessage(2);
-    });
+        return;
+    }
+    fatalBoxOpen_ = true;
+    MessageBoxW(f->hwnd(), wide(text).c_str(), L"Runtime error", MB_OK | MB_ICONERROR);
+    fatalBoxOpen_ = false;
+    // The program ends with the box, whatever its threads are still doing.
+    PostQuitMessage(2);
 }
 
 void Win32WindowingSystem::programEnded(int exitCode) {
@@ -324,20 +349,19 @@ bool Win32WindowingSystem::preTranslate(const MSG& msg) {
     const int code = keyCode(msg.wParam);
     if (code == 0) return false;
     if (!w->inputEnabled()) return true;  // a window that takes no input takes no key
-    if (w->binds(code)) {
-        report(w->id(), rt::Input{rt::Input::Kind::KeyPressed, -1, code, {}});
+    if (auto routed = rt::routeKey(w->keys(), code)) {
+        report(w->id(), std::move(*routed));
         return true;
     }
-    if (rt::isCloseBoxKey(code)) {
-        report(w->id(), rt::Input{rt::Input::Kind::CloseBox, -1, 0, {}});
-        return true;
+    // The arrow keys within an option are the runtime's too.
+    if (const int focused = w->focusedControl(); focused >= 0) {
+        const auto kind = w->layout().controls[static_cast<std::size_t>(focused)].kind;
+        if (const int step = rt::groupStep(kind, code); step != 0) {
+            report(w->id(), rt::Input{rt::Input::Kind::GroupStep, focused, step, {}});
+            return true;
+        }
     }
-    // The Tab order is the runtime's: it moves the focus, not the system.
-    if (const int step = rt::focusStep(code); step != 0) {
-        report(w->id(), rt::Input{rt::Input::Kind::FocusStep, -1, step, {}});
-        return true;
-    }
-    return false;
+    return false;  // the control with the focus has it
 }
 
 void Win32WindowingSystem::dispatch(MSG& msg) {
@@ -347,6 +371,18 @@ void Win32WindowingSystem::dispatch(MSG& msg) {
 }
 
 int Win32WindowingSystem::run() {
+    if (wake_ == nullptr) {
+        // No window at all could be made (under Wine: no display): nothing the program
+        // asks would ever be done, so it ends at once, as after a fatal error. No box
+        // can show it either; where the output is redirected, the message goes there.
+        fatalShown_ = true;
+        const std::string text = "Runtime error: no window can be created (system error " +
+                                 std::to_string(wakeError_) + "); the program cannot show itself\n";
+        if (onFatal) onFatal(text);
+        std::fputs(text.c_str(), stderr);
+        std::fflush(stderr);
+        return 2;
+    }
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0)
         dispatch(msg);

@@ -97,6 +97,7 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     // active child. A window that takes no input stays as it is.
     void activateAsLearner(Win32Window& window);
     // Whether an activation now under way is the runtime's, not the learner's.
+    rt::Cascade& windowCascade() override { return windowCascade_; }
     bool activating() const override { return activating_ > 0; }
 
   private:
@@ -105,6 +106,8 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     void post(std::function<void()> work);
     void drain();
     void closeNow(rt::WindowId id);
+    // The "Runtime error" box (Scripted: onFatal), then the end with exit code 2.
+    void showFatal(const std::string& text);
     void showNotice();
     static LRESULT CALLBACK wakeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -121,9 +124,11 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     rt::WindowId deferredActivation_ = 0;
     std::optional<int> ended_;
     bool fatalShown_ = false;
+    DWORD wakeError_ = 0;  // why the wake window could not be made, where it could not
     bool fatalBoxOpen_ = false;
     std::vector<std::string> notices_;
     std::size_t shownNotices_ = 0;
+    rt::Cascade windowCascade_;
 };
 
 }  // namespace tornavik::win32

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "runtime/screen_geometry.h"
 #include "runtime/windowing_system.h"
 
 namespace tornavik::win32 {
@@ -21,6 +22,8 @@ class WindowHost {
     virtual Win32Window* windowOf(HWND hwnd) const = 0;
     // Reports the learner's input on `window` to the runtime.
     virtual void report(rt::WindowId window, rt::Input input) = 0;
+    // Where top-level windows go that their layout does not place.
+    virtual rt::Cascade& windowCascade() = 0;
     // Whether an activation now under way is the runtime's, not the learner's.
     virtual bool activating() const = 0;
 

@@ -38,6 +38,15 @@ std::string triedDesktop(const QStringList& args, const QByteArray& platformVari
     return tried;
 }
 
+bool saysDesktopLost(const QString& message) {
+    return message.startsWith(QLatin1String("The X11 connection broke"));
+}
+
+std::string desktopLostMessage(const std::string& tried) {
+    return "tornavik: Die grafische Oberfl\u00E4che ist nicht mehr zu erreichen (" + tried +
+           "); das Programm endet.";
+}
+
 std::string noDesktopMessage(const std::string& tried) {
     return "tornavik: Das Programm braucht eine grafische Oberfl\u00E4che, aber keine war "
            "zu erreichen (versucht: " +

@@ -14,6 +14,9 @@ namespace tornavik::qt {
 inline constexpr int kExitNoDesktop = 3;
 // The exit code when --help or --version could not be written.
 inline constexpr int kExitWriteFailed = 1;
+// The exit code when the graphical desktop went away while the program ran (the X server
+// ended or its connection broke).
+inline constexpr int kExitDesktopLost = 4;
 
 // The desktop scales the windows are drawn at: below, the windows are too small to read
 // (at 0 or less, not drawn at all); above, a frame outgrows every screen and its memory.
@@ -31,5 +34,11 @@ std::string triedDesktop(const QStringList& args, const QByteArray& platformVari
 
 // The one line said when the window system could not start.
 std::string noDesktopMessage(const std::string& tried);
+
+// Whether one of Qt's messages says that the connection to the X server broke (Qt ends
+// the program right after it).
+bool saysDesktopLost(const QString& message);
+// The one line said instead when the desktop went away while the program ran.
+std::string desktopLostMessage(const std::string& tried);
 
 }  // namespace tornavik::qt

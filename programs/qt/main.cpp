@@ -49,6 +49,24 @@ void holdWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
     gHeldMessages.push_back(qFormatLogMessage(type, context, text).toStdString());
 }
 
+// Once it runs, Qt's messages pass, but for the one that says the X server has gone: Qt
+// ends the program after it with 1, which means something else here, so one German line
+// and the code of its own end it first. Nothing is lost: the program keeps no data.
+QtMessageHandler gQtHandler = nullptr;
+
+void whileRunning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (tornavik::qt::saysDesktopLost(text)) {
+        std::fprintf(stderr, "%s\n", tornavik::qt::desktopLostMessage(gTriedDesktop).c_str());
+        std::fflush(stderr);
+        std::_Exit(tornavik::qt::kExitDesktopLost);
+    }
+    if (gQtHandler != nullptr) {
+        gQtHandler(type, context, text);
+    } else {
+        std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, text).toLocal8Bit().constData());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +98,7 @@ int main(int argc, char** argv) {
     const QtMessageHandler previous = qInstallMessageHandler(holdWhileStarting);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
+    gQtHandler = qInstallMessageHandler(whileRunning);
     for (const std::string& held : gHeldMessages)
         std::fprintf(stderr, "%s\n", held.c_str());
     gHeldMessages.clear();

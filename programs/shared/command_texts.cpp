@@ -12,8 +12,8 @@ std::string quoted(std::string_view text) {
 std::string usage() {
     return "Aufruf: tornavik [Optionen]\n"
            "Tornavik, ein Trainer für Zahlensysteme: ganze Zahlen von 1 bis 65 535 in einer\n"
-           "anderen Basis schreiben und zurück ins Dezimalsystem lesen, mit einem Taschenrechner\n"
-           "als Hilfe. Ohne Optionen startet das Programm.\n"
+           "anderen Basis schreiben und zurück ins Dezimalsystem lesen, mit einem\n"
+           "Taschenrechner als Hilfe. Ohne Optionen startet das Programm.\n"
            "\n"
            "Optionen:\n"
            "  -h, --help     Zeigt diese Hilfe an.\n"

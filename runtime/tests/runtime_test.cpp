@@ -832,9 +832,13 @@ TEST_F(RunFixture, ARangeReachesItsFieldsAndTheControlsInsideThemOnly) {
         return shownWindow
             .controls[static_cast<std::size_t>(headless::indexOfField(*shownWindow.layout, field))];
     };
+    // Each radio's view says whether it is the option's choice.
+    const auto checked = [&] { return std::pair{view(2).checked, view(3).checked}; };
     EXPECT_EQ(view(1).choice, 1);
+    EXPECT_EQ(checked(), std::pair(true, false));
     act(learner_->click(w, 6));
     EXPECT_EQ(view(1).choice, 2);
+    EXPECT_EQ(checked(), std::pair(false, true));
     EXPECT_EQ(shown(w, 4), "x");
     EXPECT_EQ(shown(w, 5), "b");  // outside the range: shows its variable only when asked
 

@@ -134,5 +134,31 @@ TEST(Picture, APasteKeepsWhatTheEntryAdmitsAndDropsTheRest) {
     }
 }
 
+// What an edit inserted is read from what it left of the old text in front and behind,
+// characters, not bytes: "ä" is two bytes in UTF-8.
+TEST(Picture, AnEditInsertsWhatItLeftBetweenTheOldTextsEnds) {
+    struct Case {
+        const char* last;
+        const char* now;
+        std::optional<std::string> text;
+        std::size_t front;
+    };
+    const EntryRules answer{6, false, true, false};
+    const Case cases[] = {
+        {"AB", "AcdB", "ACDB", 1},         // typed or pasted in the middle, upper-cased
+        {"ä1", "äx2y1", "ÄX2Y1", 1},       // "x2y" after the ä, in front of the 1
+        {"ABCDEF", "ABCDEFG", std::nullopt, 6},  // full: nothing goes in, the caret after F
+        {"AB", "A\tB", std::nullopt, 1},   // nothing admitted
+    };
+    for (const auto& c : cases) {
+        const EntryEdit got = editIntoEntry(answer, c.last, c.now);
+        EXPECT_EQ(got.front, c.front) << c.now;
+        ASSERT_EQ(got.inserted.has_value(), c.text.has_value()) << c.now;
+        if (got.inserted) {
+            EXPECT_EQ(got.inserted->text, *c.text) << c.now;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tornavik::rt

@@ -153,14 +153,14 @@ class QtScreen final : public scenario::Screen {
     QtWindowingSystem windowing_{QtWindowingSystem::Mode::Scripted};
 };
 
-
 void pumpEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool settle(QtWindowingSystem& ws, rt::Runtime* runtime, std::chrono::milliseconds bound) {
-    return scenario::settle(pumpEvents, [&ws] { return ws.quiet(); }, runtime, bound);
+    return scenario::settle(
+        pumpEvents, [&ws] { return ws.quiet(); }, runtime, bound);
 }
 
 QtScreen::QtScreen() = default;
@@ -220,7 +220,8 @@ std::optional<scenario::ControlRead> QtScreen::control(rt::WindowId window, int 
 
 bool chooseMenuItem(QtWindowingSystem& ws, const std::string& caption) {
     QtWindow* f = ws.frame();
-    QAction* action = f != nullptr ? findAction(f->menuBar()->actions(), qstring(caption)) : nullptr;
+    QAction* action =
+        f != nullptr ? findAction(f->menuBar()->actions(), qstring(caption)) : nullptr;
     if (action == nullptr) return false;
     action->trigger();
     return true;

@@ -207,7 +207,7 @@ std::optional<scenario::ControlRead> Win32Screen::control(rt::WindowId window, i
     scenario::ControlRead read;
     read.text = utf8(windowText(c));
     read.hidden = !styleVisible(c);
-    read.disabled = IsWindowEnabled(c) == FALSE;
+    read.disabled = !w->controlEnabled(index);
     const ControlKind kind = w->layout().controls[static_cast<std::size_t>(index)].kind;
     if (kind == ControlKind::Check || kind == ControlKind::Radio)
         read.checked = SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -227,8 +227,9 @@ bool Win32Screen::chooseMenuItem(const std::string& caption) {
 void Win32Screen::click(rt::WindowId window, int index, ControlKind kind) {
     Win32Window* w = windowing_.window(window);
     HWND c = w->control(index);
-    // The system gives a disabled control, or one in a disabled window, no click.
-    if (IsWindowEnabled(c) == FALSE || IsWindowEnabled(w->hwnd()) == FALSE) return;
+    // The system gives a disabled control, or one in a disabled window, no click; nor a
+    // display, whose clicks go to its window.
+    if (!w->controlEnabled(index) || IsWindowEnabled(w->hwnd()) == FALSE) return;
     if (kind == ControlKind::Entry) {
         RECT r{};
         GetClientRect(c, &r);

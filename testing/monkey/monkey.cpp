@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <initializer_list>
 #include <iostream>
 #include <memory>
@@ -12,6 +13,10 @@
 #include <sstream>
 #include <string_view>
 #include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "calculator/layouts.h"
 #include "decode/codewindow.h"
@@ -22,6 +27,8 @@
 #include "runtime/runtime.h"
 #include "scenario/headless_driver.h"
 #include "scenario/runner.h"
+#include "scenario/soundness.h"
+#include "testing/resident_memory.h"
 #include "testing/sessions/script.h"
 
 namespace tornavik::monkey {
@@ -31,76 +38,18 @@ using scenario::Driver;
 using scenario::ShownControl;
 using scenario::ShownWindow;
 
-constexpr std::string_view kEncodeTitle = "Codieren";
-constexpr std::string_view kDecodeTitle = "Decodieren";
-constexpr std::string_view kCalculatorTitle = "Der Mevo - Rechner";
-constexpr std::string_view kHelpTitle = "Erläuterungen zum Taschenrechner";
-constexpr std::string_view kWorkingTitle = "Lösungsweg";
+using scenario::describe;
+using scenario::isTool;
+using scenario::kDecodeTitle;
+using scenario::kEncodeTitle;
+using scenario::kWorkingTitle;
+using scenario::shownControl;
+using scenario::shownNumber;
+
 constexpr std::string_view kExampleIntro = "Es ist keine Aufgabe gestellt; ein Beispiel:";
 
 // More windows than this and the monkey stops opening new ones, so that it closes some.
 constexpr std::size_t kMostWindows = 14;
-
-bool isTool(const ShownWindow& w, std::string_view title) {
-    return w.kind == rt::WindowKind::MdiChild && w.title == title;
-}
-
-const ShownControl* control(const ShownWindow& w, int field) {
-    for (const auto& c : w.controls) {
-        if (c.field == field) return &c;
-    }
-    return nullptr;
-}
-
-std::optional<long long> shownNumber(const ShownWindow& w, int field) {
-    const ShownControl* c = control(w, field);
-    if (c == nullptr) return std::nullopt;
-    std::string digits;
-    for (char ch : c->text) {
-        if (ch != ' ') digits += ch;
-    }
-    long long value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc{} || end != digits.data() + digits.size() || digits.empty())
-        return std::nullopt;
-    return value;
-}
-
-std::string describe(const ShownWindow& w) {
-    return "window " + std::to_string(w.number) + " \"" + w.title + "\"";
-}
-
-// Insgesamt and the three counters; counters too wide for their field ("###") are not read.
-std::string checkCounters(const ShownWindow& w, int total, int r1, int r2, int r3) {
-    const auto t = shownNumber(w, total);
-    const auto a = shownNumber(w, r1);
-    const auto b = shownNumber(w, r2);
-    const auto c = shownNumber(w, r3);
-    if (!t || !a || !b || !c) return {};
-    if (*t != *a + *b + *c) {
-        return describe(w) + " shows Insgesamt " + std::to_string(*t) + ", but the counters " +
-               std::to_string(*a) + " + " + std::to_string(*b) + " + " + std::to_string(*c);
-    }
-    return {};
-}
-
-std::string checkCalculator(const ShownWindow& w) {
-    static const std::string kMessages[] = {"", "Division durch Null !", "Bereichsüberschreitung !",
-                                            "Negatives Ergebnis !", "Fehlerhafte Eingabe !"};
-    if (const ShownControl* display = control(w, calculator::trwindow::field::Anzeige)) {
-        if (rt::decodeUtf8(display->text).size() > 16) {
-            return describe(w) + " shows " + std::to_string(rt::decodeUtf8(display->text).size()) +
-                   " characters in its display: \"" + display->text + "\"";
-        }
-    }
-    if (const ShownControl* message = control(w, 4)) {
-        if (std::find(std::begin(kMessages), std::end(kMessages), rt::trimBoth(message->text)) ==
-            std::end(kMessages)) {
-            return describe(w) + " shows the message \"" + message->text + "\"";
-        }
-    }
-    return {};
-}
 
 // --- the monkey's inputs
 
@@ -164,6 +113,8 @@ class Monkey {
     // Answers whose rightness the monkey knew, each checked to be judged "Richtig" and
     // counted once.
     long knownRightAnswers() const { return knownRight_; }
+    // Answers the monkey knew to be wrong, each checked to be judged "Falsch" and not counted.
+    long knownWrongAnswers() const { return knownWrong_; }
 
     // The next inputs on the program as it shows itself now (a few at once for an answer).
     std::vector<Input> next(Driver& driver, const std::vector<ShownWindow>& windows) {
@@ -171,15 +122,12 @@ class Monkey {
         for (const auto& w : windows) {
             if (w.active) active = &w;
         }
-        if (peek_.trainer != 0) {
-            const ShownWindow* trainer = windowNumber(windows, peek_.trainer);
-            if (trainer != nullptr) return answerAfterWorking(*trainer);
-            peek_ = {};
-        }
-        if (answering_.trainer != 0) {
-            auto inputs = answerStep(windows);
+        while (!plan_.empty()) {
+            const Step step = std::move(plan_.front());
+            plan_.pop_front();
+            auto inputs = step(windows);
             if (!inputs.empty()) return inputs;
-            answering_ = {};
+            plan_.clear();
         }
         if (moreShare_ > 0 && roll(100) < moreShare_) {
             auto inputs = more_(driver, windows, rng_);
@@ -341,290 +289,350 @@ class Monkey {
         return modifiers() + name;
     }
 
-    // The inputs that answer the active trainer's task right, read from what it shows, in
-    // the base as it is now.
-    std::vector<Input> rightAnswer(const ShownWindow& w) {
-        const int base = Zahlenbasis;
-        if (!baseInRange(base)) return {};
-        std::string answer;
-        int entry = 0;
-        if (isTool(w, kEncodeTitle)) {
-            const ShownControl* drawn = control(w, encode::field::Zufallszahl);
-            const auto task =
-                shownNumber(w, drawn != nullptr && !drawn->hidden ? encode::field::Zufallszahl
-                                                                  : encode::field::Dezimalzahl);
-            if (!task || *task < 0) return {};
-            char digits[40];
-            const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, *task, base);
-            if (ec != std::errc{}) return {};
-            answer.assign(digits, end);
-            for (char& c : answer)
-                c = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
-            entry = encode::field::Antwort;
-        } else if (isTool(w, kDecodeTitle)) {
-            const ShownControl* shown = control(w, decode::field::Aufgabe);
-            if (shown == nullptr || shown->hidden) shown = control(w, decode::field::Eingabezahl);
-            if (shown == nullptr) return {};
-            std::string digits;
-            for (char c : shown->text) {
-                if (c != ' ') digits += c;
-            }
-            long long task = 0;
-            const auto [end, ec] =
-                std::from_chars(digits.data(), digits.data() + digits.size(), task, base);
-            if (ec != std::errc{} || end != digits.data() + digits.size()) return {};
-            answer = std::to_string(task);
-            entry = 9;
-        } else {
-            return {};
+    // --- plans: a few inputs in a row, each step read from what the program shows once it
+    // has settled after the one before, as a learner looks before typing. What a step read
+    // goes into the script as its premises, so that a replay that does not bring the
+    // program there fails on the premise instead of on the check that relied on it.
+
+    // The active window if it is trainer `number`, enabled; else null.
+    static const ShownWindow* activeTrainer(const std::vector<ShownWindow>& windows, int number) {
+        const ShownWindow* w = windowNumber(windows, number);
+        return w != nullptr && w->active && !w->disabled && totalField(*w) != 0 ? w : nullptr;
+    }
+
+    static std::string expectText(int field, const std::string& text) {
+        return "expect " + std::to_string(field) + " " + sessions::quoted(text);
+    }
+    static std::string expectFocus(int field) { return "expect focus " + std::to_string(field); }
+
+    // What a trainer shows of its task: the mode its check box is ticked for, the base in its
+    // base entry, the task in the field the mode shows, and the entry the answer goes into.
+    struct Task {
+        bool typed = false;
+        int base = 0;
+        long long number = 0;  // 0: none shown that can be read
+        int taskField = 0;
+        std::string taskText;
+        int answerEntry = 0;
+        int numberEntry = 0;  // where a typed task goes
+    };
+
+    static std::optional<Task> readTask(const ShownWindow& w) {
+        Task t;
+        const bool encoding = isTool(w, kEncodeTitle);
+        const ShownControl* tick = shownControl(w, 6);
+        const auto base = shownNumber(w, 7);
+        if (tick == nullptr || !base || !baseInRange(static_cast<int>(*base))) return std::nullopt;
+        t.typed = !tick->checked;
+        t.base = static_cast<int>(*base);
+        t.numberEntry = encoding ? encode::field::Dezimalzahl : decode::field::Eingabezahl;
+        t.answerEntry = encoding ? encode::field::Antwort : decode::field::Antwort;
+        const int drawn = encoding ? encode::field::Zufallszahl : decode::field::Aufgabe;
+        t.taskField = t.typed ? t.numberEntry : drawn;
+        const ShownControl* shown = shownControl(w, t.taskField);
+        const ShownControl* other = shownControl(w, t.typed ? drawn : t.numberEntry);
+        // The mode's task field is the one shown; anything else is no state to act on.
+        if (shown == nullptr || other == nullptr || shown->hidden || !other->hidden)
+            return std::nullopt;
+        std::string digits;
+        for (char c : shown->text) {
+            if (c != ' ') digits += c;
         }
-        std::vector<Input> inputs = {click(7), click(entry)};
-        if (auto backspace = key("Backspace")) inputs.push_back(*backspace);
-        inputs.push_back(type(answer));
-        if (auto enter = key("Enter")) inputs.push_back(*enter);
-        return inputs;
+        t.taskText = rt::trimBoth(shown->text);
+        const int taskBase = encoding ? 10 : t.base;
+        long long value = 0;
+        const auto [end, ec] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value, taskBase);
+        if (ec == std::errc{} && end == digits.data() + digits.size() && !digits.empty() &&
+            value >= 1 && value <= 65535)
+            t.number = value;
+        return t;
+    }
+
+    // The premises of an answer: the mode, the base, the task and the focus as read.
+    static std::vector<std::string> premises(const ShownWindow& w, const Task& t) {
+        return {std::string("expect ") + (t.typed ? "unchecked" : "checked") + " 6",
+                expectText(7, std::to_string(t.base)), expectText(t.taskField, t.taskText),
+                expectFocus(w.focus)};
+    }
+
+    static std::string inBase(long long value, int base) {
+        char digits[40];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, base);
+        std::string text(digits, ec == std::errc{} ? end : digits);
+        for (char& c : text)
+            c = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+        return text;
+    }
+
+    static std::string rightAnswerTo(const ShownWindow& w, const Task& t) {
+        return isTool(w, kEncodeTitle) ? inBase(t.number, t.base) : std::to_string(t.number);
     }
 
     // F1 in the active trainer, after a click into its answer entry (which completes an
     // edited entry, so the task is settled first): the working must open over it. The
-    // monkey then closes it and answers the task right (answerAfterWorking).
+    // monkey then closes it and answers the task right, which must count nowhere.
     std::vector<Input> showWorking(const ShownWindow& w) {
-        if (totalField(w) == 0) return {};
-        const int entry = isTool(w, kEncodeTitle) ? encode::field::Antwort : 9;
+        if (totalField(w) == 0 || w.disabled) return {};
+        const int entry = isTool(w, kEncodeTitle) ? encode::field::Antwort : decode::field::Antwort;
         auto f1 = key("F1");
-        if (!f1) return {};
+        auto enter = key("Enter");
+        if (!f1 || !enter) return {};
         const int trainer = w.number;
-        f1->check = [this, trainer](const std::vector<ShownWindow>& windows) -> std::string {
-            const ShownWindow* shown = nullptr;
+        const std::string title = w.title;
+        f1->expects = {"expect title " + sessions::quoted(std::string(kWorkingTitle))};
+        plan_.push_back([this, trainer, title, enter = *enter](const std::vector<ShownWindow>& windows)
+                            -> std::vector<Input> {
+            const ShownWindow* working = nullptr;
             for (const auto& x : windows) {
-                if (x.active && x.title == kWorkingTitle) shown = &x;
+                if (x.active && x.title == kWorkingTitle) working = &x;
             }
             const ShownWindow* t = windowNumber(windows, trainer);
-            if (shown == nullptr || t == nullptr || !t->disabled) {
-                return "F1 in window " + std::to_string(trainer) +
-                       " showed no \"Lösungsweg\" over a disabled trainer";
-            }
-            const ShownControl* first = control(*shown, 1);
-            peek_.trainer = trainer;
-            peek_.working = shown->number;
-            peek_.pending = first != nullptr && first->text != kExampleIntro;
-            peek_.counted = shownNumber(*t, totalField(*t));
-            return {};
-        };
+            if (working == nullptr || t == nullptr) return {};
+            const ShownControl* first = shownControl(*working, 1);
+            const bool pending = first != nullptr && first->text != kExampleIntro;
+            const std::optional<long long> counted = shownNumber(*t, totalField(*t));
+            // Enter closes the working ("Ok" has the focus) and gives the trainer back.
+            Input close = enter;
+            close.expects = {"expect title " + sessions::quoted(title)};
+            plan_.push_back([this, trainer, pending, counted](const std::vector<ShownWindow>& now) {
+                return clickIntoAnswer(now, trainer, [this, pending, counted](
+                                                         const ShownWindow& tw, const Task& task) {
+                    return answerAfterWorking(tw, task, pending, counted);
+                });
+            });
+            return {close};
+        });
         return {click(entry), *f1};
     }
 
-    // After showWorking: Enter closes the working ("Ok" has the focus), then the task is
-    // answered right. A task whose working was shown counts nowhere.
-    std::vector<Input> answerAfterWorking(const ShownWindow& trainer) {
-        const Peek peek = std::exchange(peek_, {});
-        auto enter = key("Enter");
-        if (!enter) return {};
-        const int number = trainer.number;
-        enter->check = [number, peek](const std::vector<ShownWindow>& windows) -> std::string {
-            if (windowNumber(windows, peek.working) != nullptr) {
-                return "Enter left \"Lösungsweg\" (window " + std::to_string(peek.working) +
-                       ") open";
-            }
-            const ShownWindow* t = windowNumber(windows, number);
-            if (t == nullptr || !t->active) {
-                return "window " + std::to_string(number) + " is not active after \"Lösungsweg\"";
-            }
-            return {};
-        };
-        std::vector<Input> inputs = rightAnswer(trainer);
-        if (!inputs.empty() && peek.pending) {
-            inputs.back().check = [this, number,
-                                   peek](const std::vector<ShownWindow>& windows) -> std::string {
-                const ShownWindow* t = windowNumber(windows, number);
-                if (t == nullptr) return {};
-                const auto counted = shownNumber(*t, totalField(*t));
-                const ShownControl* verdict = control(*t, verdictField(*t));
-                if (verdict != nullptr && rt::trimBoth(verdict->text) == "Richtig")
-                    ++answersAfterWorking_;
-                if (counted && peek.counted && *counted != *peek.counted) {
-                    return describe(*t) +
-                           " counted a right answer to a task whose working was "
-                           "shown (Insgesamt " +
-                           std::to_string(*peek.counted) + ", then " + std::to_string(*counted) +
-                           ")";
-                }
-                return {};
-            };
-        }
-        inputs.insert(inputs.begin(), *enter);
+    // A click into the trainer's answer entry; the next step, once the focus is seen there,
+    // is `then`'s.
+    std::vector<Input> clickIntoAnswer(
+        const std::vector<ShownWindow>& windows, int trainer,
+        std::function<std::vector<Input>(const ShownWindow&, const Task&)> then) {
+        const ShownWindow* w = activeTrainer(windows, trainer);
+        if (w == nullptr) return {};
+        const auto task = readTask(*w);
+        if (!task) return {};
+        plan_.push_back([trainer, then = std::move(then)](const std::vector<ShownWindow>& now)
+                            -> std::vector<Input> {
+            const ShownWindow* tw = activeTrainer(now, trainer);
+            if (tw == nullptr) return {};
+            const auto t = readTask(*tw);
+            if (!t || t->number == 0 || tw->focus != t->answerEntry) return {};
+            return then(*tw, *t);
+        });
+        return {click(task->answerEntry)};
+    }
+
+    // Types `text` into the trainer's entry that shows the focus, once it has emptied it of
+    // what it shows (a Backspace for every character, whether selected or not); the next
+    // step, once the entry is seen to hold `text` with the focus still there, is `then`'s.
+    using Then = std::function<std::vector<Input>(const ShownWindow&)>;
+    std::vector<Input> typeInto(const ShownWindow& w, int entry, const std::string& text, Then then) {
+        const ShownControl* c = shownControl(w, entry);
+        auto backspace = key("Backspace");
+        if (c == nullptr || c->hidden || w.focus != entry || !backspace) return {};
+        std::vector<Input> inputs;
+        for (std::size_t i = rt::decodeUtf8(c->text).size(); i > 0; --i)
+            inputs.push_back(*backspace);
+        inputs.push_back(type(text));
+        inputs.front().premises = {expectFocus(entry), expectText(entry, c->text)};
+        const int trainer = w.number;
+        plan_.push_back([trainer, entry, text, then = std::move(then)](
+                            const std::vector<ShownWindow>& now) -> std::vector<Input> {
+            const ShownWindow* tw = activeTrainer(now, trainer);
+            if (tw == nullptr || tw->focus != entry) return {};
+            const ShownControl* shown = shownControl(*tw, entry);
+            if (shown == nullptr || rt::trimBoth(shown->text) != text) return {};
+            return then(*tw);
+        });
         return inputs;
     }
 
-    // An answer the monkey knows to be right, in three steps, each read from what the
-    // trainer shows once the program has settled: a base of its choosing typed into the
-    // trainer's base entry, which a click on the entry that comes next completes (so that
-    // a task is drawn in that base, or in typed mode the number entry waits); in typed mode
-    // a task of its own typed there; then the answer, which must be judged "Richtig" and
-    // counted once. The answer is typed over what the program selected, as a learner does.
+    // The right answer to a task whose working was shown: "Richtig" where the trainer drew
+    // the task itself (a typed one may be a number the trainer refused), counted nowhere
+    // when the working was the task's own.
+    std::vector<Input> answerAfterWorking(const ShownWindow& w, const Task& t, bool pending,
+                                          std::optional<long long> counted) {
+        const std::string answer = rightAnswerTo(w, t);
+        return typeInto(w, t.answerEntry, answer, [this, t, answer, pending, counted](const ShownWindow& tw) {
+            auto enter = key("Enter");
+            if (!enter) return std::vector<Input>{};
+            enter->premises = premises(tw, t);
+            enter->premises.push_back(expectText(t.answerEntry, answer));
+            const int verdict = verdictField(tw);
+            const int total = totalField(tw);
+            if (!t.typed) enter->expects.push_back(expectText(verdict, "Richtig"));
+            if (pending && counted) enter->expects.push_back(expectText(total, std::to_string(*counted)));
+            if (pending) {
+                const int number = tw.number;
+                enter->then = [this, number, verdict](const std::vector<ShownWindow>& windows) {
+                    const ShownWindow* x = windowNumber(windows, number);
+                    const ShownControl* v = x != nullptr ? shownControl(*x, verdict) : nullptr;
+                    if (v != nullptr && rt::trimBoth(v->text) == "Richtig") ++answersAfterWorking_;
+                };
+            }
+            return std::vector<Input>{*enter};
+        });
+    }
+
+    // An answer the monkey knows to be right, in steps, each read from what the trainer
+    // shows once the program has settled: a base of its choosing typed into the trainer's
+    // base entry once the focus is seen there, which a click on the entry that comes next
+    // completes (so that a task is drawn in that base, or in typed mode the number entry
+    // waits); in typed mode a task of its own typed there, once the focus is seen there;
+    // then, with the focus seen in the answer entry, the answer, which must be judged
+    // "Richtig" and counted once. It is typed over what the program selected, as a
+    // learner does.
     std::vector<Input> knownAnswer(const ShownWindow& w) {
         if (totalField(w) == 0 || w.disabled) return {};
-        const bool encoding = isTool(w, kEncodeTitle);
-        const int shownTask = encoding ? encode::field::Zufallszahl : decode::field::Aufgabe;
-        const ShownControl* drawn = control(w, shownTask);
-        if (drawn == nullptr) return {};
-        answering_ = {};
-        answering_.trainer = w.number;
-        answering_.typed = drawn->hidden;
-        answering_.base = 2 + roll(15);
-        const int next = answering_.typed
-                             ? (encoding ? encode::field::Dezimalzahl : decode::field::Eingabezahl)
-                             : (encoding ? encode::field::Antwort : decode::field::Antwort);
-        std::vector<Input> inputs = {click(7)};  // the base entry, in either trainer
-        // The base entry may hold the focus already, its text not selected: emptied first.
-        for (int i = 0; i < 2; ++i) {
-            if (auto backspace = key("Backspace")) inputs.push_back(*backspace);
-        }
-        inputs.push_back(type(std::to_string(answering_.base)));
-        inputs.push_back(click(next));
-        return inputs;
+        const auto shown = readTask(w);
+        if (!shown) return {};
+        const int trainer = w.number;
+        const int base = 2 + roll(15);
+        const int next = shown->typed ? shown->numberEntry : shown->answerEntry;
+        plan_.push_back([this, trainer, base, next](const std::vector<ShownWindow>& windows)
+                            -> std::vector<Input> {
+            const ShownWindow* tw = activeTrainer(windows, trainer);
+            if (tw == nullptr) return {};
+            const std::string text = std::to_string(base);
+            return typeInto(*tw, 7, text, [this, trainer, base, next, text](const ShownWindow&) {
+                Input leave = click(next);
+                leave.premises = {expectText(7, text)};
+                plan_.push_back([this, trainer, base](const std::vector<ShownWindow>& now) {
+                    return knownAnswerTask(now, trainer, base);
+                });
+                return std::vector<Input>{leave};
+            });
+        });
+        return {click(7)};
     }
 
-    std::vector<Input> answerStep(const std::vector<ShownWindow>& windows) {
-        const ShownWindow* w = windowNumber(windows, answering_.trainer);
-        if (w == nullptr || !w->active || w->disabled) return {};
-        const bool encoding = isTool(*w, kEncodeTitle);
-        const int base = answering_.base;
-        if (shownNumber(*w, 7) != base || Zahlenbasis != base) return {};
-        if (answering_.task == 0 && answering_.typed) {
-            // Typed mode: a task of the monkey's own, in decimal or in the base.
-            const int task = roll(3) == 0   ? 1 + roll(15)
-                             : roll(2) == 0 ? 16 + roll(240)
-                                            : 256 + roll(65280);
-            answering_.task = task;
-            char digits[40];
-            const auto [end, ec] =
-                std::to_chars(digits, digits + sizeof digits, task, encoding ? 10 : base);
-            if (ec != std::errc{}) return {};
-            std::string text(digits, end);
-            for (char& c : text)
-                c = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
-            std::vector<Input> inputs = {type(text)};
-            if (auto tab = key("Tab")) inputs.push_back(*tab);
-            return inputs;
-        }
-        if (answering_.task == 0) {
-            // Random mode: the task drawn in the base, as the trainer shows it.
-            if (encoding) {
-                const auto task = shownNumber(*w, encode::field::Zufallszahl);
-                if (!task || *task < 1) return {};
-                answering_.task = *task;
-            } else {
-                const ShownControl* shown = control(*w, decode::field::Aufgabe);
-                if (shown == nullptr) return {};
-                std::string digits;
-                for (char c : shown->text) {
-                    if (c != ' ') digits += c;
-                }
-                long long task = 0;
-                const auto [end, ec] =
-                    std::from_chars(digits.data(), digits.data() + digits.size(), task, base);
-                if (ec != std::errc{} || end != digits.data() + digits.size() || task < 1)
-                    return {};
-                answering_.task = task;
-            }
-        }
-        std::string answer;
-        if (encoding) {
-            char digits[40];
-            const auto [end, ec] =
-                std::to_chars(digits, digits + sizeof digits, answering_.task, base);
-            if (ec != std::errc{}) return {};
-            answer.assign(digits, end);
-            for (char& c : answer)
-                c = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
-        } else {
-            answer = std::to_string(answering_.task);
-        }
-        auto enter = key("Enter");
-        if (!enter) return {};
-        const Answering known = std::exchange(answering_, {});
-        const std::optional<long long> counted = shownNumber(*w, totalField(*w));
-        const std::string said = "the answer " + answer + " to " + std::to_string(known.task) +
-                                 " in base " + std::to_string(base);
-        enter->check = [this, known, counted,
-                        said](const std::vector<ShownWindow>& shown) -> std::string {
-            const ShownWindow* t = windowNumber(shown, known.trainer);
-            if (t == nullptr) return "window " + std::to_string(known.trainer) + " closed on " + said;
-            const ShownControl* verdict = control(*t, verdictField(*t));
-            const std::string got = verdict != nullptr ? rt::trimBoth(verdict->text) : "";
-            if (got != "Richtig") return describe(*t) + " judged " + said + " \"" + got + "\"";
-            const auto now = shownNumber(*t, totalField(*t));
-            if (counted && now && *now != *counted + 1) {
-                return describe(*t) + " counted " + said + " from " + std::to_string(*counted) +
-                       " to " + std::to_string(*now);
-            }
-            ++knownRight_;
-            return {};
-        };
-        return {type(answer), *enter};
+    // knownAnswer once the base is set: in typed mode a task of its own, then the answer.
+    std::vector<Input> knownAnswerTask(const std::vector<ShownWindow>& windows, int trainer,
+                                       int base) {
+        const ShownWindow* w = activeTrainer(windows, trainer);
+        if (w == nullptr) return {};
+        const auto t = readTask(*w);
+        if (!t || t->base != base) return {};
+        if (!t->typed) return knownAnswerGiven(*w, *t);
+        const int task = roll(3) == 0 ? 1 + roll(15) : roll(2) == 0 ? 16 + roll(240) : 256 + roll(65280);
+        const std::string text = inBase(task, isTool(*w, kEncodeTitle) ? 10 : base);
+        return typeInto(*w, t->numberEntry, text, [this, trainer, base, task](const ShownWindow&) {
+            auto tab = key("Tab");
+            if (!tab) return std::vector<Input>{};
+            tab->premises = {expectText(7, std::to_string(base))};
+            plan_.push_back([this, trainer, base, task](const std::vector<ShownWindow>& now)
+                                -> std::vector<Input> {
+                const ShownWindow* tw = activeTrainer(now, trainer);
+                if (tw == nullptr) return {};
+                const auto shown = readTask(*tw);
+                if (!shown || shown->base != base || shown->number != task) return {};
+                return knownAnswerGiven(*tw, *shown);
+            });
+            return std::vector<Input>{*tab};
+        });
     }
 
-    // In a trainer's typed mode: a task typed into its number entry, which is then left.
-    // Mostly a number in the base, now and then one that is not.
+    // The known answer typed where the focus is seen in the answer entry, then Enter: it must
+    // be judged "Richtig" and counted once.
+    std::vector<Input> knownAnswerGiven(const ShownWindow& w, const Task& t) {
+        if (t.number == 0 || w.focus != t.answerEntry) return {};
+        const std::optional<long long> counted = shownNumber(w, totalField(w));
+        if (roll(4) == 0) {
+            // Now and then a wrong one first: "Falsch", counted nowhere, and the task
+            // stays to be answered right.
+            Task other = t;
+            other.number = t.number == 1 ? 2 : t.number - 1;
+            const std::string wrong = rightAnswerTo(w, other);
+            const int trainer = w.number;
+            return typeInto(w, t.answerEntry, wrong, [this, t, wrong, counted,
+                                                      trainer](const ShownWindow& tw) {
+                auto enter = key("Enter");
+                if (!enter) return std::vector<Input>{};
+                enter->premises = premises(tw, t);
+                enter->premises.push_back(expectText(t.answerEntry, wrong));
+                enter->expects = {expectText(verdictField(tw), "Falsch")};
+                if (counted)
+                    enter->expects.push_back(expectText(totalField(tw), std::to_string(*counted)));
+                enter->then = [this](const std::vector<ShownWindow>&) { ++knownWrong_; };
+                plan_.push_back([this, trainer, t](const std::vector<ShownWindow>& now)
+                                    -> std::vector<Input> {
+                    const ShownWindow* x = activeTrainer(now, trainer);
+                    if (x == nullptr) return {};
+                    const auto shown = readTask(*x);
+                    if (!shown || shown->number != t.number || shown->base != t.base) return {};
+                    return knownAnswerGiven(*x, *shown);
+                });
+                return std::vector<Input>{*enter};
+            });
+        }
+        const std::string answer = rightAnswerTo(w, t);
+        return typeInto(w, t.answerEntry, answer, [this, t, answer, counted](const ShownWindow& tw) {
+            auto enter = key("Enter");
+            if (!enter) return std::vector<Input>{};
+            enter->premises = premises(tw, t);
+            enter->premises.push_back(expectText(t.answerEntry, answer));
+            enter->expects = {expectText(verdictField(tw), "Richtig")};
+            if (counted)
+                enter->expects.push_back(expectText(totalField(tw), std::to_string(*counted + 1)));
+            enter->then = [this](const std::vector<ShownWindow>&) { ++knownRight_; };
+            return std::vector<Input>{*enter};
+        });
+    }
+
+    // In a trainer's typed mode: a task typed into its number entry once the focus is seen
+    // there, which is then left. Mostly a number in the base shown, now and then one that
+    // is not.
     std::vector<Input> typedTask(const ShownWindow& w) {
-        const int base = baseInRange(Zahlenbasis) ? Zahlenbasis : 10;
-        int entry = 0;
-        if (isTool(w, kEncodeTitle)) entry = encode::field::Dezimalzahl;
-        if (isTool(w, kDecodeTitle)) entry = decode::field::Eingabezahl;
-        const ShownControl* shown = entry != 0 ? control(w, entry) : nullptr;
-        if (shown == nullptr || shown->hidden) return {};
+        if (totalField(w) == 0 || w.disabled) return {};
+        const auto t = readTask(w);
+        if (!t || !t->typed) return {};
         std::string text;
         if (roll(5) == 0) {
-            text =
-                pick({"", " ", "F-", "1 2", "4a", "0", "000", "65536", "99999", "FG", "1.", "+"});
+            text = pick({"", " ", "F-", "1 2", "4a", "0", "000", "65536", "99999", "FG", "1.", "+"});
         } else {
-            char digits[40];
-            const int task = roll(3) == 0   ? 1 + roll(15)
-                             : roll(2) == 0 ? 16 + roll(240)
-                                            : 256 + roll(65280);
-            const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, task,
-                                                 entry == encode::field::Dezimalzahl ? 10 : base);
-            text.assign(digits, ec == std::errc{} ? end : digits);
+            const int task = roll(3) == 0 ? 1 + roll(15) : roll(2) == 0 ? 16 + roll(240) : 256 + roll(65280);
+            text = inBase(task, isTool(w, kEncodeTitle) ? 10 : t->base);
         }
-        std::vector<Input> inputs = {click(7), click(entry)};
-        if (auto backspace = key("Backspace")) inputs.push_back(*backspace);
-        if (!text.empty()) inputs.push_back(type(text));
-        if (auto tab = key("Tab")) inputs.push_back(*tab);
-        return inputs;
+        const int trainer = w.number;
+        const int entry = t->numberEntry;
+        plan_.push_back([this, trainer, entry, text](const std::vector<ShownWindow>& windows)
+                            -> std::vector<Input> {
+            const ShownWindow* tw = activeTrainer(windows, trainer);
+            if (tw == nullptr || tw->focus != entry) return {};
+            auto backspace = key("Backspace");
+            auto tab = key("Tab");
+            if (!backspace || !tab) return {};
+            backspace->premises = {expectFocus(entry)};
+            std::vector<Input> inputs = {*backspace};
+            if (!text.empty()) inputs.push_back(type(text));
+            inputs.push_back(*tab);
+            return inputs;
+        });
+        return {click(7), click(entry)};
     }
 
-    // An answer under way (knownAnswer): the trainer, its mode, the base chosen, the task
-    // once known.
-    struct Answering {
-        int trainer = 0;  // its window number; 0: none
-        bool typed = false;
-        int base = 2;
-        long long task = 0;
-    };
-
-    // A working shown over a trainer, to be answered next.
-    struct Peek {
-        int trainer = 0;                   // its window number; 0: none
-        int working = 0;                   // the working's window number
-        bool pending = false;              // the working was the trainer's task's
-        std::optional<long long> counted;  // its Insgesamt then
-    };
+    // A step of a plan: the inputs to make next, read from what the program shows now; none
+    // ends the plan (what it needed is not on the screen).
+    using Step = std::function<std::vector<Input>(const std::vector<ShownWindow>&)>;
 
     std::mt19937 rng_;
     std::vector<int> keys_;
     MoreInputs more_;
     int moreShare_;
-    Peek peek_;
-    Answering answering_;
+    std::deque<Step> plan_;
     long answersAfterWorking_ = 0;
     long knownRight_ = 0;
+    long knownWrong_ = 0;
 };
 
 // Every check of a program that has settled.
 std::string checkSettled(Driver& driver, const std::string& output, const ExtraCheck& extra) {
-    std::string failure = checkProgram(driver, output);
-    if (failure.empty() && !driver.exitCode()) failure = checkShownIsModel(driver);
+    std::string failure = scenario::checkProgram(driver, output);
+    if (failure.empty() && !driver.exitCode()) failure = scenario::checkShownIsModel(driver);
     if (failure.empty() && extra && !driver.exitCode()) failure = extra(driver.windows());
     return failure;
 }
@@ -641,44 +649,6 @@ void tally(const std::vector<ShownWindow>& windows, Result& result) {
     }
 }
 
-}  // namespace
-
-std::string checkProgram(Driver& driver, const std::string& programOutput) {
-    if (const auto fatal = programOutput.find("fatal \""); fatal != std::string::npos) {
-        return "a fatal error: " +
-               programOutput.substr(fatal, programOutput.find('\n', fatal) - fatal);
-    }
-    if (const auto code = driver.exitCode()) {
-        return *code == 0 ? std::string()
-                          : "the program ended with exit code " + std::to_string(*code);
-    }
-    if (!baseInRange(Zahlenbasis)) return "Zahlenbasis is " + std::to_string(Zahlenbasis);
-    const auto windows = driver.windows();
-    std::size_t expectedThreads = 0;
-    for (const auto& w : windows) {
-        std::string failure;
-        if (isTool(w, kEncodeTitle)) {
-            namespace f = encode::field;
-            failure = checkCounters(w, f::Insgesamt, f::Richtig1, f::Richtig2, f::Richtig3);
-        }
-        if (isTool(w, kDecodeTitle)) {
-            namespace f = decode::field;
-            failure = checkCounters(w, f::Insgesamt, f::Richtig1, f::Richtig2, f::Richtig3);
-        }
-        if (isTool(w, kCalculatorTitle)) failure = checkCalculator(w);
-        if (!failure.empty()) return failure;
-        // The calculator's help and the working share the thread of the window below.
-        if (w.title != kHelpTitle && w.title != kWorkingTitle) ++expectedThreads;
-    }
-    if (const std::size_t threads = driver.threadCount(); threads != expectedThreads) {
-        return std::to_string(threads) + " program threads for " + std::to_string(windows.size()) +
-               " open windows, where " + std::to_string(expectedThreads) + " belong";
-    }
-    return {};
-}
-
-namespace {
-
 // A failure with its numbers left out: the same failure in a shorter script may name
 // other windows.
 std::string withoutNumbers(const std::string& failure) {
@@ -692,150 +662,103 @@ std::string withoutNumbers(const std::string& failure) {
     return out;
 }
 
-std::string scriptOf(const std::string& failure, unsigned seed, const std::vector<Input>& inputs) {
+// The script of a run's inputs, each with what the monkey read before it and what it
+// expected after it; `last` ends it (the check that failed, where it is one of the
+// script's own).
+std::string scriptOf(const std::string& failure, unsigned seed, const std::vector<Input>& inputs,
+                     const std::string& last) {
     std::string script = "# " + failure + "\nseed " + std::to_string(seed) + "\n";
-    for (const auto& in : inputs)
+    for (const auto& in : inputs) {
+        for (const auto& line : in.premises)
+            script += line + "\n";
         script += in.line + "\n";
+        for (const auto& line : in.expects)
+            script += line + "\n";
+    }
+    if (!last.empty()) script += last + "\n";
     return script + "dump\n";
 }
 
-// The inputs of a run acted out again on a fresh program with the seed of that run, with
-// every check the monkey made: the settled program's after each input, and the input's own.
-// The first failure met, or empty.
-std::string replayInputs(unsigned seed, const std::vector<Input>& inputs,
-                         const DriverFactory& make, const ExtraCheck& extra) {
+// A script run on a fresh program as `./dev scenario -` runs it, with `extra` asked after
+// every line as well: the first failure it meets, or empty.
+std::string replayScript(const std::string& script, const DriverFactory& make,
+                         const ExtraCheck& extra) {
+    std::ostringstream report;
     std::ostringstream output;
-    auto driver = make(output);
-    driver->start(seed);
-    const auto check = [&]() -> std::string {
-        if (!driver->settle()) return "the program did not settle (deadlock, or a thread lost)";
-        return checkSettled(*driver, output.str(), extra);
-    };
-    std::string failure = check();
-    for (const Input& in : inputs) {
-        if (!failure.empty() || driver->exitCode()) break;
-        (void)in.act(*driver);
-        failure = check();
-        if (failure.empty() && in.check) failure = in.check(driver->windows());
-    }
-    return failure;
+    const std::function<std::string(Driver&)> afterEach =
+        extra ? std::function<std::string(Driver&)>(
+                    [&](Driver& d) { return d.exitCode() ? std::string() : extra(d.windows()); })
+              : nullptr;
+    const int status = scenario::runScript(
+        "monkey", script, [&] { return make(output); }, report, afterEach);
+    if (status == 0) return {};
+    const std::string text = report.str();
+    const std::size_t fail = text.find("FAIL monkey:");
+    if (fail == std::string::npos) return text;
+    const std::size_t what = text.find(' ', fail + 12);
+    const std::size_t end = text.find('\n', what);
+    return text.substr(what + 1, end == std::string::npos ? std::string::npos : end - what - 1);
 }
 
-// Drops runs of inputs, halving their length, as long as the replay still meets the same
-// failure. Bounded by two minutes, so that slow replays cannot keep it forever.
-std::string shorten(std::vector<Input> inputs, unsigned seed, const std::string& failure,
-                    const std::function<std::string(const std::vector<Input>&)>& replay) {
+// Drops runs of inputs, halving their length, as long as the script of what is left,
+// replayed, still fails as the whole one did: an input a kept check depends on cannot go,
+// since the check's premises (what the monkey read before acting) would then fail
+// instead. Bounded by two minutes, so that slow replays cannot keep it forever.
+std::string shorten(const std::vector<Input>& inputs, unsigned seed, const std::string& failure,
+                    const std::string& last,
+                    const std::function<std::string(const std::string&)>& replay) {
+    // The inputs chosen together stay together.
+    std::vector<std::vector<Input>> groups;
+    for (const Input& in : inputs) {
+        if (!in.withPrevious || groups.empty()) groups.emplace_back();
+        groups.back().push_back(in);
+    }
+    const auto flat = [](const std::vector<std::vector<Input>>& gs) {
+        std::vector<Input> all;
+        for (const auto& g : gs)
+            all.insert(all.end(), g.begin(), g.end());
+        return all;
+    };
     const std::string wanted = withoutNumbers(failure);
     std::string met = failure;
+    // The checks before the failing group held; without them, what only they needed can
+    // go too. The failing group keeps its premises, so what it needs stays.
+    if (groups.size() > 1) {
+        auto bare = groups;
+        for (std::size_t g = 0; g + 1 < bare.size(); ++g) {
+            for (Input& in : bare[g]) {
+                in.premises.clear();
+                in.expects.clear();
+            }
+        }
+        if (std::string found = replay(scriptOf(failure, seed, flat(bare), last));
+            withoutNumbers(found) == wanted) {
+            groups = std::move(bare);
+            met = std::move(found);
+        }
+    }
     const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     const auto inTime = [&] { return std::chrono::steady_clock::now() < until; };
-    for (std::size_t chunk = inputs.size() / 2; chunk >= 1 && inTime(); chunk /= 2) {
-        for (std::size_t start = 0; start < inputs.size() && inTime();) {
-            std::vector<Input> fewer(inputs.begin(), inputs.begin() + static_cast<long>(start));
+    for (std::size_t chunk = groups.size() / 2; chunk >= 1 && inTime(); chunk /= 2) {
+        for (std::size_t start = 0; start < groups.size() && inTime();) {
+            std::vector<std::vector<Input>> fewer(groups.begin(),
+                                                  groups.begin() + static_cast<long>(start));
             fewer.insert(fewer.end(),
-                         inputs.begin() + static_cast<long>(std::min(start + chunk, inputs.size())),
-                         inputs.end());
-            std::string found = replay(fewer);
+                         groups.begin() + static_cast<long>(std::min(start + chunk, groups.size())),
+                         groups.end());
+            std::string found = replay(scriptOf(failure, seed, flat(fewer), last));
             if (withoutNumbers(found) == wanted) {
-                inputs = std::move(fewer);
+                groups = std::move(fewer);
                 met = std::move(found);
             } else {
                 start += chunk;
             }
         }
     }
-    return scriptOf(met, seed, inputs);
+    return scriptOf(met, seed, flat(groups), last);
 }
 
 }  // namespace
-
-std::string checkShownIsModel(Driver& driver) {
-    rt::Runtime* runtime = driver.runtime();
-    if (runtime == nullptr) return {};
-    const rt::Runtime::Snapshot model = runtime->snapshot();
-    const std::vector<ShownWindow> shown = driver.windows();
-    const auto count = [](std::size_t n) { return std::to_string(n); };
-    if (shown.size() != model.windows.size()) {
-        return "the screen shows " + count(shown.size()) + " windows, the runtime holds " +
-               count(model.windows.size()) + " open";
-    }
-    int shownActive = 0;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const ShownWindow& s = shown[i];
-        const rt::WindowView& m = model.windows[i];
-        if (s.active) shownActive = s.number;
-        const std::string where = describe(s);
-        if (s.number != m.id) {
-            return "the screen's window " + count(i + 1) + " is number " +
-                   std::to_string(s.number) + ", the runtime's " + std::to_string(m.id);
-        }
-        if (s.title != m.title) {
-            return where + " has the title \"" + s.title + "\" on the screen, \"" + m.title +
-                   "\" in the runtime";
-        }
-        if (s.kind != m.layout->kind) return where + " is of another kind on the screen";
-        if (s.disabled == m.enabled) {
-            return where + " is " + (s.disabled ? "disabled" : "enabled") +
-                   " on the screen, not in the runtime";
-        }
-        const int focus =
-            m.focus >= 0 ? m.layout->controls[static_cast<std::size_t>(m.focus)].field : 0;
-        // Only the active window shows its focus: Qt's MDI takes it from an inactive child
-        // and gives it back on activation, when it is compared. One control keeps the
-        // model's focus where no screen can show it: a calculator's power button that the
-        // column hid (a new base with fewer powers) while it had the focus.
-        const bool hiddenPowerButton =
-            m.focus >= 0 && m.layout == &calculator::kTrWindow &&
-            !m.controls[static_cast<std::size_t>(m.focus)].visible &&
-            std::find(std::begin(calculator::trwindow::kPowerButton),
-                      std::end(calculator::trwindow::kPowerButton),
-                      focus) != std::end(calculator::trwindow::kPowerButton);
-        if (m.id == model.active && !hiddenPowerButton && s.focus != focus) {
-            return where + " has the focus on field " + std::to_string(s.focus) +
-                   " on the screen, on field " + std::to_string(focus) + " in the runtime";
-        }
-        std::size_t next = 0;  // both in field order
-        std::vector<std::pair<int, std::size_t>> fields;
-        for (std::size_t c = 0; c < m.layout->controls.size(); ++c) {
-            if (m.layout->controls[c].field > 0)
-                fields.emplace_back(m.layout->controls[c].field, c);
-        }
-        std::sort(fields.begin(), fields.end());
-        for (const auto& [field, index] : fields) {
-            const rt::ControlView& v = m.controls[index];
-            const std::string control = where + " field " + std::to_string(field);
-            if (next >= s.controls.size() || s.controls[next].field != field)
-                return control + " is not on the screen";
-            const ShownControl& c = s.controls[next++];
-            if (rt::trimRight(c.text) != rt::trimRight(v.text)) {
-                return control + " shows \"" + c.text + "\", the runtime holds \"" +
-                       rt::trimRight(v.text) + "\"";
-            }
-            if (c.hidden == v.visible) {
-                return control + " is " + (c.hidden ? "hidden" : "shown") +
-                       " on the screen, not in the runtime";
-            }
-            if (c.disabled == v.enabled) {
-                return control + " is " + (c.disabled ? "disabled" : "enabled") +
-                       " on the screen, not in the runtime";
-            }
-            if (c.kind == rt::ControlKind::Check && c.checked != v.checked) {
-                return control + " is " + (c.checked ? "ticked" : "not ticked") +
-                       " on the screen, not in the runtime";
-            }
-            if (c.kind == rt::ControlKind::Option && c.choice != v.choice) {
-                return control + " shows choice " + std::to_string(c.choice) +
-                       ", the runtime holds " + std::to_string(v.choice);
-            }
-        }
-        if (next != s.controls.size()) return where + " shows a field the runtime does not hold";
-    }
-    if (shownActive != model.active) {
-        return "window " + std::to_string(shownActive) + " is active on the screen, window " +
-               std::to_string(model.active) + " in the runtime";
-    }
-    return {};
-}
 
 Result run(const Options& options) {
     Result result;
@@ -843,7 +766,9 @@ Result run(const Options& options) {
     const DriverFactory make = options.makeDriver ? options.makeDriver : [](std::ostream& out) {
         return scenario::makeHeadlessDriver(out);
     };
-    std::vector<Input> done;  // the current run's inputs, with their checks
+    std::vector<Input> done;  // the current run's inputs, with their premises and checks
+    std::string last;         // the line that ends its script: the check that failed
+    std::string expected;     // the failure as a replay of the script reports it
     unsigned seed = 0;
     long attempts = 0;
     while (result.inputs < options.inputs && result.failure.empty()) {
@@ -854,13 +779,34 @@ Result run(const Options& options) {
         driver->start(seed);
         ++result.runs;
         done.clear();
-        const auto check = [&]() -> std::string {
-            if (!driver->settle()) return "the program did not settle (deadlock, or a thread lost)";
-            return checkSettled(*driver, output.str(), options.extraCheck);
+        last.clear();
+        // The settled program's checks, then the input's own; a failed check of the
+        // program's is the script's `expect sound` wherever that check is one of its own.
+        const auto check = [&](const Input* in) {
+            if (!driver->settle()) {
+                result.failure = expected = "the program did not settle (deadlock?)";
+                return;
+            }
+            result.failure = checkSettled(*driver, output.str(), options.extraCheck);
+            if (!result.failure.empty()) {
+                expected = scenario::checkSound(*driver);
+                if (!expected.empty()) last = "expect sound";
+                if (expected.empty()) expected = result.failure;
+                return;
+            }
+            if (in == nullptr || (in->expects.empty() && !in->then)) return;
+            const std::vector<ShownWindow> shown = driver->windows();
+            for (const std::string& line : in->expects) {
+                result.failure = expected = scenario::unmetExpectation(line, *driver, &shown);
+                if (!result.failure.empty()) return;
+            }
+            if (in->then) in->then(shown);
         };
-        result.failure = check();
+        check(nullptr);
         while (result.failure.empty() && result.inputs < options.inputs && !driver->exitCode()) {
-            for (const Input& in : monkey.next(*driver, driver->windows())) {
+            bool first = true;
+            for (Input& in : monkey.next(*driver, driver->windows())) {
+                in.withPrevious = !std::exchange(first, false);
                 if (result.inputs >= options.inputs) break;
                 if (++attempts > options.inputs * 20) {
                     result.failure = "the monkey found nothing it could do";
@@ -874,9 +820,7 @@ Result run(const Options& options) {
                     result.inputs % options.reportEvery == 0)
                     options.report(result.inputs);
                 ++result.commands[in.line.substr(0, in.line.find(' '))];
-                result.failure = check();
-                if (result.failure.empty() && in.check)
-                    result.failure = in.check(driver->windows());
+                check(&in);
                 tally(driver->windows(), result);
                 if (!result.failure.empty() || driver->exitCode()) break;
             }
@@ -884,17 +828,18 @@ Result run(const Options& options) {
     }
     result.answersAfterWorking = monkey.answersAfterWorking();
     result.knownRightAnswers = monkey.knownRightAnswers();
+    result.knownWrongAnswers = monkey.knownWrongAnswers();
     if (result.failure.empty()) return result;
 
-    result.script = scriptOf(result.failure, seed, done);
-    // The replay, on a fresh program, with the same checks as the run that failed.
-    const auto replay = [&](const std::vector<Input>& inputs) {
-        return replayInputs(seed, inputs, make, options.extraCheck);
+    result.script = scriptOf(result.failure, seed, done, last);
+    // The script replayed on a fresh program, as `./dev scenario -` replays it.
+    const auto replay = [&](const std::string& script) {
+        return replayScript(script, make, options.extraCheck);
     };
-    result.replayFailure = replay(done);
-    result.reproduced = result.replayFailure == result.failure;
+    result.replayFailure = replay(result.script);
+    result.reproduced = result.replayFailure == expected;
     if (result.reproduced && options.shorten) {
-        result.shortScript = shorten(done, seed, result.failure, replay);
+        result.shortScript = shorten(done, seed, expected, last, replay);
     }
     return result;
 }
@@ -918,6 +863,18 @@ void printFailure(const Result& result, std::ostream& out, const std::string& re
     out << "monkey: the script (replay with " << replay << "):\n" << result.script;
 }
 
+using tornavik::testing::residentKiB;
+
+void reportMemory(const std::string& when) {
+    const long resident = residentKiB();
+    if (resident == 0) return;
+#if defined(__GLIBC__)
+    malloc_trim(0);  // glibc's own; elsewhere the second reading equals the first
+#endif
+    std::cerr << "monkey: resident memory " << when << ": " << resident / 1024.0 << " MiB ("
+              << residentKiB() / 1024.0 << " MiB once malloc has trimmed its free memory)\n";
+}
+
 void printSummary(const Result& result, unsigned seed, std::ostream& out) {
     out << "monkey: " << result.inputs << " inputs over " << result.runs
         << " runs of the program (seed " << seed << "): every check held\n";
@@ -925,7 +882,9 @@ void printSummary(const Result& result, unsigned seed, std::ostream& out) {
     for (const auto& [command, count] : result.commands)
         out << " " << command << " " << count;
     out << "; at most " << result.mostWindows << " windows open; " << result.knownRightAnswers
-        << " answers known to be right judged \"Richtig\" and counted; a trainer counted up to "
+        << " answers known to be right judged \"Richtig\" and counted; "
+        << result.knownWrongAnswers
+        << " known to be wrong judged \"Falsch\" and not counted; a trainer counted up to "
         << result.mostCounted << " right answers; " << result.answersAfterWorking
         << " right answers after the working was shown counted nowhere\n";
 }

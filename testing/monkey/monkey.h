@@ -6,14 +6,17 @@
 // then it does so after F1 has shown the task's working, which must count nowhere.
 //
 // It also answers tasks whose answer it knows, setting the base (and in typed mode the
-// task) itself: each such answer must be judged "Richtig" and counted once.
+// task) itself: each such answer must be judged "Richtig" and counted once. Like a
+// learner it reads the mode, the base, the task and where the focus is from what the
+// window shows, and types an answer only where it sees the focus.
 //
-// After every input it lets the program settle and checks it (checkProgram), and then
-// checks what that input itself must have done. It records every input as a scenario
-// command; on a failure the result holds the failure and the script of the program's
-// current run, which `./dev scenario -` replays, and says whether acting the same inputs
-// out again on a fresh program, with the same checks after each, met the same failure. A run of the program that has ended (after
-// "&Schließen") is followed by a new one, so a long monkey keeps going.
+// After every input it lets the program settle and checks it (scenario/soundness.h), and
+// then checks what that input itself must have done. It records every input as a scenario
+// command, with what it read before and expects after as `expect` lines; on a failure the
+// result holds the failure and the script of the program's current run, and says whether
+// that script, replayed by the scenario runner as `./dev scenario -` does, met the same
+// failure. A run of the program that has ended (after "&Schließen") is followed by a new
+// one, so a long monkey keeps going.
 #pragma once
 
 #include <functional>
@@ -28,7 +31,8 @@
 
 namespace tornavik::monkey {
 
-// A check of the shown windows beyond checkProgram's: an error text, or empty. For tests.
+// A check of the shown windows beyond the soundness checks: an error text, or empty. For
+// tests; a replay asks it after every line too.
 using ExtraCheck = std::function<std::string(const std::vector<scenario::ShownWindow>&)>;
 
 // One input: its scenario command, and the same acted out on a driver (an error text when
@@ -36,8 +40,16 @@ using ExtraCheck = std::function<std::string(const std::vector<scenario::ShownWi
 struct Input {
     std::string line;
     std::function<std::string(scenario::Driver&)> act;
-    // What must hold once the program has settled after it: an error text, or empty.
-    std::function<std::string(const std::vector<scenario::ShownWindow>&)> check{};
+    // What the monkey read on the screen before it chose this input, as `expect` lines: they
+    // held when it chose, and a replay that does not bring the program there fails on them.
+    std::vector<std::string> premises{};
+    // What must hold once the program has settled after it, as `expect` lines.
+    std::vector<std::string> expects{};
+    // The monkey's own tally once every expect held.
+    std::function<void(const std::vector<scenario::ShownWindow>&)> then{};
+    // Chosen with the input before it, from the same look at the screen: a shortened
+    // script keeps both or neither.
+    bool withPrevious = false;
 };
 
 // The program to drive, printing its fatal errors to `out`; headless where not given.
@@ -71,6 +83,7 @@ struct Result {
     long answersAfterWorking = 0;          // right answers after F1, each checked to count nowhere
     long knownRightAnswers = 0;            // answers known to be right, each checked to be
                                            // judged "Richtig" and counted once
+    long knownWrongAnswers = 0;            // known to be wrong: "Falsch", counted nowhere
     std::string failure;                   // empty when every check held
     std::string script;                    // on a failure: the failing run's inputs, then dump
     bool reproduced = false;               // replaying the script met the same failure
@@ -81,19 +94,10 @@ struct Result {
 
 Result run(const Options& options);
 
-// What must hold of a program that has settled after an input: no fatal error (shown in
-// `programOutput`, what the driver printed), a normal end, Zahlenbasis within 2..16,
-// Insgesamt the sum of the three counters in every trainer window, at most 16 characters
-// in every calculator display and a message line that is blank or one of the four
-// texts, and one program thread for the frame and for every other window but the
-// calculator's help window, which shares its calculator's. An error text, or empty.
-std::string checkProgram(scenario::Driver& driver, const std::string& programOutput);
-
-// What the driver shows equals the runtime's model: the same windows, titles, kinds and
-// enabled states, the same active window and its focus, and every control with a field number
-// showing the model's text, visibility, enabled state, tick and choice. An error text
-// naming the first difference, or empty.
-std::string checkShownIsModel(scenario::Driver& driver);
+// Prints the process's resident memory to standard error, beside it the same once malloc
+// has given back what it holds free (so that live growth and memory merely kept can be
+// told apart); nothing where /proc does not say.
+void reportMemory(const std::string& when);
 
 // The failure report as the tornavik-monkey command prints it.
 // `replay`: the command that replays the script from standard input.

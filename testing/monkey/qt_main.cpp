@@ -5,14 +5,8 @@
 // window and presses the keypad without Num Lock. Every 10 000 inputs, and at the end, it
 // prints its resident memory to standard error. Exit status as tornavik-monkey's.
 #include <QApplication>
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "platform/qt/qt_windowing_system.h"
 #include "scenario/qt/qt_screen.h"
@@ -21,19 +15,6 @@
 #include "testing/resident_memory.h"
 
 namespace {
-
-using tornavik::testing::residentKiB;
-
-// Beside the reading, the same once the allocator has given back what it holds free, so
-// that growth of live memory and memory merely kept by malloc can be told apart.
-void reportMemory(const std::string& when) {
-    const long resident = residentKiB();
-#if defined(__GLIBC__)
-    malloc_trim(0);  // glibc's own; elsewhere the second reading equals the first
-#endif
-    std::cerr << "monkey: resident memory " << when << ": " << resident / 1024.0 << " MiB ("
-              << residentKiB() / 1024.0 << " MiB once malloc has trimmed its free memory)\n";
-}
 
 QtMessageHandler qtDefault = nullptr;
 
@@ -61,11 +42,11 @@ int main(int argc, char** argv) {
     options.moreShare = 25;
     options.shorten = true;
     options.report = [](long inputs) {
-        reportMemory("after " + std::to_string(inputs) + " inputs");
+        tornavik::monkey::reportMemory("after " + std::to_string(inputs) + " inputs");
     };
     options.reportEvery = 10000;
     const int status =
         tornavik::monkey::main(argc, argv, options, "tornavik-qt-monkey", "./dev scenario --qt -");
-    if (status != 2) reportMemory("at the end");
+    if (status != 2) tornavik::monkey::reportMemory("at the end");
     return status;
 }

@@ -2,14 +2,17 @@
 // virtual display in the tests): every input arrives as the system's messages, and after
 // each one what the windows show must equal the runtime's model. Beside the headless
 // monkey's inputs it pastes from the clipboard into the entries and clicks at random
-// points of every window's client area. Exit status as tornavik-monkey's.
+// points of every window's client area. Every 10 000 inputs, and at the end, it prints the
+// windows and fonts the process holds to standard error. Exit status as tornavik-monkey's.
 #include <windows.h>
 
+#include <iostream>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/win32/dialog_units.h"
 #include "platform/win32/win32_windowing_system.h"
 #include "scenario/win32/win32_screen.h"
 #include "testing/monkey/monkey.h"
@@ -81,6 +84,23 @@ std::vector<Input> win32Inputs(Driver& driver, const std::vector<ShownWindow>& w
     return inputs;
 }
 
+// The process's top-level windows (tooltip controls among them) and the fonts its windows
+// hold, to standard error: what the system's GDI and USER counts would show, which are
+// not there under Wine.
+BOOL CALLBACK countWindow(HWND hwnd, LPARAM param) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process == GetCurrentProcessId()) ++*reinterpret_cast<int*>(param);
+    return TRUE;
+}
+
+void reportWindowsAndFonts(const std::string& when) {
+    int windows = 0;
+    EnumWindows(countWindow, reinterpret_cast<LPARAM>(&windows));
+    std::cerr << "monkey: windows and fonts " << when << ": " << windows
+              << " top-level windows, " << tornavik::win32::Font::held() << " fonts\n";
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -102,6 +122,13 @@ int wmain(int argc, wchar_t** argv) {
     options.moreInputs = win32Inputs;
     options.moreShare = 20;
     options.shorten = true;
-    return tornavik::monkey::main(static_cast<int>(pointers.size()), pointers.data(), options,
-                                  "tornavik-win32-monkey", "./dev scenario --win32 -");
+    options.report = [](long inputs) {
+        reportWindowsAndFonts("after " + std::to_string(inputs) + " inputs");
+    };
+    options.reportEvery = 10000;
+    const int status =
+        tornavik::monkey::main(static_cast<int>(pointers.size()), pointers.data(), options,
+                               "tornavik-win32-monkey", "./dev scenario --win32 -");
+    if (status != 2) reportWindowsAndFonts("at the end");
+    return status;
 }

@@ -14,10 +14,13 @@
 #include "runtime/events.h"
 #include "scenario/headless_driver.h"
 #include "scenario/runner.h"
+#include "scenario/soundness.h"
 
 namespace tornavik::monkey {
 namespace {
 
+using scenario::checkProgram;
+using scenario::checkShownIsModel;
 using scenario::ShownControl;
 using scenario::ShownWindow;
 
@@ -231,7 +234,8 @@ TEST(Monkey, AnswersAfterTheWorkingCountNowhere) {
 }
 
 // The monkey answers tasks it knows the answer to, and each must be judged "Richtig" and
-// counted once: the counters reach counts that show it.
+// counted once: the counters reach counts that show it; a wrong answer it gives first must
+// be judged "Falsch" and count nowhere.
 TEST(Monkey, AnswersItKnowsAreJudgedRightAndCounted) {
     Options options;
     options.inputs = 3000;
@@ -240,6 +244,8 @@ TEST(Monkey, AnswersItKnowsAreJudgedRightAndCounted) {
     EXPECT_EQ(result.failure, "") << result.script;
     EXPECT_GT(result.knownRightAnswers, 30);
     EXPECT_GE(result.mostCounted, 3);
+    // And now and then a wrong one first, judged "Falsch" and counted nowhere.
+    EXPECT_GT(result.knownWrongAnswers, 5);
 }
 
 // A program that judges a right answer wrong: here a stray digit reaches the entry before
@@ -279,13 +285,34 @@ TEST(Monkey, AWrongVerdictOnAKnownAnswerIsFoundAndMetAgainOnReplay) {
     Options options;
     options.inputs = 3000;
     options.seed = 1;
-    options.makeDriver = [](std::ostream& out) {
+    options.shorten = true;
+    const DriverFactory stray = [](std::ostream& out) {
         return std::make_unique<StrayDigitBeforeEnter>(out);
     };
+    options.makeDriver = stray;
     const Result result = run(options);
-    ASSERT_NE(result.failure.find("judged the answer"), std::string::npos) << result.failure;
+    ASSERT_NE(result.failure.find("\"Richtig\", shown \"Falsch\""), std::string::npos)
+        << result.failure;
     EXPECT_TRUE(result.reproduced) << result.replayFailure;
     EXPECT_EQ(result.replayFailure, result.failure);
+
+    // The shortened script, replayed as `./dev scenario -` replays it, fails as the whole
+    // one did, on the same program; the program that does not stray passes it, since the
+    // premises the monkey read before answering hold there too.
+    ASSERT_FALSE(result.shortScript.empty());
+    EXPECT_LT(result.shortScript.size(), result.script.size());
+    std::ostringstream out;
+    std::ostringstream ignored;
+    EXPECT_EQ(scenario::runScript("short", result.shortScript,
+                                  [&] { return stray(ignored); }, out),
+              1);
+    EXPECT_NE(out.str().find("\"Richtig\", shown \"Falsch\""), std::string::npos) << out.str();
+    std::ostringstream sound;
+    EXPECT_EQ(scenario::runScript(
+                  "short", result.shortScript, [&] { return scenario::makeHeadlessDriver(ignored); },
+                  sound),
+              0)
+        << sound.str() << result.shortScript;
 }
 
 }  // namespace

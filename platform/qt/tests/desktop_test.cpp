@@ -12,7 +12,6 @@
 #include <array>
 #include <vector>
 
-#include "platform/qt/cascade.h"
 #include "platform/qt/frame_hints.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_windowing_system.h"
@@ -152,30 +151,7 @@ TEST_F(Desktop, AWindowWithoutBoxesCannotBeMinimisedOrMaximisedByOtherRoads) {
     EXPECT_FALSE(child.subWindow()->isMinimized());
 }
 
-// --- the cascade
-
-TEST(CascadeRule, EachNextOneACaptionFurtherBackToTheTopLeftAtTheEdge) {
-    struct Step {
-        QSize size;
-        QPoint expected;
-    };
-    const QRect area(10, 20, 200, 150);
-    const std::array steps = {
-        Step{{100, 50}, {10, 20}},  // the first at the top left
-        Step{{100, 50}, {30, 40}},  // a caption (20) down and right
-        Step{{100, 50}, {50, 60}},
-        Step{{100, 100}, {10, 20}},  // 70 + 100 would reach below the area
-        Step{{100, 50}, {30, 40}},   // and on from there
-        Step{{181, 50}, {10, 20}},   // 50 + 181 would reach beyond the right edge
-        Step{{200, 150}, {10, 20}},  // exactly the area
-    };
-    Cascade cascade;
-    for (const auto& s : steps) {
-        EXPECT_EQ(cascade.next(area, s.size, 20), s.expected) << s.size.width();
-    }
-    // An area that moved on: its own top left, never outside it.
-    EXPECT_EQ(cascade.next(QRect(300, 300, 100, 100), {50, 50}, 20), QPoint(300, 300));
-}
+// --- the cascade (its rule: runtime/tests/placement_test.cpp)
 
 TEST_F(Desktop, WindowsTheLayoutDoesNotPlaceCascade) {
     QtWindow& frame = open(kFrame, 1);

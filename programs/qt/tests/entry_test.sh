@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program's entry as a person meets it on a console: an output it cannot write, no
-# graphical desktop, a desktop scale it cannot draw at. Each says one German line and ends
-# with the code the manual pages list; a refused scale still runs, at 1.
+# graphical desktop, a desktop that goes away while it runs, a desktop scale it cannot draw
+# at. Each says one German line and ends with the code the manual pages list; a refused
+# scale still runs, at 1.
 #
 #   entry_test.sh PROGRAM PLUGIN-DIR MANPAGE...
 set -uo pipefail
@@ -47,6 +48,40 @@ expect 3 "$nodesk.*DISPLAY=„/nirgends/x:0“" -- env -u QT_QPA_PLATFORM DISPLA
 expect 3 "$nodesk.*„bogus“" -- env QT_QPA_PLATFORM=bogus "$program"
 expect 3 "$nodesk.*„bogus“" -- env -u QT_QPA_PLATFORM "$program" -platform bogus
 
+# The X server goes away under the running program: one German line, and the code of its
+# own, not Qt's 1 (which says the help could not be written).
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 8 -screen 0 1024x768x24 -nolisten tcp 8>"$fifo" >/dev/null 2>&1 &
+xvfb=$!
+read -r display <"$fifo"
+rm -f "$fifo"
+env -u QT_QPA_PLATFORM DISPLAY=":$display" "$program" >"$out" 2>"$err" </dev/null &
+running=$!
+shown=
+for _ in $(seq 600); do  # up to a minute for the frame to be on the screen
+    if DISPLAY=":$display" xdotool search --name "Codieren" >/dev/null 2>&1; then shown=1; break; fi
+    sleep 0.1
+done
+[[ -n $shown ]] || fail "the program showed no frame on :$display within a minute"
+kill "$xvfb"
+wait "$xvfb" 2>/dev/null
+ended=
+for _ in $(seq 600); do  # up to a minute to notice and end
+    if ! kill -0 "$running" 2>/dev/null; then ended=1; break; fi
+    sleep 0.1
+done
+if [[ -z $ended ]]; then
+    kill -9 "$running"
+    fail "the program did not end within a minute of losing its X server"
+fi
+wait "$running"
+rc=$?
+[[ $rc -eq 4 ]] || fail "losing the X server ended the program with $rc, not 4: $(cat "$err")"
+grep -q "^tornavik: Die grafische Oberfläche ist nicht mehr zu erreichen (Qt-Plattform „xcb“ mit DISPLAY=„:$display“); das Programm endet.$" "$err" ||
+    fail "losing the X server said \"$(cat "$err")\""
+grep -q "X11 connection broke" "$err" && fail "losing the X server said Qt's own line too"
+
 # A scale outside 0.5..4 is refused, and the program runs its tour at 1 and ends with 0.
 tour=$(mktemp)
 trap 'rm -f "$out" "$err" "$tour"' EXIT
@@ -67,7 +102,7 @@ done
 # program writes it, and call the calculator's F1 the button it is (the key F1 opens
 # nothing there).
 for page in "$@"; do
-    for code in 0 1 2 3; do
+    for code in 0 1 2 3 4; do
         grep -qE "^\.B $code\$" "$page" || fail "$page lists no exit code $code"
     done
     grep -q 'Schließen' "$page" || fail "$page does not write \"Schließen\" as the menu does"

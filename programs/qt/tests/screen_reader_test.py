@@ -548,13 +548,16 @@ def check_tooltip(app, window, acc):
         return next((c for c in children(app) if c.getRoleName() == "tool tip" and c.name), None)
 
     x, y, w, h = extents(acc)
-    # A busy machine may let the moment pass in which the mouse rests: it comes anew.
-    for attempt in range(6):
+    # A busy machine may let the moment pass in which the mouse rests: it comes anew, for
+    # as long as a loaded machine may need.
+    deadline = time.monotonic() + 90
+    attempt = 0
+    while not shown_tip() and time.monotonic() < deadline:
         pyatspi.Registry.generateMouseEvent(x + w // 2 + attempt % 2, y + h // 2, "abs")
         until(shown_tip, 4)
-        if shown_tip():
-            break
-    tip = wait_for("the tooltip", shown_tip, 5)
+        attempt += 1
+    tip = wait_for(f"{window}'s tooltip, with the mouse resting on it {attempt} times in 90 s",
+                   shown_tip, 1)
     check(tip.name == "F1 zeigt den Lösungsweg", f"{window}: the tooltip reads {tip.name!r}")
     pyatspi.Registry.generateMouseEvent(1, 1, "abs")
     pump(0.3)

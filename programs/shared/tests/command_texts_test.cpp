@@ -53,4 +53,18 @@ TEST(CommandLine, VersionNamesTheProgram) {
     EXPECT_EQ(tornavik::programs::usage().rfind("Aufruf: tornavik", 0), 0u);
 }
 
+// A console of 80 columns would break a line of 80 characters or more a second time.
+TEST(CommandLine, UsageFitsAConsoleOf80Columns) {
+    const std::string usage = tornavik::programs::usage();
+    std::size_t begin = 0;
+    while (begin < usage.size()) {
+        const std::size_t end = usage.find('\n', begin);
+        const std::string line = usage.substr(begin, end - begin);
+        std::size_t characters = 0;
+        for (unsigned char c : line) characters += (c & 0xC0) != 0x80;  // UTF-8 lead bytes
+        EXPECT_LT(characters, 80u) << line;
+        begin = end == std::string::npos ? usage.size() : end + 1;
+    }
+}
+
 }  // namespace

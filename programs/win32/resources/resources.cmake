@@ -27,4 +27,7 @@ add_custom_command(
 set_source_files_properties(${tornavik_rc_object} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
 target_sources(tornavik PRIVATE ${tornavik_rc_object})
 
-include(${PROJECT_SOURCE_DIR}/packaging/msi/msi.cmake)
+# The installer, only around the program as it ships (the windows-release preset).
+if(TORNAVIK_SHIP)
+  include(${PROJECT_SOURCE_DIR}/packaging/msi/msi.cmake)
+endif()

@@ -39,7 +39,8 @@ TEST_F(ProgramOnScreen, TheSplashOpensCentredOverTheFrame) {
     QtWindow* splash = ws.window(2);
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(splash, nullptr);
-    EXPECT_EQ(ws.activeWindow(), 2);
+    // The splash takes no keyboard: the frame keeps the activation, and its menu the keys.
+    EXPECT_EQ(ws.activeWindow(), 1);
     EXPECT_TRUE(frame->outer()->isMaximized());
     EXPECT_TRUE(splash->outer()->windowFlags() & Qt::FramelessWindowHint);
     const QPoint offset =
@@ -48,6 +49,9 @@ TEST_F(ProgramOnScreen, TheSplashOpensCentredOverTheFrame) {
 }
 
 TEST_F(ProgramOnScreen, OnlyPlainClicksCloseTheSplash) {
+    // A click on the splash makes it active first, as on any window.
+    EXPECT_EQ(driver.activate(2), "");
+    settle();
     // Shift, Ctrl or Alt give other codes; the middle button none of the splash's.
     for (int code : {vk::LeftButton | vk::Shift, vk::LeftButton | vk::Ctrl,
                      vk::RightButton | vk::Alt, vk::MiddleButton}) {
@@ -73,6 +77,36 @@ TEST_F(ProgramOnScreen, TheHintsWindowHasNoCloseBox) {
     EXPECT_EQ(driver.key(vk::Alt | vk::F4, ""), "");
     settle();
     EXPECT_EQ(openWindows(), 1u);
+}
+
+// A tool window that Ctrl+F6 or Ctrl+F4 makes inactive keeps the focus the runtime gave it,
+// on the screen as in the runtime: the calculator's "=" where it had it.
+TEST_F(ProgramOnScreen, AnInactiveToolWindowShowsTheFocusTheRuntimeGaveIt) {
+    const auto focusOf = [&](int number) {
+        for (const auto& w : driver.windows()) {
+            if (w.number == number) return w.focus;
+        }
+        return -1;
+    };
+    for (const char* tool : {"&Codieren", "&Taschenrechner"}) {
+        EXPECT_EQ(driver.menu(tool), "");
+        settle();
+    }
+    const int calculator = 4;  // after the frame, the splash and the encoding trainer
+    const int focused = focusOf(calculator);
+    ASSERT_GT(focused, 0);
+    EXPECT_EQ(driver.key(vk::Ctrl | vk::F6, ""), "");
+    settle();
+    EXPECT_EQ(focusOf(calculator), focused) << "after Ctrl+F6";
+    EXPECT_EQ(driver.key(vk::Ctrl | vk::F6, ""), "");  // back to the calculator
+    settle();
+    EXPECT_EQ(driver.menu("&Decodieren"), "");
+    settle();
+    EXPECT_EQ(driver.key(vk::Ctrl | vk::F4, ""), "");  // closes it: the calculator comes back
+    settle();
+    EXPECT_EQ(driver.key(vk::Ctrl | vk::F6, ""), "");
+    settle();
+    EXPECT_EQ(focusOf(calculator), focused) << "after Ctrl+F4 and Ctrl+F6";
 }
 
 TEST_F(ProgramOnScreen, TrainerWindowsCannotBeMaximised) {

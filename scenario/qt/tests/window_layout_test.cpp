@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
+#include <algorithm>
 #include <array>
 #include <sstream>
 #include <string>
@@ -278,7 +280,10 @@ class EveryWindow : public ::testing::Test {
 };
 
 TEST_F(EveryWindow, TheSplash) {
-    QtWindow& splash = active();
+    // Shown over the frame, which keeps the activation.
+    QtWindow* shown = driver.windowing().window(2);
+    ASSERT_NE(shown, nullptr);
+    QtWindow& splash = *shown;
     ASSERT_EQ(splash.layout().name, "SPLASHPROC$WINDOW");
     // MS Sans Serif 8's 6 × 13: 204 × 95 units.
     expectDesignedSize(splash, QSize(306, 154));
@@ -328,6 +333,48 @@ TEST_F(EveryWindow, TheDecodingTrainerInBothModes) {
     settle();
     expectDesignedSize(w, QSize(602, 338));
     expectLongestTextsFit(w, {{13, largestTaskInEveryBase(false)}});
+}
+
+// Where the window's design is silent, the desktop's conventions. The button that Enter
+// presses in its window is the default button, and the style draws it otherwise than a
+// plain one (the same button, drawn again as not the default, looks different). The
+// calculator's display, which the learner cannot type into, shows its digits black on
+// white.
+TEST_F(EveryWindow, TheDesktopsConventions) {
+    struct Case {
+        const char* menu;
+        int enterButton;
+        int plainButton;
+    };
+    for (const Case& c : {Case{"&Codieren", 16, 27}, Case{"&Decodieren", 26, 27},
+                          Case{"&Taschenrechner", 62, 16}}) {
+        SCOPED_TRACE(c.menu);
+        QtWindow& w = open(c.menu);
+        auto* enter = qobject_cast<QPushButton*>(w.control(indexOf(w, c.enterButton)));
+        auto* plain = qobject_cast<QPushButton*>(w.control(indexOf(w, c.plainButton)));
+        ASSERT_TRUE(enter != nullptr && plain != nullptr);
+        EXPECT_TRUE(enter->isDefault());
+        EXPECT_FALSE(plain->isDefault());
+        const QImage asDefault = enter->grab().toImage();
+        enter->setDefault(false);
+        const QImage asPlain = enter->grab().toImage();
+        enter->setDefault(true);
+        EXPECT_NE(asDefault, asPlain) << "the default button is drawn as any other";
+        if (c.enterButton != 62) continue;
+        const QImage display = w.control(indexOf(w, 6))->grab().toImage();
+        ASSERT_GT(display.width(), 8);
+        int darkest = 255;
+        for (int y = 0; y < display.height(); ++y) {
+            for (int x = 0; x < display.width(); ++x) {
+                const QColor p = display.pixelColor(x, y);
+                darkest = std::min(darkest, std::max({p.red(), p.green(), p.blue()}));
+            }
+        }
+        EXPECT_LE(darkest, 0x40) << "the display's digits are not black";
+        // Beside the centred digits, inside the frame: the background.
+        EXPECT_EQ(display.pixelColor(display.width() / 8, display.height() / 2), QColor(Qt::white))
+            << display.pixelColor(display.width() / 8, display.height() / 2).name().toStdString();
+    }
 }
 
 TEST_F(EveryWindow, TheCalculatorAndItsHelp) {

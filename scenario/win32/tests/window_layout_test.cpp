@@ -15,6 +15,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +199,53 @@ void expectInsideTheWindow(const Win32Window& w) {
     }
 }
 
+// The screen's pixels over the control, as the system drew it: 0xRRGGBB, row by row from
+// the top.
+struct Drawn {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+Drawn captured(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    Drawn d;
+    d.width = r.right - r.left;
+    d.height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = d.width;
+    info.bmiHeader.biHeight = -d.height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, d.width, d.height, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const std::uint32_t*>(bits);
+    d.pixels.assign(p, p + static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height));
+    for (auto& px : d.pixels)
+        px &= 0xFFFFFF;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return d;
+}
+
+// A pixel's brightest channel: 0 for black, 255 for white.
+int brightest(std::uint32_t pixel) {
+    return std::max({static_cast<int>(pixel >> 16 & 0xFF), static_cast<int>(pixel >> 8 & 0xFF),
+                     static_cast<int>(pixel & 0xFF)});
+}
+
 // Writes the window as the screen shows it, frame and all, as a 24-bit BMP file.
 void writeShot(HWND hwnd, const std::string& path) {
     RECT window{};
@@ -234,6 +283,33 @@ void writeShot(HWND hwnd, const std::string& path) {
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+}
+
+// What an edit hides of its text, read from what it draws: its first character must stand
+// at the left of its formatting rectangle (not scrolled out) and its last must end inside
+// it. Empty when the whole text shows.
+std::string hiddenPartOf(HWND edit) {
+    const std::wstring text = windowText(edit);
+    if (text.empty()) return {};
+    RECT room{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+    const auto xOf = [&](std::size_t index) {
+        const LRESULT at = SendMessageW(edit, EM_POSFROMCHAR, index, 0);
+        return static_cast<int>(static_cast<short>(LOWORD(at)));
+    };
+    const LRESULT nearest =
+        SendMessageW(edit, EM_CHARFROMPOS, 0, MAKELPARAM(room.left, (room.top + room.bottom) / 2));
+    std::ostringstream s;
+    if (const int first = LOWORD(nearest); first != 0 || xOf(0) < room.left)
+        s << "its first visible character is the " << first + 1 << ". (the first stands at x "
+          << xOf(0) << ", its room begins at " << room.left << ")";
+    const int lastEnd =
+        xOf(text.size() - 1) + static_cast<int>(extentIn(edit, text.substr(text.size() - 1)).cx);
+    if (lastEnd > room.right)
+        s << (s.tellp() > 0 ? "; " : "") << "its last character ends at x " << lastEnd
+          << ", its room at " << room.right;
+    if (s.tellp() == 0) return {};
+    return "\"" + utf8(text) + "\": " + s.str();
 }
 
 int dpiScaled(const Win32Window& w, int logical) {
@@ -288,14 +364,75 @@ class EveryWindow : public ::testing::Test {
         }
     }
 
+    // The control painted anew, and what the screen then shows of it.
+    Drawn drawn(HWND control) {
+        RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        settle();
+        return captured(control);
+    }
+
     std::ostringstream out;
     Win32Driver driver{out};
 };
 
 TEST_F(EveryWindow, TheSplash) {
-    Win32Window& splash = active();
+    // Shown over the frame, which keeps the activation.
+    Win32Window* shown = driver.windowing().window(2);
+    ASSERT_NE(shown, nullptr);
+    Win32Window& splash = *shown;
     ASSERT_EQ(splash.layout().name, "SPLASHPROC$WINDOW");
     expectAsDesigned(splash, "splash");
+}
+
+// The splash takes no keyboard: the frame keeps the activation, and the learner's keys reach
+// its menu at once (Alt+Z, C: "Codieren") while the splash still shows.
+TEST_F(EveryWindow, TheSplashLeavesTheKeyboardWithTheFrame) {
+    Win32Window* frame = driver.windowing().frame();
+    Win32Window* splash = driver.windowing().window(2);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(IsWindowVisible(splash->hwnd()));
+    EXPECT_EQ(GetActiveWindow(), frame->hwnd());
+    const auto press = [](WORD key, bool up) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = key;
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        return in;
+    };
+    INPUT keys[] = {press(VK_MENU, false), press('Z', false), press('Z', true),
+                    press(VK_MENU, true),  press('C', false), press('C', true)};
+    ASSERT_EQ(SendInput(6, keys, sizeof(INPUT)), 6u);
+    const auto encoding = [&] {
+        for (Win32Window* w : driver.windowing().windows()) {
+            if (w->layout().name == "CODIEREN$CODEWINDOW") return true;
+        }
+        return false;
+    };
+    // The menu's own loop takes the keys; waited for with a generous bound.
+    const DWORD until = GetTickCount() + 10000;
+    while (!encoding() && GetTickCount() < until) {
+        settle();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    EXPECT_TRUE(encoding()) << "Alt+Z, C opened no encoding window within 10 s";
+}
+
+// The first window the layout does not place opens on the cascade inside the frame's
+// client area, not over its caption and menu bar.
+TEST_F(EveryWindow, TheFirstHintsOpenInsideTheFramesClientArea) {
+    Win32Window* frame = driver.windowing().frame();
+    ASSERT_NE(frame, nullptr);
+    Win32Window& hints = open("&Hinweise");
+    ASSERT_EQ(hints.layout().name, "HINWEISE$HWINDOW");
+    RECT client{};
+    GetWindowRect(frame->mdiClient(), &client);
+    RECT placed{};
+    GetWindowRect(hints.hwnd(), &placed);
+    EXPECT_GE(placed.left, client.left);
+    EXPECT_GE(placed.top, client.top) << "the hints open at " << placed.left << "," << placed.top
+                                      << ", the frame's client area begins at " << client.left
+                                      << "," << client.top;
 }
 
 TEST_F(EveryWindow, TheFrame) {
@@ -322,12 +459,67 @@ TEST_F(EveryWindow, TheEncodingTrainerInBothModes) {
     expectAsDesigned(w, "encode-typed");
 }
 
+// The task of the largest range has up to five digits, and the learner must see them all:
+// an edit one pixel too narrow scrolls to its caret and hides the first.
+TEST_F(EveryWindow, EveryDigitOfTheEncodingTaskShows) {
+    Win32Window& w = open("&Codieren");
+    const int task = indexOf(w, 10);  // Zufallszahl
+    ASSERT_GE(task, 0);
+    int fiveDigits = 0;
+    for (int draw = 0; draw < 12; ++draw) {
+        EXPECT_EQ(driver.click(draw % 2 == 0 ? 4 : 3), "");  // 256 .. 65535, 16 .. 255
+        settle();
+        const std::wstring shown = windowText(w.control(task));
+        if (shown.size() == 5) ++fiveDigits;
+        EXPECT_EQ(hiddenPartOf(w.control(task)), "") << describe(w, task);
+    }
+    EXPECT_GT(fiveDigits, 0) << "no task of five digits was drawn";
+}
+
 TEST_F(EveryWindow, TheDecodingTrainerInBothModes) {
     Win32Window& w = open("&Decodieren");
     expectAsDesigned(w, "decode");
     EXPECT_EQ(driver.click(6), "");
     settle();
     expectAsDesigned(w, "decode-typed");
+}
+
+// Where the window's design is silent, the desktop's conventions. The button that Enter
+// presses in its window is the default button, and the system draws it otherwise than as a
+// plain one (the same button, drawn again without the style, looks different). The
+// calculator's display, which the learner cannot type into, shows its digits black on
+// white, as on Qt, not greyed as a disabled edit's.
+TEST_F(EveryWindow, TheDesktopsConventions) {
+    struct Case {
+        const char* menu;
+        int enterButton;
+        int plainButton;
+    };
+    for (const Case& c : {Case{"&Codieren", 16, 27}, Case{"&Decodieren", 26, 27},
+                          Case{"&Taschenrechner", 62, 16}}) {
+        SCOPED_TRACE(c.menu);
+        Win32Window& w = open(c.menu);
+        HWND enter = w.control(indexOf(w, c.enterButton));
+        HWND plain = w.control(indexOf(w, c.plainButton));
+        ASSERT_TRUE(enter != nullptr && plain != nullptr);
+        EXPECT_EQ(GetWindowLongPtrW(enter, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+        EXPECT_EQ(GetWindowLongPtrW(plain, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+        const Drawn asDefault = drawn(enter);
+        SendMessageW(enter, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        const Drawn asPlain = drawn(enter);
+        SendMessageW(enter, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        EXPECT_NE(asDefault.pixels, asPlain.pixels) << "the default button is drawn as any other";
+        if (c.enterButton != 62) continue;
+        const Drawn display = drawn(w.control(indexOf(w, 6)));
+        ASSERT_GT(display.width, 8);
+        int darkest = 255;
+        for (std::uint32_t px : display.pixels)
+            darkest = std::min(darkest, brightest(px));
+        EXPECT_LE(darkest, 0x40) << "the display's digits are not black";
+        // Beside the centred digits, inside the border: the background.
+        EXPECT_EQ(display.at(display.width / 8, display.height / 2), 0xFFFFFFu)
+            << std::hex << "the display's background is " << display.at(display.width / 8, display.height / 2);
+    }
 }
 
 TEST_F(EveryWindow, TheCalculatorAndItsHelp) {
