@@ -274,8 +274,15 @@ def once(said, text, where):
 
 def trainer(orca, keys, title, task):
     """Opens a trainer from the menu "Zahlensysteme": its name, then its task, heard once."""
-    menu(orca, keys, "Codieren")
-    said = orca.wait(f"the task of {title!r}", lambda s: containing(s, task))
+    for attempt in range(3):
+        menu(orca, keys, "Codieren")
+        # An access key that comes while the menu is still opening is lost; a learner who
+        # hears nothing closes the menu and tries again.
+        said = orca.wait(f"the task of {title!r}", lambda s: containing(s, task),
+                         seconds=WAIT_SECONDS if attempt == 2 else 15, quietly=attempt < 2)
+        if said:
+            break
+        key("Escape")
     dump(f"{title} opened", said)
     names = [i for i, s in enumerate(said) if s.startswith(title)]
     tasks = [i for i, s in enumerate(said) if task in s]
