@@ -96,6 +96,11 @@ class FakeProgram final : public scenario::Driver {
         typeText(utf8);
         return {};
     }
+    std::string paste(const std::string& utf8) override {
+        act();
+        typeText(utf8);  // the fake's entries take a paste as typing
+        return {};
+    }
     std::string key(int code, const std::string& text) override {
         act();
         ShownWindow* w = activeWindow();

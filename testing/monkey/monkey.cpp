@@ -599,7 +599,7 @@ class Monkey {
         }
         const int trainer = w.number;
         const int entry = t->numberEntry;
-        plan_.push_back([this, trainer, entry, text](const std::vector<ShownWindow>& windows)
+        plan_.push_back([trainer, entry, text](const std::vector<ShownWindow>& windows)
                             -> std::vector<Input> {
             const ShownWindow* tw = activeTrainer(windows, trainer);
             if (tw == nullptr || tw->focus != entry) return {};
