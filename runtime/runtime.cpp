@@ -146,6 +146,15 @@ Item Runtime::Impl::nextItem(ThreadRec& thread) {
         }
         thread.state = ThreadRec::State::Waiting;
         changed.notify_all();
+        if (const auto inputs = takeCaughtUp()) {
+            q.unlock();
+            ws.caughtUp(*inputs);
+            q.lock();
+            if (terminating || !thread.queue.empty()) {
+                thread.state = ThreadRec::State::Running;
+                continue;
+            }
+        }
         if (due) {
             const auto deadline = started + std::chrono::milliseconds(*due * 10);
             thread.wake.wait_until(q, deadline);
@@ -204,6 +213,12 @@ void Runtime::Impl::threadMain(ThreadRec& thread) {
     thread.queue.clear();
     --liveThreads;
     changed.notify_all();
+    // A closed window's thread may be the last that the learner's keys waited for.
+    if (const auto inputs = takeCaughtUp()) {
+        q.unlock();
+        ws.caughtUp(*inputs);
+        q.lock();
+    }
     if (!isMain) return;
     // The program ends when MAIN has returned and every other thread has ended.
     changed.wait(q, [&] { return liveThreads == 0; });
@@ -258,12 +273,39 @@ std::optional<int> Runtime::exitCode() const {
     return impl_->exitCode;
 }
 
+bool holdsKeysBack(const Input& in) { return in.kind != Input::Kind::TextEdited; }
+
+bool Runtime::Impl::everyThreadIdle() const {
+    for (const auto& t : threads) {
+        if (!t || t->state == ThreadRec::State::Finished) continue;
+        if (t->state != ThreadRec::State::Waiting || !t->queue.empty()) return false;
+    }
+    return true;
+}
+
+std::optional<std::uint64_t> Runtime::Impl::takeCaughtUp() {
+    if (!catchUpWanted || !everyThreadIdle()) return std::nullopt;
+    catchUpWanted = false;
+    return keyHoldingInputs;
+}
+
 void Runtime::input(WindowId window, Input in) {
     Impl& m = *impl_;
-    std::lock_guard q(m.queueMutex);
-    const auto route = m.routes.find(window);
-    if (route == m.routes.end()) return;
-    m.push(*route->second, Item{Item::Kind::Input, window, std::move(in), EventCode::None});
+    std::optional<std::uint64_t> caught;
+    {
+        std::lock_guard q(m.queueMutex);
+        if (holdsKeysBack(in)) {
+            ++m.keyHoldingInputs;
+            m.catchUpWanted = true;
+        }
+        const auto route = m.routes.find(window);
+        if (route != m.routes.end()) {
+            m.push(*route->second, Item{Item::Kind::Input, window, std::move(in), EventCode::None});
+        } else {
+            caught = m.takeCaughtUp();  // dropped: nothing to wait for, unless others run
+        }
+    }
+    if (caught) m.ws.caughtUp(*caught);
 }
 
 bool Runtime::waitIdle(std::chrono::milliseconds timeout) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -138,6 +139,16 @@ struct Runtime::Impl {
     std::optional<int> exitCode;
     std::string fatalText;
     std::mt19937 rng;
+    // Type-ahead (caughtUp): inputs taken that hold keys back, and whether the windowing
+    // system waits to hear that the program has handled them.
+    std::uint64_t keyHoldingInputs = 0;
+    bool catchUpWanted = false;
+    // Every live thread waits for an event with nothing queued for it; caller holds
+    // queueMutex.
+    bool everyThreadIdle() const;
+    // The count to tell the windowing system, when it waits for it and the program is idle
+    // now (then it waits no longer); caller holds queueMutex.
+    std::optional<std::uint64_t> takeCaughtUp();
 
     ThreadRec* callingThread() const;
     int start(Procedure procedure, std::size_t stackBytes);

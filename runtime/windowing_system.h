@@ -14,6 +14,7 @@
 // through InputSink, which is thread-safe and only queues.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +117,12 @@ class WindowingSystem {
     virtual void fatalError(std::string_view text) = 0;
     // The program's last thread has ended; called without the program lock.
     virtual void programEnded(int exitCode) { (void)exitCode; }
+    // Type-ahead: the program has handled the first `inputs` inputs reported to it that
+    // hold back the keys after them (holdsKeysBack), and everything they led to, a window
+    // opened or closed among it; it waits for the learner now. Keys held back since go
+    // where the keyboard is now. Called from a program thread or from InputSink::input,
+    // with no lock held: it must only queue its work for the system's own thread.
+    virtual void caughtUp(std::uint64_t inputs) { (void)inputs; }
 };
 
 // What the learner did. Queued to the thread that owns the window; input for a window
@@ -140,6 +147,11 @@ struct Input {
     int code = 0;
     std::string text;
 };
+
+// Whether keys that come after `in` wait until the program has handled it (caughtUp):
+// every input but typing may open or close a window or move the focus, and a key the
+// learner types meanwhile is meant for where the keyboard will then be.
+bool holdsKeysBack(const Input& in);
 
 class InputSink {
   public:

@@ -65,7 +65,12 @@ public:
     std::string click(int field) override { return learner_->click(active(), field); }
     std::string type(const std::string& utf8) override { return learner_->type(active(), utf8); }
     std::string paste(const std::string& utf8) override { return learner_->paste(active(), utf8); }
-    std::string key(int code, const std::string& text) override { return learner_->key(active(), code, text); }
+    // The headless keyboard waits for the program as a real one's type-ahead does: a key
+    // typed ahead goes where the keyboard is once the program has caught up.
+    std::string key(int code, const std::string& text) override {
+        program_->runtime().waitIdle(kWatchdog);
+        return learner_->key(active(), code, text);
+    }
     std::string mouse(int code) override { return learner_->mouse(active(), code); }
     std::string close() override { return learner_->close(active()); }
     std::string activate(int number) override { return learner_->activate(number); }

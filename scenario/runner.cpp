@@ -97,6 +97,12 @@ std::string checkShape(const Command& c) {
         return words(1) && isText(a[0]) ? "" : "needs one TEXT";
     if (v == "click" || v == "activate") return words(1) && toNumber(a[0]) ? "" : "needs a number";
     if (v == "key") return words(1) && !isText(a[0]) && parseKey(a[0]) ? "" : "needs a known key";
+    if (v == "keys") {
+        const bool known = !a.empty() && std::all_of(a.begin(), a.end(), [](const auto& k) {
+            return !isText(k) && parseKey(k);
+        });
+        return known ? "" : "needs known keys";
+    }
     if (v == "mouse") {
         if (a.empty() || !parseMouse(a[0])) return "needs Left, Right, Double or Middle";
         // Optionally a point of a window: X Y, and the window's number (else the active one).
@@ -304,6 +310,13 @@ private:
         if (v == "key") {
             const auto k = parseKey(a[0]);
             return acted(driver_->key(k->code, k->text));
+        }
+        if (v == "keys") {
+            for (const auto& name : a) {
+                const auto k = parseKey(name);
+                if (const int r = acted(driver_->key(k->code, k->text)); r != 0) return r;
+            }
+            return 0;
         }
         if (v == "mouse") {
             if (a.size() == 1) return acted(driver_->mouse(*parseMouse(a[0])));

@@ -3,6 +3,10 @@
 //
 // One command needs a real screen: `mouse K X Y [N]` clicks at pixel X Y of window N (the
 // active one without N) on whatever lies there: a control, the background, a title bar.
+//
+// `keys K K ...` presses the keys one after the other without waiting for the program in
+// between, as a learner types ahead: each goes to the window the screen shows active at
+// that moment, and the windowing system must route it where the keyboard will be.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "runtime/accessible.h"
 #include "runtime/cp1252.h"
@@ -288,6 +289,21 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
         return {};
     }
     const int base = code & 0xFF;
+    // Alt and a letter: the frame's menu item it is the access key of, as a desktop does.
+    if ((code & ~0xFF) == rt::key::Alt && base >= rt::key::LetterA && base <= rt::key::LetterA + 25) {
+        const Screen s = screen_.screen();
+        for (const auto& f : s.windows) {
+            if (f.layout->kind != rt::WindowKind::Frame) continue;
+            for (const auto& m : f.layout->menu) {
+                const auto amp = m.text.find('&');
+                if (m.parent != 0 || amp == std::string_view::npos || amp + 1 >= m.text.size() ||
+                    std::toupper(static_cast<unsigned char>(m.text[amp + 1])) != base)
+                    continue;
+                if (f.enabled && !m.dropDown) input_.input(f.id, {rt::Input::Kind::MenuChosen, -1, m.field, {}});
+                return {};
+            }
+        }
+    }
     if (w->focus < 0) return {};
     const int f = w->focus;
     const auto& spec = w->layout->controls[static_cast<std::size_t>(f)];

@@ -338,6 +338,11 @@ QWidget* QtWindow::control(int index) const {
     return controls_[static_cast<std::size_t>(index)];
 }
 
+QWidget* QtWindow::keyboardTarget() const {
+    if (QWidget* c = control(runtimeFocus_)) return c;
+    return surface_ != nullptr ? surface_ : outer_.data();
+}
+
 int QtWindow::indexOf(const QObject* widget) const {
     for (int i = 0; i < controlCount(); ++i) {
         if (controls_[static_cast<std::size_t>(i)] == widget) return i;

@@ -71,6 +71,9 @@ class QtWindow final : public QObject {
     bool controlEnabled(int index) const;
     // The control that has the focus within this window, or -1.
     int focusedControl() const;
+    // Where a key typed into this window goes as the runtime has it: the widget of the
+    // control the runtime gave the focus, else the window itself.
+    QWidget* keyboardTarget() const;
     // The fonts' units the layout is measured in.
     const DialogUnits& units() const { return units_; }
 

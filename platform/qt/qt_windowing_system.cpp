@@ -1,9 +1,15 @@
 #include "platform/qt/qt_windowing_system.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -18,7 +24,19 @@
 
 namespace tornavik::qt {
 
-QtWindowingSystem::QtWindowingSystem(Mode mode) : mode_(mode) {
+QtWindowingSystem::QtWindowingSystem(Mode mode)
+    : mode_(mode),
+      typeAhead_({[this](const QWidget* w) {
+                      for (const auto& [id, win] : windows_) {
+                          if (win->outer() != nullptr && win->outer() == w->window()) return true;
+                      }
+                      return false;
+                  },
+                  [this]() -> QWidget* {
+                      QtWindow* w = window(runtimeActive_);
+                      return w != nullptr ? w->keyboardTarget() : nullptr;
+                  },
+                  [this](const QKeyEvent& key) { return chooseMenuByKey(key); }}) {
     installAccessibility();
 }
 
@@ -264,11 +282,43 @@ rt::WindowId QtWindowingSystem::activeWindow() const {
 }
 
 bool QtWindowingSystem::quiet() const {
-    return pending_.load() == 0 && !activationCheckScheduled_;
+    return pending_.load() == 0 && !activationCheckScheduled_ && !typeAhead_.holding();
 }
 
 void QtWindowingSystem::report(rt::WindowId window, rt::Input input) {
-    if (sink_ != nullptr) sink_->input(window, std::move(input));
+    if (sink_ == nullptr) return;
+    typeAhead_.reported(input);
+    sink_->input(window, std::move(input));
+}
+
+void QtWindowingSystem::caughtUp(std::uint64_t inputs) {
+    // After the work already queued: the window that opened is there by then. Told on the
+    // GUI thread itself (an input the runtime dropped) with nothing queued, at once.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app != nullptr && QThread::currentThread() == app->thread() && pending_.load() == 0) {
+        typeAhead_.caughtUp(inputs);
+        return;
+    }
+    post([this, inputs] { typeAhead_.caughtUp(inputs); });
+}
+
+bool QtWindowingSystem::chooseMenuByKey(const QKeyEvent& key) {
+    QtWindow* f = frame();
+    QMenuBar* bar = f != nullptr && f->inputEnabled() ? f->menuBar() : nullptr;
+    if (bar == nullptr || !(key.modifiers() & Qt::AltModifier)) return false;
+    const QKeySequence pressed(key.keyCombination());
+    for (QAction* item : bar->actions()) {
+        if (!item->isVisible() || !item->isEnabled() ||
+            QKeySequence::mnemonic(item->text()) != pressed)
+            continue;
+        if (item->menu() != nullptr) {
+            bar->setActiveAction(item);
+        } else {
+            item->trigger();
+        }
+        return true;
+    }
+    return false;
 }
 
 void QtWindowingSystem::requestActivation(QtWindow& w) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/type_ahead.h"
 #include "platform/qt/window_host.h"
 #include "runtime/windowing_system.h"
 
@@ -65,6 +66,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     void notice(std::string_view text) override;
     void fatalError(std::string_view text) override;
     void programEnded(int exitCode) override;
+    void caughtUp(std::uint64_t inputs) override;
 
     // --- GUI thread
     QtWindow* window(rt::WindowId id) const;
@@ -95,6 +97,8 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     void syncActiveWidget();
     void showRuntimeActive(rt::WindowId id);
     void closeNow(rt::WindowId id);
+    // A held key that the frame's menu bar takes as the key of one of its items.
+    bool chooseMenuByKey(const QKeyEvent& key);
 
     Mode mode_;
     QString printFile_;
@@ -121,6 +125,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     bool fatalShown_ = false;
     bool fatalBoxOpen_ = false;
     std::optional<int> exitAfterBox_;
+    TypeAhead typeAhead_;
 };
 
 }  // namespace tornavik::qt

@@ -17,6 +17,8 @@ namespace {
 
 constexpr UINT kWork = WM_APP + 1;
 constexpr UINT kNotice = WM_APP + 2;  // a notice's box, shown outside a run of work
+constexpr UINT_PTR kTypeAheadBound = 1;  // the wake window's timer: held keys go at last
+constexpr UINT kTypeAheadBoundMs = 2000;
 constexpr wchar_t kWakeClass[] = L"TornavikWake";
 
 // Runs a scope as an activation the runtime asked for.
@@ -37,7 +39,17 @@ void Win32WindowingSystem::declareDpiAwareness() {
     declareProcessDpiAwareness();
 }
 
-Win32WindowingSystem::Win32WindowingSystem(Mode mode) : mode_(mode) {
+Win32WindowingSystem::Win32WindowingSystem(Mode mode)
+    : mode_(mode),
+      typeAhead_({[this](HWND hwnd) { return windowOf(hwnd) != nullptr; },
+                  [this](MSG& msg) { dispatch(msg); },
+                  [this](bool start) {
+                      if (start) {
+                          SetTimer(wake_, kTypeAheadBound, kTypeAheadBoundMs, nullptr);
+                      } else {
+                          KillTimer(wake_, kTypeAheadBound);
+                      }
+                  }}) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = wakeProc;
@@ -66,6 +78,13 @@ LRESULT CALLBACK Win32WindowingSystem::wakeProc(HWND hwnd, UINT message, WPARAM 
         auto* self =
             reinterpret_cast<Win32WindowingSystem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         if (self != nullptr) self->drain();
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == kTypeAheadBound) {
+        KillTimer(hwnd, kTypeAheadBound);
+        auto* self =
+            reinterpret_cast<Win32WindowingSystem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (self != nullptr) self->typeAhead_.boundPassed();
         return 0;
     }
     if (message == kNotice) {
@@ -352,7 +371,14 @@ rt::WindowId Win32WindowingSystem::activeWindow() const {
 }
 
 void Win32WindowingSystem::report(rt::WindowId window, rt::Input input) {
-    if (sink_ != nullptr) sink_->input(window, std::move(input));
+    if (sink_ == nullptr) return;
+    typeAhead_.reported(input);
+    sink_->input(window, std::move(input));
+}
+
+void Win32WindowingSystem::caughtUp(std::uint64_t inputs) {
+    // After the work already queued: the window that opened is there by then.
+    post([this, inputs] { typeAhead_.caughtUp(inputs); });
 }
 
 bool Win32WindowingSystem::preTranslate(const MSG& msg) {
@@ -378,6 +404,7 @@ bool Win32WindowingSystem::preTranslate(const MSG& msg) {
 }
 
 void Win32WindowingSystem::dispatch(MSG& msg) {
+    if (typeAhead_.hold(msg)) return;
     if (preTranslate(msg)) return;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/type_ahead.h"
 #include "platform/win32/window_host.h"
 #include "runtime/windowing_system.h"
 
@@ -66,14 +67,16 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     void notice(std::string_view text) override;
     void fatalError(std::string_view text) override;
     void programEnded(int exitCode) override;
+    void caughtUp(std::uint64_t inputs) override;
 
     // --- GUI thread
     // The message loop, until the program has ended; its exit code.
     int run();
     // Handles every message waiting now and returns (for drivers).
     void pump();
-    // The message loop's handling of one message: the keys the runtime decides first (its
-    // bindings, Tab and Shift+Tab, the close key), then the system's translation of a key
+    // The message loop's handling of one message: keys typed ahead of the program wait
+    // (type_ahead.h); the keys the runtime decides first (its bindings, Tab and Shift+Tab,
+    // the close key), then the system's translation of a key
     // into characters, then the window's procedure.
     void dispatch(MSG& msg);
 
@@ -86,7 +89,7 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     // active top-level window (for the frame, its active MDI child); 0 = none.
     rt::WindowId activeWindow() const;
     // True when everything the runtime has sent is on the screen.
-    bool quiet() const { return pending_.load() == 0; }
+    bool quiet() const { return pending_.load() == 0 && !typeAhead_.holding(); }
     std::optional<int> ended() const { return ended_; }
     bool fatalShown() const { return fatalShown_; }
     // The notices' texts so far (Scripted mode shows no box for them).
@@ -134,6 +137,7 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     std::vector<std::string> notices_;
     std::size_t shownNotices_ = 0;
     rt::Cascade windowCascade_;
+    TypeAhead typeAhead_;
 };
 
 }  // namespace tornavik::win32

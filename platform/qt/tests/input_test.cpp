@@ -78,7 +78,10 @@ const std::array kKeyCases = {
 
 class QtInput : public ::testing::Test {
   protected:
-    QtInput() { ws.attach(sink); }
+    QtInput() {
+        ws.attach(sink);
+        sink.answer(ws);
+    }
     QtWindow& open(std::vector<int> keys) {
         rt::WindowView view;
         view.id = 1;

@@ -2,6 +2,7 @@
 // waiting until the GUI thread has shown everything that was posted to it.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -15,9 +16,18 @@ namespace tornavik::qt::testing {
 
 class RecordingSink final : public rt::InputSink {
   public:
+    // Answers as a program that has handled each input at once (and so lets the keys
+    // typed after it through): the windowing system hears so after every input.
+    void answer(rt::WindowingSystem& ws) { answers_ = &ws; }
     void input(rt::WindowId window, rt::Input in) override {
-        std::lock_guard lock(mutex_);
-        inputs_.emplace_back(window, std::move(in));
+        std::uint64_t handled = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (rt::holdsKeysBack(in)) ++holding_;
+            handled = holding_;
+            inputs_.emplace_back(window, std::move(in));
+        }
+        if (answers_ != nullptr) answers_->caughtUp(handled);
     }
     std::vector<std::pair<rt::WindowId, rt::Input>> take() {
         std::lock_guard lock(mutex_);
@@ -35,6 +45,8 @@ class RecordingSink final : public rt::InputSink {
   private:
     std::mutex mutex_;
     std::vector<std::pair<rt::WindowId, rt::Input>> inputs_;
+    std::uint64_t holding_ = 0;
+    rt::WindowingSystem* answers_ = nullptr;
 };
 
 // Runs the GUI thread until the windowing system has done all posted work.
