@@ -286,6 +286,13 @@ void expectRuntimesWords(Win32Window& w) {
 
 TEST_F(ScreenReader, EveryControlOfEveryWindowIsReadWithTheRuntimesWords) {
     expectRuntimesWords(*driver.windowing().frame());
+    // The splash has no caption: a reader names it by its first text; it is no dialogue.
+    Win32Window* splash = driver.windowing().window(2);
+    ASSERT_NE(splash, nullptr);
+    ASSERT_EQ(splash->layout().border, rt::Border::None);
+    expectRuntimesWords(*splash);
+    EXPECT_EQ(readMsaa(splash->hwnd(), OBJID_WINDOW).name, "Tornavik");
+    EXPECT_NE(readMsaa(splash->hwnd()).role, ROLE_SYSTEM_DIALOG);
     Win32Window& coding = open("&Codieren");
     expectRuntimesWords(coding);
     // Word for word, as on Linux: the task display named with the base it asks for, the
@@ -327,12 +334,37 @@ TEST_F(ScreenReader, EveryControlOfEveryWindowIsReadWithTheRuntimesWords) {
     EXPECT_EQ(readMsaa(driver.windowing().frame()->hwnd(), OBJID_WINDOW).name, "Tornavik");
     EXPECT_EQ(readMsaa(driver.windowing().frame()->hwnd()).name, "Tornavik");
 
+    // The working (F1) is a dialogue, which a reader reads as it opens.
+    ASSERT_EQ(driver.key(rt::key::F1, ""), "");
+    settle();
+    Win32Window& working = active();
+    ASSERT_NE(&working, &coding);
+    expectRuntimesWords(working);
+    EXPECT_EQ(readMsaa(working.hwnd()).role, ROLE_SYSTEM_DIALOG) << working.layout().name;
+    ASSERT_EQ(driver.key(rt::key::Enter, ""), "");
+    settle();
+
     expectRuntimesWords(open("&Decodieren"));
     Win32Window& calculator = open("&Taschenrechner");
     expectRuntimesWords(calculator);
     const Read clear = readMsaa(calculator.control(withText(calculator, "C")));
     EXPECT_EQ(clear.name, "Löschen");
     EXPECT_EQ(clear.role, ROLE_SYSTEM_PUSHBUTTON);
+    // Its help, by the key a learner finds by its name.
+    int helpKey = -1;
+    for (int i = 0; i < calculator.controlCount(); ++i) {
+        if (calculator.accessibleName(i) == "Erläuterungen") helpKey = i;
+    }
+    ASSERT_GE(helpKey, 0);
+    ASSERT_EQ(driver.click(calculator.layout().controls[static_cast<std::size_t>(helpKey)].field),
+              "");
+    settle();
+    Win32Window& help = active();
+    ASSERT_NE(&help, &calculator);
+    expectRuntimesWords(help);
+    EXPECT_EQ(readMsaa(help.hwnd()).role, ROLE_SYSTEM_DIALOG) << help.layout().name;
+    ASSERT_EQ(driver.key(rt::key::Enter, ""), "");
+    settle();
     Win32Window& hints = open("&Hinweise");
     expectRuntimesWords(hints);
     const Read hintsWindow = readMsaa(hints.hwnd());
@@ -370,6 +402,67 @@ TEST_F(ScreenReader, TheObjectsAReaderIsGivenGoWhenItLetsGo) {
     EXPECT_EQ(accessibleObjectsAlive(), before);
 }
 
+// A reader asks from outside the GUI thread, as one in another process does (Wine carries
+// no MSAA object between processes; between threads it does, through COM's marshalling):
+// each control's object and its name come while the GUI thread only goes on with its
+// messages.
+TEST_F(ScreenReader, AQueryFromAnotherThreadIsAnsweredWhileTheWindowsGoOn) {
+    Win32Window& coding = open("&Codieren");
+    std::vector<HWND> controls;
+    for (int i = 0; i < coding.controlCount(); ++i)
+        controls.push_back(coding.control(i));
+    std::vector<std::string> names(controls.size());
+    std::vector<bool> answered(controls.size(), false);
+    HANDLE finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread asker([&] {
+        const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+        for (std::size_t k = 0; k < controls.size(); ++k) {
+            DWORD_PTR result = 0;
+            if (!SendMessageTimeoutW(controls[k], WM_GETOBJECT, 0, OBJID_CLIENT, SMTO_ABORTIFHUNG,
+                                     10000, &result) ||
+                static_cast<LRESULT>(result) <= 0)
+                continue;
+            answered[k] = true;
+            IAccessible* acc = nullptr;
+            if (FAILED(ObjectFromLresult(static_cast<LRESULT>(result), IID_IAccessible, 0,
+                                         reinterpret_cast<void**>(&acc))) ||
+                acc == nullptr)
+                continue;
+            VARIANT self{};
+            self.vt = VT_I4;
+            self.lVal = CHILDID_SELF;
+            BSTR name = nullptr;
+            if (acc->get_accName(self, &name) == S_OK) names[k] = taken(name);
+            acc->Release();
+        }
+        if (com) CoUninitialize();
+        SetEvent(finished);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + kBound;
+    while (WaitForSingleObject(finished, 0) != WAIT_OBJECT_0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        MsgWaitForMultipleObjects(1, &finished, FALSE, 1000, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    const bool done = WaitForSingleObject(finished, 0) == WAIT_OBJECT_0;
+    EXPECT_TRUE(done) << "the questions from another thread took longer than " << kBound.count()
+                      << " s";
+    asker.join();
+    CloseHandle(finished);
+    for (std::size_t k = 0; k < controls.size(); ++k) {
+        const int i = static_cast<int>(k);
+        SCOPED_TRACE("control " + std::to_string(i) + " '" + coding.accessibleName(i) + "'");
+        EXPECT_TRUE(answered[k]);
+        if (coding.accessibleNow(i)) {
+            EXPECT_EQ(names[k], coding.accessibleName(i));
+        }
+    }
+}
+
 // The digits of `number` in base 2.
 std::string inBinary(unsigned number) {
     std::string digits;
@@ -400,19 +493,15 @@ TEST_F(ScreenReader, AnswersAndCalculatorKeysAreHeardByAListenerOfItsOwn) {
     std::string expected = "live " + taskSaid();
     auto heard = listener.waitFor(expected, "first task");
     heard = listener.heardUntilNow();
-    int focusAt = -1;
-    int taskAt = -1;
+    // A reader cuts off what it says when the focus moves: nothing moves it after the task.
     int tasks = 0;
-    for (std::size_t i = 0; i < heard.size(); ++i) {
-        if (heard[i].rfind("focus", 0) == 0 && focusAt < 0) focusAt = static_cast<int>(i);
-        if (heard[i].rfind("live ", 0) == 0) {
-            ++tasks;
-            if (heard[i] == expected) taskAt = static_cast<int>(i);
-        }
+    int focusAfter = 0;
+    for (const auto& line : heard) {
+        if (line.rfind("live ", 0) == 0) ++tasks;
+        if (tasks > 0 && line.rfind("focus", 0) == 0) ++focusAfter;
     }
-    EXPECT_EQ(tasks, 1);
-    EXPECT_GE(focusAt, 0) << "no focus in the window before its task";
-    EXPECT_LT(focusAt, taskAt) << "the task is said before the window's focus, which cuts it off";
+    EXPECT_EQ(tasks, 1) << listener.heardSince(0);
+    EXPECT_EQ(focusAfter, 0) << "the focus moved after the task: " << listener.heardSince(0);
 
     // Right, wrong, right: the verdict, the count a right answer changed, the next task.
     int total = 0;
@@ -444,6 +533,16 @@ TEST_F(ScreenReader, AnswersAndCalculatorKeysAreHeardByAListenerOfItsOwn) {
                 << line;
         }
     }
+
+    // The working is read by the reader as the dialogue it is; the program says nothing
+    // over it, so it is heard once.
+    listener.step();
+    ASSERT_EQ(driver.key(rt::key::F1, ""), "");
+    settle();
+    for (const auto& line : listener.heardUntilNow())
+        EXPECT_NE(line.rfind("live ", 0), 0u) << "said over the working: " << line;
+    ASSERT_EQ(driver.key(rt::key::Enter, ""), "");
+    settle();
 
     // The calculator by its keys (the keypad): the display after each, the tape after =.
     Win32Window& calculator = open("&Taschenrechner");
