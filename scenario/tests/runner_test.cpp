@@ -49,26 +49,29 @@ int run(const std::string& script, std::string& out) {
 }
 
 TEST(Runner, StatusAndMessagesFollowWhatTheScriptAsks) {
-    std::string out;
-    EXPECT_EQ(run("expect windows 2\nmenu \"&Schließen\"\nexpect exit 0\n", out), 0);
-    EXPECT_EQ(out, "");
-
-    EXPECT_EQ(run("# a comment\nexpect windows 7\nexpect windows 2\n", out), 1);
-    EXPECT_EQ(out, "FAIL t.scn:2 expected windows 7, shown windows 2\n");
-
-    EXPECT_EQ(run("expect windows 2\ntype \"unclosed\n", out), 2);
-    EXPECT_EQ(out, "ERROR t.scn:2 malformed line: unclosed quote\n");
-    EXPECT_EQ(run("klick 3\n", out), 2);
-    EXPECT_EQ(out, "ERROR t.scn:1 malformed line: klick unknown command\n");
-
-    EXPECT_EQ(run("menu \"&Hinweise\"\nclose\n", out), 1);
-    EXPECT_EQ(out, "FAIL t.scn:2 the active window has no close box\n");
-
-    // A click at a point is well formed here, and says what it needs.
-    EXPECT_EQ(run("mouse Left 10\n", out), 2);
-    EXPECT_EQ(out, "ERROR t.scn:1 malformed line: mouse needs X Y [N] after the button\n");
-    EXPECT_EQ(run("mouse Shift+Left 10 20 1\n", out), 1);
-    EXPECT_EQ(out, "FAIL t.scn:1 a click at a point needs a real screen (--qt or --win32)\n");
+    const struct Case {
+        const char* script;
+        int status;
+        const char* out;
+    } cases[] = {
+        {"expect windows 2\nmenu \"&Schließen\"\nexpect exit 0\n", 0, ""},
+        {"# a comment\nexpect windows 7\nexpect windows 2\n", 1,
+         "FAIL t.scn:2 expected windows 7, shown windows 2\n"},
+        {"expect windows 2\ntype \"unclosed\n", 2,
+         "ERROR t.scn:2 malformed line: unclosed quote\n"},
+        {"klick 3\n", 2, "ERROR t.scn:1 malformed line: klick unknown command\n"},
+        {"menu \"&Hinweise\"\nclose\n", 1, "FAIL t.scn:2 the active window has no close box\n"},
+        // A click at a point is well formed here, and says what it needs.
+        {"mouse Left 10\n", 2,
+         "ERROR t.scn:1 malformed line: mouse needs X Y [N] after the button\n"},
+        {"mouse Shift+Left 10 20 1\n", 1,
+         "FAIL t.scn:1 a click at a point needs a real screen (--qt or --win32)\n"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_EQ(run(c.script, out), c.status) << c.script;
+        EXPECT_EQ(out, c.out) << c.script;
+    }
 }
 
 }  // namespace
