@@ -1,0 +1,309 @@
+// Every window of the program as its layout was designed, on the toolkit this test is built
+// for (Qt: QT_SCALE_FACTOR 1, 1.5, 2 and a 144-DPI screen; Win32 under Wine at 96, 144 and
+// 192 DPI), read from what the toolkit draws:
+//   - the client area is the layout's size in its font's dialogue units;
+//   - each control stands where its layout puts it, at the size the layout gives;
+//   - every control that shows a text shows it whole, and so does each field with the
+//     longest texts it can come to show: an entry from its first character to its last
+//     inside its frame, a label or caption within its rectangle;
+//   - no text-bearing control overlaps a sibling that neither contains it nor lies in it;
+//   - every control lies inside its window.
+// A new window is one line of kWindows.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculator/engine.h"
+#include "encode/exercise.h"
+#include "runtime/cp1252.h"
+#include "runtime/events.h"
+#include "runtime/picture.h"
+#include "scenario/tests/drawing.h"
+
+namespace tornavik::scenario::layout {
+namespace {
+
+using rt::ControlKind;
+
+// The longest texts a field can come to show, beside what it shows now.
+struct Longest {
+    int field;
+    std::vector<std::string> texts;  // UTF-8
+};
+
+using Step = std::function<std::string(Driver&)>;
+
+Step menu(const char* item) {
+    return [item](Driver& d) { return d.menu(item); };
+}
+Step click(int field) {
+    return [field](Driver& d) { return d.click(field); };
+}
+Step key(int code) {
+    return [code](Driver& d) { return d.key(code, ""); };
+}
+
+struct WindowCase {
+    const char* name;  // of its picture and its test
+    std::vector<Step> steps;
+    std::string_view layout;
+    // Its client area in logical pixels at 100 %; a height of 0: as high as its content,
+    // below `maxHeight`.
+    int width, height;
+    std::vector<Longest> longest = {};
+    int maxHeight = 0;
+};
+
+std::string utf8(std::string_view cp1252) {
+    return rt::toUtf8(cp1252);
+}
+
+// The largest task, 65 535, written in every base from 2 to 16: the longest a learner
+// types into an entry that takes digits of the base.
+std::vector<std::string> largestTaskInEveryBase(bool spaced) {
+    std::vector<std::string> all;
+    for (unsigned base = 2; base <= 16; ++base) {
+        std::string digits;
+        for (unsigned n = 65535; n > 0; n /= base) {
+            const unsigned d = n % base;
+            if (spaced && !digits.empty()) digits.insert(digits.begin(), ' ');
+            digits.insert(digits.begin(), static_cast<char>(d < 10 ? '0' + d : 'A' + d - 10));
+        }
+        all.push_back(digits);
+    }
+    return all;
+}
+
+std::vector<std::string> calculatorMessages() {
+    std::vector<std::string> messages;
+    for (const auto& m : calculator::Engine().Fehlertext)
+        messages.push_back(utf8(m.trimmed()));
+    return messages;
+}
+
+std::vector<Longest> encodeLongest() {
+    namespace text = encode::text;
+    return {
+        {11, {utf8(text::EmptyNumber), utf8(text::BadNumber), utf8(text::OutOfRange)}},
+        {14, {utf8(text::NoTask), utf8(text::BlankAnswer), utf8(text::Right), utf8(text::Wrong)}},
+        {18, {"999", "###"}},
+        {21, {"999", "###"}},
+        {23, {"999", "###"}},
+        {25, {"999", "###"}},
+        {13, largestTaskInEveryBase(false)},
+        // The task: about 85 % of the tasks of the range 256 .. 65535 have five digits.
+        {10, {"65245", "58651", "88888"}},
+    };
+}
+
+std::vector<Longest> decodeLongest() {
+    return {
+        {8, {"Ungültige Eingabe !", "ungültiges Zeichen !"}},
+        {15, {"Richtig", "Falsch"}},
+        {17, {"999", "###"}},
+        {20, {"999", "###"}},
+        {22, {"999", "###"}},
+        {24, {"999", "###"}},
+        // The task's digits stand apart.
+        {12, largestTaskInEveryBase(true)},
+        {9, {"65535", "88888"}},
+    };
+}
+
+void PrintTo(const WindowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::vector<WindowCase>& windows() {
+    static const std::vector<WindowCase> all = {
+        // MS Sans Serif 8's 6 × 13: 204 × 95 units.
+        {"splash", {}, "SPLASHPROC$WINDOW", 306, 154},
+        {"encode", {menu("&Codieren")}, "CODIEREN$CODEWINDOW", 596, 338, encodeLongest()},
+        // Typed mode: the number entry instead of the task.
+        {"encode-typed", {menu("&Codieren"), click(6)}, "CODIEREN$CODEWINDOW", 596, 338,
+         {{12, {"65535", "88888"}}}},
+        {"decode", {menu("&Decodieren")}, "CODIERENTODEZ$CODEWINDOW", 602, 338, decodeLongest()},
+        {"decode-typed", {menu("&Decodieren"), click(6)}, "CODIERENTODEZ$CODEWINDOW", 602, 338,
+         {{13, largestTaskInEveryBase(false)}}},
+        {"calculator", {menu("&Taschenrechner")}, "TASCHENRECHNER$TRWINDOW", 354, 434,
+         {{4, calculatorMessages()},
+          {6, {"8888888888888888", "ERROR"}},
+          {11, {"8888888888888888", "ERROR"}},
+          {9, {"16"}},
+          {7, {"1"}},
+          {19, {"32768"}}}},
+        // Arial 8 bold's 7 × 12: 396 × 146 units.
+        {"calculator-help", {menu("&Taschenrechner"), click(20)}, "OEFFNEHILFEWINDOW$HILFEWINDOW",
+         693, 219},
+        // F1 shows the working of the task: as high as its working needs, and no higher than
+        // the eighteen sentences it once always took.
+        {"working-encode", {menu("&Codieren"), key(rt::key::F1)},
+         "OEFFNELOESUNGSWEG$LOESUNGSWINDOW", 600, 0, {}, 428},
+        {"working-decode", {menu("&Decodieren"), key(rt::key::F1)},
+         "OEFFNELOESUNGSWEG$LOESUNGSWINDOW", 600, 0, {}, 428},
+        {"hints", {menu("&Hinweise")}, "HINWEISE$HWINDOW", 726, 192},
+    };
+    return all;
+}
+
+class EveryWindow : public ::testing::TestWithParam<WindowCase> {
+  protected:
+    EveryWindow() : drawing(makeDrawing()), driver(drawing->driver()) {
+        driver.start(1);
+        settle();
+    }
+    void settle() { ASSERT_TRUE(driver.settle()); }
+
+    const rt::Layout& layout() { return *driver.screen().layout(window); }
+    const rt::ControlSpec& spec(int index) {
+        return layout().controls[static_cast<std::size_t>(index)];
+    }
+    std::string describe(int index) {
+        std::ostringstream s;
+        s << layout().name << " control " << index << " (field " << spec(index).field << ")";
+        return s.str();
+    }
+    int controlCount() { return static_cast<int>(layout().controls.size()); }
+
+    void expectWhole(int index, const DrawnText& d) {
+        const std::string what = describe(index) + ": \"" + d.text + "\"";
+        EXPECT_EQ(d.firstShown, 0) << what << " shows from its character " << d.firstShown;
+        // A toolkit's hit test finds an edge to within a pixel.
+        EXPECT_GE(d.left, d.room.left - 1)
+            << what << " begins at " << d.left << ", left of its room at " << d.room.left;
+        EXPECT_LE(d.right, d.room.right + 1)
+            << what << " ends at " << d.right << ", its room at " << d.room.right;
+        EXPECT_LE(d.height, d.room.height()) << what << ": a line is " << d.height << " px high";
+    }
+
+    // Shows `text` in control `index`, checks that it shows whole, and shows the old text
+    // again after.
+    void expectShownWhole(int index, const std::vector<std::string>& texts) {
+        const auto before = drawing->drawn(window, index);
+        ASSERT_TRUE(before) << describe(index) << " shows no text";
+        for (const std::string& text : texts) {
+            drawing->show(window, index, text);
+            const auto now = drawing->drawn(window, index);
+            ASSERT_EQ(now->text, text) << describe(index);
+            expectWhole(index, *now);
+        }
+        drawing->show(window, index, before->text);
+    }
+
+    bool bearsText(int index, const std::optional<DrawnText>& d) {
+        switch (spec(index).kind) {
+            case ControlKind::Fixed:
+            case ControlKind::Text:
+            case ControlKind::Entry:
+            case ControlKind::Radio:
+            case ControlKind::Check:
+                return d.has_value();
+            case ControlKind::Button:
+            case ControlKind::Option:
+            case ControlKind::Group:
+                return d && !d->text.empty();
+            default:
+                return false;
+        }
+    }
+
+    void expectAsDesigned() {
+        EXPECT_EQ(drawing->client(window), drawing->designedClient(window));
+        for (int i = 0; i < controlCount(); ++i) {
+            const Box r = drawing->rect(window, i);
+            if (const auto designed = drawing->designedRect(window, i)) {
+                EXPECT_EQ(r, *designed) << describe(i) << " stands elsewhere";
+            }
+            EXPECT_TRUE(drawing->client(window).contains(r))
+                << describe(i) << " at " << r.left << "," << r.top << " " << r.width() << "x"
+                << r.height() << " reaches past its window";
+            if (!drawing->shown(window, i)) continue;
+            const auto d = drawing->drawn(window, i);
+            if (!bearsText(i, d)) continue;
+            expectWhole(i, *d);
+            // An entry the learner types into has room for as many digits as its picture.
+            if (spec(i).kind == ControlKind::Entry && !spec(i).readOnly) {
+                if (const auto picture = rt::Picture::parse(spec(i).picture))
+                    expectShownWhole(i, {std::string(picture->width, '0')});
+            }
+            expectNoOverlap(i, r);
+        }
+    }
+
+    void expectNoOverlap(int index, const Box& mine) {
+        for (int j = 0; j < controlCount(); ++j) {
+            if (j == index || !drawing->shown(window, j)) continue;
+            const Box other = drawing->rect(window, j);
+            if (rt::sharedArea(mine, other) == 0 || mine.contains(other) || other.contains(mine))
+                continue;
+            ADD_FAILURE() << describe(index) << " at " << mine.left << "," << mine.top << " "
+                          << mine.width() << "x" << mine.height() << " overlaps " << describe(j)
+                          << " at " << other.left << "," << other.top << " " << other.width()
+                          << "x" << other.height();
+        }
+    }
+
+    std::unique_ptr<Drawing> drawing;
+    ScreenDriver& driver;
+    rt::WindowId window = 0;
+};
+
+TEST_P(EveryWindow, IsDrawnAsDesignedWithEveryTextWhole) {
+    const WindowCase& c = GetParam();
+    for (const Step& step : c.steps) {
+        ASSERT_EQ(step(driver), "");
+        settle();
+    }
+    window = driver.screen().active();
+    ASSERT_NE(window, 0);
+    ASSERT_EQ(layout().name, c.layout);
+    const auto [width, height] = drawing->logicalClient(window);
+    EXPECT_EQ(width, c.width);
+    if (c.height != 0) {
+        EXPECT_EQ(height, c.height);
+    } else {
+        EXPECT_LT(height, c.maxHeight);
+    }
+    expectAsDesigned();
+    for (const Longest& f : c.longest) {
+        const int index = rt::indexOfField(layout(), f.field);
+        ASSERT_GE(index, 0) << layout().name << " has no field " << f.field;
+        expectShownWhole(index, f.texts);
+    }
+    drawing->checkToolkit(window, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, EveryWindow, ::testing::ValuesIn(windows()),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+// The task stands right-aligned in the five positions of its picture.
+TEST(EncodingTask, StandsRightAlignedInTheFivePositionsOfItsPicture) {
+    const auto drawing = makeDrawing();
+    Driver& driver = drawing->driver();
+    driver.start(1);
+    ASSERT_TRUE(driver.settle());
+    ASSERT_EQ(driver.menu("&Codieren"), "");
+    ASSERT_TRUE(driver.settle());
+    for (const ShownWindow& w : driver.windows()) {
+        if (!w.active) continue;
+        for (const ShownControl& c : w.controls) {
+            if (c.field != 10) continue;
+            EXPECT_EQ(c.text.size(), 5u) << '"' << c.text << '"';
+            EXPECT_TRUE(c.text.starts_with("    ") && std::isdigit(c.text.back()))
+                << '"' << c.text << '"';
+            return;
+        }
+    }
+    ADD_FAILURE() << "no task field";
+}
+
+}  // namespace
+}  // namespace tornavik::scenario::layout
