@@ -1,5 +1,5 @@
 // Each kind of control on the screen: the widget it is made as, and how that widget shows
-// what the runtime tells it. The window places the widgets (control_geometry.h), names them
+// what the runtime tells it. The window places the widgets where the runtime says (rt::controlRects), names them
 // for a screen reader (accessible_names.h) and reports what the learner does.
 #pragma once
 

@@ -1,5 +1,7 @@
 #include "platform/qt/dialog_units.h"
 
+#include "platform/qt/text_metrics.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -114,8 +116,7 @@ BaseUnits measureBaseUnits(const QFont& font) {
 }
 
 BaseUnits windowBaseUnits(const rt::Layout& layout) {
-    if (const auto documented = rt::documentedBaseUnits(layout.font)) return *documented;
-    return measureBaseUnits(windowFont(layout));
+    return rt::windowBaseUnits(layout, QtTextMetrics());
 }
 
 DialogUnits::DialogUnits(BaseUnits base) : base_(base) {}
@@ -125,13 +126,6 @@ int DialogUnits::x(int units) const {
 }
 int DialogUnits::y(int units) const {
     return rt::unitsToPixelsY(units, base_);
-}
-
-QRect DialogUnits::rect(int x0, int y0, int w, int h) const {
-    // Both edges are converted, so that neighbouring controls meet where the layout says.
-    const int left = x(x0);
-    const int top = y(y0);
-    return QRect(left, top, x(x0 + w) - left, y(y0 + h) - top);
 }
 
 std::string missingFontNote(const QStringList& installedFamilies) {

@@ -45,9 +45,8 @@ QFont desktopFont();
 using rt::BaseUnits;
 BaseUnits measureBaseUnits(const QFont& font);
 
-// The base units a layout's controls are placed in. A bitmap font that no installed font
-// reproduces keeps the base units documented for it (MS Sans Serif 8: 6 × 13); every
-// other font is measured.
+// The base units a layout's controls are placed in: the runtime's rule
+// (rt::windowBaseUnits) over the fonts as the widgets draw them.
 BaseUnits windowBaseUnits(const rt::Layout& layout);
 
 class DialogUnits {
@@ -58,12 +57,8 @@ class DialogUnits {
     // rounded to the nearest, halves away from zero.
     int x(int units) const;
     int y(int units) const;
-    QRect rect(int x, int y, int w, int h) const;
 
     BaseUnits base() const { return base_; }
-    // The font's average character width and its height, in pixels.
-    int charWidth() const { return base_.x; }
-    int charHeight() const { return base_.y; }
 
   private:
     BaseUnits base_;

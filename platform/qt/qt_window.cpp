@@ -17,10 +17,10 @@
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/control_factory.h"
-#include "platform/qt/control_geometry.h"
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/picture_source.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/text_metrics.h"
 #include "runtime/input_rules.h"
 
 namespace tornavik::qt {
@@ -249,9 +249,12 @@ void QtWindow::buildControls() {
                             report(kind, i, 0, std::move(text));
                         });
     }
+    // Where the runtime puts each control, for the fonts the widgets are drawn in.
+    const std::vector<rt::ScreenRect> rects = rt::controlRects(*layout_, QtTextMetrics());
     for (int i = 0; i < controlCount(); ++i) {
         QWidget* w = controls_[static_cast<std::size_t>(i)];
-        w->setGeometry(controlGeometry(*layout_, i, units_, *w, surface_->rect()));
+        const rt::ScreenRect& r = rects[static_cast<std::size_t>(i)];
+        w->setGeometry(r.left, r.top, r.width(), r.height());
         w->installEventFilter(this);
     }
     setUpAccessibility();

@@ -8,7 +8,8 @@
 // Lives on the GUI thread only; its host (the windowing system) creates and closes it.
 // Where each part lives: building and what the runtime tells in qt_window.cpp, placement
 // on the screen in qt_window_placement.cpp, the learner's input in qt_window_input.cpp;
-// the controls' widgets in control_factory.cpp, their geometry in control_geometry.cpp,
+// the controls' widgets in control_factory.cpp (each where rt::controlRects puts it, for
+// the fonts text_metrics.cpp measures),
 // what a screen reader hears of them in accessible_names.cpp.
 #pragma once
 

@@ -1,20 +1,15 @@
 #include "platform/win32/dialog_units.h"
 
+#include "platform/win32/text.h"
+#include "platform/win32/text_metrics.h"
+
 #include <string>
 #include <string_view>
 
 namespace tornavik::win32 {
 namespace {
 
-using rt::kDesktopPoints;
 using rt::kSystemDefaultPixels;
-
-std::wstring wide(std::string_view s) {
-    std::wstring out;
-    for (const char c : s)
-        out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));  // face names are ASCII
-    return out;
-}
 
 Font makeFont(std::string_view family, int pixels, int weight, int dpi) {
     // Arial Black is a face of its own; where the system lacks it, the mapper takes the
@@ -70,33 +65,8 @@ Font controlFont(const rt::Font& font, const rt::Layout& layout, int dpi) {
     return makeFont(family, pixels, font.weight != 0 ? font.weight : w.weight, dpi);
 }
 
-Font desktopFont(int dpi) {
-    return makeFont("MS Sans Serif", pixelsForPoints(kDesktopPoints), FW_NORMAL, dpi);
-}
-
-BaseUnits measureBaseUnits(HFONT font) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    const std::wstring sample = wide(rt::kBaseWidthSample);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, sample.c_str(), static_cast<int>(sample.size()), &extent);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return rt::baseUnitsFrom(static_cast<int>(extent.cx), static_cast<int>(metrics.tmHeight));
-}
-
 BaseUnits windowBaseUnits(const rt::Layout& layout) {
-    if (const auto documented = rt::documentedBaseUnits(layout.font)) return *documented;
-    const Font font = windowFont(layout, 96);
-    return measureBaseUnits(font.get());
-}
-
-RECT DialogUnits::rect(int x0, int y0, int w, int h) const {
-    const int left = x(x0);
-    const int top = y(y0);
-    return RECT{scale(left), scale(top), scale(x(x0 + w)), scale(y(y0 + h))};
+    return rt::windowBaseUnits(layout, Win32TextMetrics(96));
 }
 
 }  // namespace tornavik::win32

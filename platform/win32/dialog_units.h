@@ -20,6 +20,7 @@
 
 #include <windows.h>
 
+#include "runtime/control_geometry.h"
 #include "runtime/layout.h"
 #include "runtime/screen_geometry.h"
 
@@ -49,15 +50,8 @@ Font windowFont(const rt::Layout& layout, int dpi);
 // A control's own font: `font` where it names a face, size or weight, else the window's
 // (null: use the window's).
 Font controlFont(const rt::Font& font, const rt::Layout& layout, int dpi);
-// The desktop's own parts (message boxes are the system's): MS Sans Serif 8.
-Font desktopFont(int dpi);
-
-// The base units of `font`, measured on the screen.
-BaseUnits measureBaseUnits(HFONT font);
-
-// The base units a layout's controls are placed in, in logical pixels. A bitmap font that
-// the system may not carry keeps the base units documented for it (MS Sans Serif 8:
-// 6 × 13); every other font is measured at 96 DPI.
+// The base units a layout's controls are placed in, in logical pixels: the runtime's rule
+// (rt::windowBaseUnits) over the fonts as the system makes them at 96 DPI.
 BaseUnits windowBaseUnits(const rt::Layout& layout);
 
 class DialogUnits {
@@ -69,11 +63,8 @@ class DialogUnits {
     // nearest, halves away from zero.
     int x(int units) const { return rt::unitsToPixelsX(units, base_); }
     int y(int units) const { return rt::unitsToPixelsY(units, base_); }
-    // A rectangle in device pixels of the window's screen; both edges are converted, so
-    // that neighbouring controls meet where the layout says.
-    RECT rect(int x, int y, int w, int h) const;
     // Logical pixels to device pixels.
-    int scale(int logical) const { return MulDiv(logical, dpi_, 96); }
+    int scale(int logical) const { return rt::scaledToDpi(logical, dpi_); }
 
     BaseUnits base() const { return base_; }
     int dpi() const { return dpi_; }

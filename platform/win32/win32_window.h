@@ -3,15 +3,16 @@
 // by the frame. Controls are the system's standard classes (STATIC, EDIT, BUTTON), with
 // our own small classes only for what has none (bevelled panels, lines, the picture).
 //
-// It mirrors what the runtime tells it and reports what the learner does; it decides
-// nothing itself. The focus the runtime gives a window that is not active is kept and
-// given to the control when the system activates the window.
+// It mirrors what the runtime tells it (each control's rectangle too) and reports what the
+// learner does; it decides nothing itself. The focus the runtime gives a window that is
+// not active is kept and given to the control when the system activates the window.
 //
 // Where each part lives:
 //   win32_window.cpp            creating the system's window and applying the runtime's views
 //   win32_window_input.cpp      the learner's input: one function per message, the controls'
 //                               subclass, an entry's edits
-//   win32_window_controls.cpp   the standard controls: geometry, creation, fonts, tooltips
+//   win32_window_controls.cpp   the standard controls: creation where the runtime puts them,
+//                               fonts, tooltips
 //   win32_window_placement.cpp  where a window opens: cascade, centred, beside its owner
 //   drawn_controls.cpp          our own drawn controls (panels, lines, the picture)
 //   dpi.cpp                     per-monitor DPI, and a window moved to a screen of another scale
@@ -93,7 +94,7 @@ class Win32Window {
     void setEntryMargins(HWND entry) const;
     void addTooltips();
     void makeFonts();
-    RECT geometryFor(int index) const;
+    std::vector<RECT> controlRects() const;
     int labelOf(int index, const std::vector<RECT>& rects) const;
     void applyView(int index);
     void entryChanged(int index);

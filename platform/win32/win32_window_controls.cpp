@@ -1,5 +1,5 @@
-// The standard controls of a window: their geometry, creation, child order and fonts,
-// and the tooltips that go with them.
+// The standard controls of a window: their creation in the rectangles the runtime gives,
+// child order and fonts, and the tooltips that go with them.
 
 #include "platform/win32/win32_window.h"
 
@@ -8,18 +8,15 @@
 #include <algorithm>
 
 #include "platform/win32/text.h"
+#include "platform/win32/text_metrics.h"
 #include "platform/win32/window_classes.h"
+#include "runtime/control_geometry.h"
 #include "runtime/input_rules.h"
-#include "runtime/picture.h"
 
 namespace tornavik::win32 {
 namespace {
 
 using rt::ControlKind;
-
-// Default sizes in dialogue units, where the layout leaves a size to the window system.
-constexpr int kButtonHeight = 14;
-constexpr int kEntryHeight = 12;
 
 }  // namespace
 
@@ -30,106 +27,15 @@ void Win32Window::makeFonts() {
         controlFonts_.push_back(controlFont(spec.font, *layout_, units_.dpi()));
 }
 
-// The logical size of a text in a control's font, at 96 DPI.
-namespace {
-SIZE textExtent(const rt::ControlSpec& spec, const rt::Layout& layout, std::wstring_view text,
-                TEXTMETRICW* metrics, int dpi = 96) {
-    Font own = controlFont(spec.font, layout, dpi);
-    Font window = windowFont(layout, dpi);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, own.get() != nullptr ? own.get() : window.get());
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &extent);
-    if (metrics != nullptr) GetTextMetricsW(dc, metrics);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return extent;
-}
-}  // namespace
-
-RECT Win32Window::geometryFor(int index) const {
-    const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
-    const DialogUnits& u = units_;
-    if (spec.kind == ControlKind::Line) {
-        const int margin = (std::max(spec.lineWidth, 1) + 1) / 2;
-        int x0 = u.x(spec.x), y0 = u.y(spec.y);
-        int x1 = u.x(spec.x + spec.w), y1 = u.y(spec.y + spec.h);
-        if (x1 < x0) std::swap(x0, x1);
-        if (y1 < y0) std::swap(y0, y1);
-        return RECT{u.scale(x0 - margin), u.scale(y0 - margin), u.scale(x1 + margin + 1),
-                    u.scale(y1 + margin + 1)};
-    }
-    const int left = u.x(spec.x);
-    const int top = u.y(spec.y);
-    int width = u.x(spec.x + spec.w) - left;
-    int height = u.y(spec.y + spec.h) - top;
-    if (spec.w == 0 || spec.h == 0) {
-        // Sizes left to the window system fit the content in the control's own font.
-        TEXTMETRICW metrics{};
-        const std::wstring caption = wide(spec.text);
-        const SIZE extent = textExtent(spec, *layout_, caption, &metrics);
-        const SIZE letters = textExtent(
-            spec, *layout_, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", nullptr);
-        const int charWidth = (letters.cx / 26 + 1) / 2;
-        const auto picture = rt::Picture::parse(spec.picture);
-        const int chars = picture ? picture->width : 0;
-        switch (spec.kind) {
-            case ControlKind::Text:
-                if (spec.w == 0) {
-                    // As wide as its picture, but no wider than what holds it.
-                    int right = u.x(layout_->w);
-                    for (const auto& other : layout_->controls) {
-                        if (&other == &spec || !isContainer(other.kind) || other.w <= 0 ||
-                            other.h <= 0)
-                            continue;
-                        const int l = u.x(other.x), t = u.y(other.y);
-                        const int r = u.x(other.x + other.w), b = u.y(other.y + other.h);
-                        if (left >= l && left < r && top >= t && top < b &&
-                            (r - l) < right - u.x(0))
-                            right = std::min(right, r);
-                    }
-                    width = std::min(chars * charWidth + 2, right - left);
-                }
-                if (spec.h == 0) height = metrics.tmHeight;
-                break;
-            case ControlKind::Fixed:
-                if (spec.w == 0) width = extent.cx;
-                if (spec.h == 0) height = metrics.tmHeight;
-                break;
-            case ControlKind::Entry:
-                if (spec.w == 0) width = chars * charWidth + 8;
-                if (spec.h == 0) height = u.y(kEntryHeight);
-                break;
-            case ControlKind::Button:
-                if (spec.w == 0) width = extent.cx + 2 * charWidth;
-                if (spec.h == 0) height = u.y(kButtonHeight);
-                break;
-            case ControlKind::Check:
-            case ControlKind::Radio:
-                // The system's box, a gap and the caption.
-                if (spec.w == 0) width = 13 + 6 + extent.cx;
-                if (spec.h == 0) height = std::max<int>(13, metrics.tmHeight) + 2;
-                break;
-            default:
-                if (spec.w == 0) width = extent.cx + 8;
-                if (spec.h == 0) height = metrics.tmHeight + 4;
-                break;
-        }
-    }
-    RECT r{u.scale(left), u.scale(top), u.scale(left + width), u.scale(top + height)};
-    // A text sized to its font keeps the font's own height at this scale, which rounds
-    // apart from the logical height scaled.
-    if (spec.h == 0 && (spec.kind == ControlKind::Text || spec.kind == ControlKind::Fixed)) {
-        TEXTMETRICW device{};
-        textExtent(spec, *layout_, L"", &device, u.dpi());
-        r.bottom = std::max<LONG>(r.bottom, r.top + device.tmHeight);
-    }
-    // So does a label sized to its text: its width.
-    if (spec.w == 0 && spec.kind == ControlKind::Fixed) {
-        const SIZE device = textExtent(spec, *layout_, wide(spec.text), nullptr, u.dpi());
-        r.right = std::max<LONG>(r.right, r.left + device.cx);
-    }
-    return r;
+// Where the runtime puts each control, at this window's DPI.
+std::vector<RECT> Win32Window::controlRects() const {
+    const std::vector<rt::ScreenRect> rects = rt::controlRects(
+        *layout_, Win32TextMetrics(96), units_.dpi(), Win32TextMetrics(units_.dpi()));
+    std::vector<RECT> out;
+    out.reserve(rects.size());
+    for (const rt::ScreenRect& r : rects)
+        out.push_back(RECT{r.left, r.top, r.right, r.bottom});
+    return out;
 }
 
 // The text that names an entry for a screen reader: the fixed text or text field on its
@@ -155,9 +61,7 @@ void Win32Window::buildControls() {
     controls_.assign(n, nullptr);
     controlBrushes_.assign(n, nullptr);
     lastEntryText_.assign(n, {});
-    std::vector<RECT> rects(n);
-    for (std::size_t i = 0; i < n; ++i)
-        rects[i] = geometryFor(static_cast<int>(i));
+    const std::vector<RECT> rects = controlRects();
 
     const auto make = [&](int index) {
         const rt::ControlSpec& spec = layout_->controls[static_cast<std::size_t>(index)];
@@ -290,19 +194,28 @@ void Win32Window::addTooltips() {
     }
 }
 
-// Two pixels between an entry's border and its text on either side: the room its picture's
-// characters were given.
+// The entry's text stands the runtime's margin inside its frame, the room its picture's
+// characters were given. The edit keeps a pixel of its own beside the margins it is
+// given (Wine's does), so what it keeps is measured with none and given less.
 void Win32Window::setEntryMargins(HWND entry) const {
-    const int margin = units_.scale(2);
-    SendMessageW(entry, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+    const int margin = units_.scale(rt::kEntryTextMargin);
+    SendMessageW(entry, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    RECT client{};
+    RECT room{};
+    GetClientRect(entry, &client);
+    SendMessageW(entry, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+    const int left = std::max<int>(0, margin - (room.left - client.left));
+    const int right = std::max<int>(0, margin - (client.right - room.right));
+    SendMessageW(entry, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(left, right));
 }
 
 void Win32Window::placeControls() {
     makeFonts();
+    const std::vector<RECT> rects = controlRects();
     for (int i = 0; i < controlCount(); ++i) {
         HWND c = control(i);
         if (c == nullptr) continue;
-        const RECT r = geometryFor(i);
+        const RECT r = rects[static_cast<std::size_t>(i)];
         SetWindowPos(c, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         HFONT f = controlFonts_[static_cast<std::size_t>(i)].get();

@@ -199,8 +199,6 @@ TEST(DialogUnitsRounding, HalvesRoundAwayFromZero) {
     EXPECT_EQ(six.x(-3), -5);
     EXPECT_EQ(six.y(4), 7);  // 6.5
     EXPECT_EQ(six.y(94), 153);
-    const DialogUnits eight(BaseUnits{8, 16});
-    EXPECT_EQ(eight.rect(10, 7, 75, 63), QRect(20, 14, 150, 126));
 }
 
 constexpr rt::Layout kChild{.name = "TEST$CHILD",
