@@ -44,9 +44,8 @@ class Drawing {
     // The window's client size in logical pixels at 96 DPI (100 %).
     virtual std::pair<int, int> logicalClient(rt::WindowId window) = 0;
     virtual Box rect(rt::WindowId window, int index) = 0;
-    // The rectangle the layout gives the control, where it gives one; none where the size
-    // is the toolkit's to fit to the content.
-    virtual std::optional<Box> designedRect(rt::WindowId window, int index) = 0;
+    // The control's rectangle as the runtime computes it for this toolkit's text metrics.
+    virtual Box designedRect(rt::WindowId window, int index) = 0;
     virtual bool shown(rt::WindowId window, int index) = 0;
     // None for a control that shows no text.
     virtual std::optional<DrawnText> drawn(rt::WindowId window, int index) = 0;

@@ -2,7 +2,8 @@
 // for (Qt: QT_SCALE_FACTOR 1, 1.5, 2 and a 144-DPI screen; Win32 under Wine at 96, 144 and
 // 192 DPI), read from what the toolkit draws:
 //   - the client area is the layout's size in its font's dialogue units;
-//   - each control stands where its layout puts it, at the size the layout gives;
+//   - each control's rectangle is the one the runtime computes for the toolkit's text
+//     metrics;
 //   - every control that shows a text shows it whole, and so does each field with the
 //     longest texts it can come to show: an entry from its first character to its last
 //     inside its frame, a label or caption within its rectangle;
@@ -11,6 +12,7 @@
 // A new window is one line of kWindows.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -23,6 +25,12 @@
 #include "runtime/events.h"
 #include "runtime/picture.h"
 #include "scenario/tests/drawing.h"
+
+namespace tornavik::rt {
+void PrintTo(const ScreenRect& r, std::ostream* out) {
+    *out << r.left << "," << r.top << " " << r.width() << "x" << r.height();
+}
+}  // namespace tornavik::rt
 
 namespace tornavik::scenario::layout {
 namespace {
@@ -150,9 +158,9 @@ const std::vector<WindowCase>& windows() {
     return all;
 }
 
-class EveryWindow : public ::testing::TestWithParam<WindowCase> {
+class DrawnWindow : public ::testing::Test {
   protected:
-    EveryWindow() : drawing(makeDrawing()), driver(drawing->driver()) {
+    DrawnWindow() : drawing(makeDrawing()), driver(drawing->driver()) {
         driver.start(1);
         settle();
     }
@@ -215,9 +223,8 @@ class EveryWindow : public ::testing::TestWithParam<WindowCase> {
         EXPECT_EQ(drawing->client(window), drawing->designedClient(window));
         for (int i = 0; i < controlCount(); ++i) {
             const Box r = drawing->rect(window, i);
-            if (const auto designed = drawing->designedRect(window, i)) {
-                EXPECT_EQ(r, *designed) << describe(i) << " stands elsewhere";
-            }
+            EXPECT_EQ(r, drawing->designedRect(window, i))
+                << describe(i) << " stands elsewhere than the runtime computes";
             EXPECT_TRUE(drawing->client(window).contains(r))
                 << describe(i) << " at " << r.left << "," << r.top << " " << r.width() << "x"
                 << r.height() << " reaches past its window";
@@ -252,6 +259,8 @@ class EveryWindow : public ::testing::TestWithParam<WindowCase> {
     rt::WindowId window = 0;
 };
 
+class EveryWindow : public DrawnWindow, public ::testing::WithParamInterface<WindowCase> {};
+
 TEST_P(EveryWindow, IsDrawnAsDesignedWithEveryTextWhole) {
     const WindowCase& c = GetParam();
     for (const Step& step : c.steps) {
@@ -284,25 +293,29 @@ INSTANTIATE_TEST_SUITE_P(Program, EveryWindow, ::testing::ValuesIn(windows()),
                              return name;
                          });
 
-// The task stands right-aligned in the five positions of its picture.
-TEST(EncodingTask, StandsRightAlignedInTheFivePositionsOfItsPicture) {
-    const auto drawing = makeDrawing();
-    Driver& driver = drawing->driver();
-    driver.start(1);
-    ASSERT_TRUE(driver.settle());
+// The task stands right-aligned in the five positions of its picture; of the largest
+// range most tasks have five digits, and the learner sees them all, as tasks are drawn when
+// the learner chooses a range.
+TEST_F(DrawnWindow, EveryDigitOfTheEncodingTaskShows) {
     ASSERT_EQ(driver.menu("&Codieren"), "");
-    ASSERT_TRUE(driver.settle());
-    for (const ShownWindow& w : driver.windows()) {
-        if (!w.active) continue;
-        for (const ShownControl& c : w.controls) {
-            if (c.field != 10) continue;
-            EXPECT_EQ(c.text.size(), 5u) << '"' << c.text << '"';
-            EXPECT_TRUE(c.text.starts_with("    ") && std::isdigit(c.text.back()))
-                << '"' << c.text << '"';
-            return;
-        }
+    settle();
+    window = driver.screen().active();
+    const int task = rt::indexOfField(layout(), 10);
+    ASSERT_GE(task, 0);
+    int fiveDigits = 0;
+    for (int draw = 0; draw < 12; ++draw) {
+        ASSERT_EQ(driver.click(draw % 2 == 0 ? 4 : 3), "");  // 256 .. 65535, 16 .. 255
+        settle();
+        const auto d = drawing->drawn(window, task);
+        ASSERT_TRUE(d);
+        ASSERT_EQ(d->text.size(), 5u) << '"' << d->text << '"';
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(d->text.back())) &&
+                    d->text.find_first_not_of(' ') == d->text.find_first_of("0123456789"))
+            << '"' << d->text << '"';
+        if (d->text.front() != ' ') ++fiveDigits;
+        expectWhole(task, *d);
     }
-    ADD_FAILURE() << "no task field";
+    EXPECT_GT(fiveDigits, 0) << "no task of five digits was drawn";
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <sstream>
 
 #include "platform/qt/qt_window.h"
+#include "platform/qt/text_metrics.h"
+#include "runtime/control_geometry.h"
 #include "scenario/qt/qt_screen.h"
 #include "scenario/tests/drawing.h"
 
@@ -160,11 +162,9 @@ class QtDrawing final : public Drawing {
     Box rect(rt::WindowId id, int index) override {
         return box(window(id).control(index)->geometry());
     }
-    std::optional<Box> designedRect(rt::WindowId id, int index) override {
+    Box designedRect(rt::WindowId id, int index) override {
         const QtWindow& w = window(id);
-        const rt::ControlSpec& spec = w.layout().controls[static_cast<std::size_t>(index)];
-        if (spec.w == 0 || spec.h == 0 || spec.kind == rt::ControlKind::Line) return std::nullopt;
-        return box(w.units().rect(spec.x, spec.y, spec.w, spec.h));
+        return rt::controlRect(w.layout(), index, qt::QtTextMetrics());
     }
     bool shown(rt::WindowId id, int index) override {
         const QtWindow& w = window(id);

@@ -12,7 +12,9 @@
 #include <sstream>
 
 #include "platform/win32/text.h"
+#include "platform/win32/text_metrics.h"
 #include "platform/win32/win32_window.h"
+#include "runtime/control_geometry.h"
 #include "scenario/tests/drawing.h"
 #include "scenario/win32/win32_screen.h"
 
@@ -187,11 +189,11 @@ class Win32Drawing final : public Drawing {
     Box rect(rt::WindowId id, int index) override {
         return box(win32::placed(window(id).control(index)));
     }
-    std::optional<Box> designedRect(rt::WindowId id, int index) override {
+    Box designedRect(rt::WindowId id, int index) override {
         const Win32Window& w = window(id);
-        const rt::ControlSpec& spec = w.layout().controls[static_cast<std::size_t>(index)];
-        if (spec.w == 0 || spec.h == 0 || spec.kind == rt::ControlKind::Line) return std::nullopt;
-        return box(w.units().rect(spec.x, spec.y, spec.w, spec.h));
+        const int dpi = w.units().dpi();
+        return rt::controlRects(w.layout(), win32::Win32TextMetrics(96), dpi,
+                                win32::Win32TextMetrics(dpi))[static_cast<std::size_t>(index)];
     }
     bool shown(rt::WindowId id, int index) override {
         return win32::shown(window(id).control(index));
