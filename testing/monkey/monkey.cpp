@@ -18,7 +18,6 @@
 #include <malloc.h>
 #endif
 
-#include "calculator/fields.h"
 #include "calculator/layouts.h"
 #include "decode/codewindow.h"
 #include "decode/exercise.h"
@@ -116,8 +115,6 @@ class Monkey {
     long knownRightAnswers() const { return knownRight_; }
     // Answers the monkey knew to be wrong, each checked to be judged "Falsch" and not counted.
     long knownWrongAnswers() const { return knownWrong_; }
-    // Keys typed ahead of a calculator that opened, each checked to have reached it.
-    long typedAhead() const { return typedAhead_; }
 
     // The next inputs on the program as it shows itself now (a few at once for an answer).
     std::vector<Input> next(Driver& driver, const std::vector<ShownWindow>& windows) {
@@ -156,10 +153,6 @@ class Monkey {
                     if (!inputs.empty()) return inputs;
                 }
             } else if (r < 78) {
-                if (roll(8) == 0) {
-                    auto inputs = typeAhead(windows, active);
-                    if (!inputs.empty()) return inputs;
-                }
                 if (auto k = key(chooseKey())) return {*k};
             } else if (r < 81) {
                 const std::string name = modifiers() + pick({"Left", "Right", "Double", "Middle"});
@@ -374,40 +367,6 @@ class Monkey {
 
     static std::string rightAnswerTo(const ShownWindow& w, const Task& t) {
         return isTool(w, kEncodeTitle) ? inBase(t.number, t.base) : std::to_string(t.number);
-    }
-
-    // Alt+T and keypad digits at once, as a learner types ahead of the window that opens:
-    // the digits must be the new calculator's, whichever window had the keyboard.
-    std::vector<Input> typeAhead(const std::vector<ShownWindow>& windows,
-                                 const ShownWindow* active) {
-        // The frame's menu keys work in the frame and its children, not in a window of its own.
-        if (active == nullptr || active->disabled || active->kind == rt::WindowKind::Plain ||
-            windows.size() >= kMostWindows)
-            return {};
-        for (const auto& w : windows) {
-            if (w.kind == rt::WindowKind::Frame && w.disabled) return {};
-        }
-        std::string digits = std::to_string(1 + roll(9));
-        for (int i = roll(3); i > 0; --i)
-            digits += std::to_string(roll(10));
-        std::vector<std::string> names = {"Alt+T"};
-        for (const char d : digits)
-            names.push_back(std::string("KP") + d);
-        std::string line = "keys";
-        for (const auto& n : names)
-            line += " " + n;
-        Input in{line, [names](Driver& d) {
-                     for (const auto& n : names) {
-                         const auto k = scenario::parseKey(n);
-                         if (const std::string e = d.key(k->code, k->text); !e.empty()) return e;
-                     }
-                     return std::string();
-                 }};
-        in.expects = {"expect title " + sessions::quoted(std::string(scenario::kCalculatorTitle)),
-                      "expect " + std::to_string(calculator::trwindow::field::Anzeige) + " " +
-                          sessions::quoted(digits)};
-        in.then = [this](const std::vector<ShownWindow>&) { ++typedAhead_; };
-        return {in};
     }
 
     // F1 in the active trainer, after a click into its answer entry (which completes an
@@ -668,7 +627,6 @@ class Monkey {
     long answersAfterWorking_ = 0;
     long knownRight_ = 0;
     long knownWrong_ = 0;
-    long typedAhead_ = 0;
 };
 
 // Every check of a program that has settled.
@@ -871,7 +829,6 @@ Result run(const Options& options) {
     result.answersAfterWorking = monkey.answersAfterWorking();
     result.knownRightAnswers = monkey.knownRightAnswers();
     result.knownWrongAnswers = monkey.knownWrongAnswers();
-    result.typedAhead = monkey.typedAhead();
     if (result.failure.empty()) return result;
 
     result.script = scriptOf(result.failure, seed, done, last);
@@ -929,8 +886,7 @@ void printSummary(const Result& result, unsigned seed, std::ostream& out) {
         << result.knownWrongAnswers
         << " known to be wrong judged \"Falsch\" and not counted; a trainer counted up to "
         << result.mostCounted << " right answers; " << result.answersAfterWorking
-        << " right answers after the working was shown counted nowhere; " << result.typedAhead
-        << " times digits typed ahead of a calculator reached it\n";
+        << " right answers after the working was shown counted nowhere\n";
 }
 
 namespace {

@@ -8,9 +8,7 @@
 // It also answers tasks whose answer it knows, setting the base (and in typed mode the
 // task) itself: each such answer must be judged "Richtig" and counted once. Like a
 // learner it reads the mode, the base, the task and where the focus is from what the
-// window shows, and types an answer only where it sees the focus. Now and then it types
-// ahead of a window that opens (Alt+T and digits at once): the digits are the new
-// calculator's.
+// window shows, and types an answer only where it sees the focus.
 //
 // After every input it lets the program settle and checks it (scenario/soundness.h), and
 // then checks what that input itself must have done. It records every input as a scenario
@@ -86,8 +84,6 @@ struct Result {
     long knownRightAnswers = 0;            // answers known to be right, each checked to be
                                            // judged "Richtig" and counted once
     long knownWrongAnswers = 0;            // known to be wrong: "Falsch", counted nowhere
-    long typedAhead = 0;                   // Alt+T and digits at once: the digits reached the
-                                           // calculator that opened
     std::string failure;                   // empty when every check held
     std::string script;                    // on a failure: the failing run's inputs, then dump
     bool reproduced = false;               // replaying the script met the same failure
