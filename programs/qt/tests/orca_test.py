@@ -44,23 +44,13 @@ WAIT_SECONDS = 40
 
 failures = []
 DUMP = False
+STARTED = time.monotonic()
 SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s?\{.*\}\s*$")
 
 
 def check(condition, what):
     if not condition:
         failures.append(what)
-    return condition
-
-
-# What the program does not yet do every time: printed on every run it is seen in, so it
-# stays in sight, but no failure until it is mended for good.
-known_faults = []
-
-
-def known(condition, what):
-    if not condition:
-        known_faults.append(what)
     return condition
 
 
@@ -128,7 +118,8 @@ class Orca:
         """Waits until what was said since the last step satisfies `probe`, then as long
         as Orca keeps speaking (up to `settle` s of quiet), so that what the same change
         says after it is heard too. Gives up after `seconds`, saying what it waited for."""
-        deadline = time.monotonic() + seconds
+        began = time.monotonic()
+        deadline = began + seconds
         while not probe(self.since()):
             if time.monotonic() > deadline:
                 check(quietly, f"waited {seconds} s for Orca to say {what}; it said "
@@ -140,6 +131,7 @@ class Orca:
             time.sleep(0.1)
             if len(self.since()) != count:
                 quiet_since, count = time.monotonic(), len(self.since())
+        print(f"[{began - STARTED:5.1f} s] heard {what} after {time.monotonic() - began:.1f} s")
         return self.since()
 
     def stop(self):
@@ -160,6 +152,21 @@ def type_text(text):
 def keycode(code):
     """A raw key by its X key code: xdotool's keypad names toggle Num Lock around the key."""
     subprocess.run(["xdotool", "key", "--delay", "120", str(code)], check=True)
+
+
+def start_window_manager():
+    """openbox, once it manages the display: a window mapped before it does is never given
+    the keyboard (the focus stays on openbox's own window and every key is lost)."""
+    wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 60
+    while "window id" not in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
+            text=True).stdout:
+        if time.monotonic() > deadline or wm.poll() is not None:
+            wm.kill()
+            sys.exit("orca_test: waited 60 s for openbox to manage the display")
+        time.sleep(0.1)
+    return wm
 
 
 def wait_for_splash_to_go():
@@ -196,7 +203,7 @@ def containing(said, text):
 def run(program):
     folder = tempfile.mkdtemp(prefix="tornavik-orca-")
     xvfb = bus_helpers.start_display()
-    wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wm = start_window_manager()
     bus = bus_helpers.start_accessibility_bus()
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                LANGUAGE="de", HOME=folder)
@@ -223,8 +230,6 @@ def run(program):
             print(f"\n(Orca's log: {orca.log})")
         else:
             shutil.rmtree(folder, ignore_errors=True)
-    for f in known_faults:
-        print("KNOWN FAULT, not yet mended for every run:", f)
     if failures:
         for f in failures:
             print("FAIL:", f)
@@ -329,10 +334,10 @@ def exercise(orca):
             continue
         check(not right or f"Aufgaben insgesamt: {total}" in heard[0],
               f"answer {typed} for {number}: the count is not heard in {heard[0]!r}")
+        # The answer entry gets the focus back with the old answer selected: heard after
+        # the verdict, it would sound like the answer to the new task.
         after = said[said.index(heard[0]) + 1:]
-        # The answer entry gets the focus back with its text selected; in some runs Orca
-        # speaks that selection after the verdict instead of before it.
-        known(not [x for x in after if typed in x],
+        check(not [x for x in after if typed in x],
               f"answer {typed} for {number}: the answer is read after the verdict: {after}")
 
 
@@ -438,13 +443,18 @@ def main():
         with tempfile.TemporaryDirectory(prefix="tornavik-orca-run-") as runtime_dir:
             os.chmod(runtime_dir, 0o700)
             env = dict(os.environ, **{INSIDE: "1", "XDG_RUNTIME_DIR": runtime_dir})
+            # In a process group of its own, so that the watchdog ends all of it: the
+            # display, the program and Orca, not only the session bus.
+            session = subprocess.Popen(
+                ["dbus-run-session", "--", sys.executable, "-u", __file__, program] +
+                (["--dump"] if DUMP else []), env=env, start_new_session=True)
             try:
-                done = subprocess.run(
-                    ["dbus-run-session", "--", sys.executable, __file__, program] +
-                    (["--dump"] if DUMP else []), env=env, timeout=WATCHDOG_SECONDS)
+                returncode = session.wait(timeout=WATCHDOG_SECONDS)
             except subprocess.TimeoutExpired:
-                sys.exit(f"orca_test: no result after {WATCHDOG_SECONDS} s")
-        sys.exit(done.returncode)
+                bus_helpers.stop_group(session)
+                sys.exit(f"orca_test: no result after {WATCHDOG_SECONDS} s (the last step "
+                         "begun is printed above)")
+        sys.exit(returncode)
     sys.exit(run(program))
 
 
