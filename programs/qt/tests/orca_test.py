@@ -2,9 +2,10 @@
 """Tornavik as a blind learner hears it: the real screen reader Orca, its speech taken from
 its debug log (the lines "SPEECH OUTPUT: '...'"), no sound device needed.
 
-Starts Xvfb with openbox, the accessibility bus on a private D-Bus session, the program and
-Orca (German messages, its default desktop keyboard layout), and drives the program with
-real X keys (XTEST, as a keyboard does), as a learner who cannot see the screen would:
+Starts Xvfb with openbox, the accessibility bus on a private D-Bus session and Orca (German
+messages, its laptop keyboard layout), then the program, as a learner with Orca running
+starts it, and drives it with real X keys (XTEST, as a keyboard does), as a learner who
+cannot see the screen would:
 
 - "Codieren" and "Decodieren" from the menu: the window's name, then the task, heard once;
 - in "Codieren" a right, a wrong and a right answer, each heard as the verdict with the
@@ -13,7 +14,10 @@ real X keys (XTEST, as a keyboard does), as a learner who cannot see the screen 
 - F1: the working, read once; the hints and the calculator's help: read once each;
 - the calculator: 3 + 4 = by the numeric keypad with Num Lock on, then by Tab and Space,
   every display heard as it changes; the tape's operators spoken as words;
-- the program's frame is not announced by a trainer's name.
+- the program's frame is heard by the program's name when it opens, never by a trainer's.
+
+Every step waits for what Orca says, up to WAIT_SECONDS, and the first that does not come
+ends the run with what it waited for and what was said instead.
 
     orca_test.py PROGRAM [--dump]
 
@@ -21,6 +25,7 @@ real X keys (XTEST, as a keyboard does), as a learner who cannot see the screen 
 xdotool, dbus and at-spi2-core.
 """
 
+import contextlib
 import json
 import os
 import re
@@ -54,13 +59,18 @@ def check(condition, what):
     return condition
 
 
+class NotHeard(Exception):
+    """What a step waited for did not come: the steps after it would only wait in vain."""
+
+
 class Orca:
     """The screen reader and what it said, read from its debug log as it writes it. The log
     goes to a pseudo-terminal, which Orca writes line by line; to a file it would write in
     blocks, and the last thing said would wait in its buffer until it said more."""
 
-    def __init__(self, folder, env):
-        self.log = os.path.join(folder, "orca.log")
+    def __init__(self, folder, env, keep_log):
+        # The log is kept only to be read (--dump): a whole run writes a few megabytes.
+        self.log = os.path.join(folder, "orca.log") if keep_log else os.devnull
         prefs = os.path.join(folder, "prefs")
         os.makedirs(prefs, exist_ok=True)
         # Orca's laptop keyboard layout: the desktop one takes the numeric keypad for its
@@ -74,6 +84,7 @@ class Orca:
         self.master, self.slave = os.openpty()
         tty.setraw(self.slave)
         self.said = []
+        self.broken = None  # why the log could not be read any more
         self.lock = threading.Lock()
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
@@ -84,12 +95,18 @@ class Orca:
         self.mark = 0
 
     def _read(self):
+        try:
+            self._follow()
+        except Exception as e:  # noqa: BLE001  (said at the next wait, not lost in a thread)
+            self.broken = f"reading Orca's log failed: {e!r}"
+
+    def _follow(self):
         pending = b""
         with open(self.log, "wb") as log:
             while True:
                 try:
                     chunk = os.read(self.master, 65536)
-                except OSError:
+                except OSError:  # Orca has gone: its end of the terminal is closed
                     return
                 if not chunk:
                     return
@@ -117,14 +134,19 @@ class Orca:
     def wait(self, what, probe, seconds=WAIT_SECONDS, settle=1.5, quietly=False):
         """Waits until what was said since the last step satisfies `probe`, then as long
         as Orca keeps speaking (up to `settle` s of quiet), so that what the same change
-        says after it is heard too. Gives up after `seconds`, saying what it waited for."""
+        says after it is heard too. Gives up after `seconds`: quietly, with nothing; else it
+        ends the run, saying what it waited for and what Orca said instead."""
         began = time.monotonic()
         deadline = began + seconds
         while not probe(self.since()):
+            if self.broken or self.process.poll() is not None:
+                raise NotHeard(f"while waiting for Orca to say {what}: "
+                               f"{self.broken or 'Orca has stopped'}")
             if time.monotonic() > deadline:
-                check(quietly, f"waited {seconds} s for Orca to say {what}; it said "
+                if quietly:
+                    return []
+                raise NotHeard(f"waited {seconds} s for Orca to say {what}; it said "
                                f"{self.since()}")
-                return [] if quietly else self.since()
             time.sleep(0.1)
         quiet_since, count = time.monotonic(), len(self.since())
         while time.monotonic() - quiet_since < settle and time.monotonic() < deadline + 10:
@@ -169,26 +191,6 @@ def start_window_manager():
     return wm
 
 
-def wait_for_splash_to_go():
-    """The splash goes by itself after 15 s. While it shows, the keys a learner types may
-    not reach the frame's menu under this window manager (a fault of its own, not what this
-    test is about), so the test begins once it is gone."""
-    import pyatspi
-    deadline = time.monotonic() + 90
-
-    def splash_shows():
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is None or app.name.lower() != "tornavik":
-                continue
-            return any(w is not None and w.getRoleName() == "window" for w in app) or \
-                app.childCount == 0
-        return True  # not on the bus yet
-    while splash_shows():
-        if time.monotonic() > deadline:
-            sys.exit("orca_test: waited 90 s for the splash to go")
-        time.sleep(0.2)
-
-
 def dump(title, said):
     if DUMP:
         print(f"\n#### {title}\n")
@@ -200,36 +202,38 @@ def containing(said, text):
     return [s for s in said if text in s]
 
 
+def ended(process):
+    process.kill()
+    process.wait()
+
+
 def run(program):
     folder = tempfile.mkdtemp(prefix="tornavik-orca-")
-    xvfb = bus_helpers.start_display()
-    wm = start_window_manager()
-    bus = bus_helpers.start_accessibility_bus()
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-               LANGUAGE="de", HOME=folder)
-    app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-    orca = Orca(folder, env)
-    try:
-        orca.wait("that it runs ('Bildschirmleser an')",
-                  lambda s: containing(s, "Bildschirmleser an"))
-        wait_for_splash_to_go()
-        orca.wait("the frame, once the splash has gone", lambda s: containing(s, "Rahmen"),
-                  quietly=True)
-        scenario(orca)
-        check(not containing(orca.spoken(), "Codieren Rahmen"),
-              "the frame is announced by a trainer's name")
-    finally:
-        orca.stop()
-        for process in (app, wm, xvfb):
-            process.kill()
-        bus_helpers.stop_group(bus)
-        for process in (app, wm, xvfb):
-            process.wait()
-        if DUMP:
-            print(f"\n(Orca's log: {orca.log})")
-        else:
-            shutil.rmtree(folder, ignore_errors=True)
+    with contextlib.ExitStack() as started:
+        started.callback(lambda: print(f"\n(Orca's log: {folder}/orca.log)") if DUMP else
+                         shutil.rmtree(folder, ignore_errors=True))
+        started.callback(ended, bus_helpers.start_display())
+        started.callback(ended, start_window_manager())
+        started.callback(bus_helpers.stop_group, bus_helpers.start_accessibility_bus())
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                   LANGUAGE="de", HOME=folder)
+        orca = Orca(folder, env, keep_log=DUMP)
+        started.callback(orca.stop)
+        try:
+            orca.wait("that it runs ('Bildschirmleser an')",
+                      lambda s: containing(s, "Bildschirmleser an"))
+            orca.step()
+            started.callback(ended, subprocess.Popen(
+                [program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            said = orca.wait("the program's frame", lambda s: containing(s, "Rahmen"))
+            dump("the program started", said)
+            check(containing(said, "Tornavik Rahmen"),
+                  f"the frame is not heard by the program's name: {said}")
+            scenario(orca)
+            check(not containing(orca.spoken(), "Codieren Rahmen"),
+                  "the frame is announced by a trainer's name")
+        except NotHeard as e:
+            check(False, str(e))
     if failures:
         for f in failures:
             print("FAIL:", f)
@@ -257,15 +261,9 @@ def last_task(said):
 def menu(orca, keys, first):
     """Opens a menu by its Alt key, waits until Orca names its first item `first`, then
     picks an item by its access key, as a learner waits to hear the menu before going on."""
-    for attempt in range(4):
-        orca.step()
-        key(keys[0])
-        # A key pressed while the window manager still hands the keyboard over is lost;
-        # a learner who hears nothing presses it again.
-        if orca.wait(f"the menu item {first!r}", lambda s: containing(s, first),
-                     seconds=WAIT_SECONDS if attempt == 3 else 10, quietly=attempt < 3):
-            break
-        key("Escape")
+    orca.step()
+    key(keys[0])
+    orca.wait(f"the menu item {first!r}", lambda s: containing(s, first))
     orca.step()
     key(keys[1])
 
@@ -292,15 +290,8 @@ def once(said, text, where):
 
 def trainer(orca, keys, title, task):
     """Opens a trainer from the menu "Zahlensysteme": its name, then its task, heard once."""
-    for attempt in range(3):
-        menu(orca, keys, "Codieren")
-        # An access key that comes while the menu is still opening is lost; a learner who
-        # hears nothing closes the menu and tries again.
-        said = orca.wait(f"the task of {title!r}", lambda s: containing(s, task),
-                         seconds=WAIT_SECONDS if attempt == 2 else 15, quietly=attempt < 2)
-        if said:
-            break
-        key("Escape")
+    menu(orca, keys, "Codieren")
+    said = orca.wait(f"the task of {title!r}", lambda s: containing(s, task))
     dump(f"{title} opened", said)
     names = [i for i, s in enumerate(said) if s.startswith(title)]
     tasks = [i for i, s in enumerate(said) if task in s]
@@ -443,18 +434,28 @@ def main():
         with tempfile.TemporaryDirectory(prefix="tornavik-orca-run-") as runtime_dir:
             os.chmod(runtime_dir, 0o700)
             env = dict(os.environ, **{INSIDE: "1", "XDG_RUNTIME_DIR": runtime_dir})
-            # In a process group of its own, so that the watchdog ends all of it: the
-            # display, the program and Orca, not only the session bus.
+            # In a process group of its own, which the watchdog asks to end: the run then
+            # ends all it started (Orca and the accessibility bus run in groups of their own).
             session = subprocess.Popen(
                 ["dbus-run-session", "--", sys.executable, "-u", __file__, program] +
                 (["--dump"] if DUMP else []), env=env, start_new_session=True)
+
+            def end_session(*_):
+                with contextlib.suppress(ProcessLookupError):
+                    os.killpg(session.pid, signal.SIGTERM)
+                try:
+                    session.wait(timeout=20)
+                except subprocess.TimeoutExpired:
+                    bus_helpers.stop_group(session)
+            signal.signal(signal.SIGTERM, lambda *_: (end_session(), sys.exit(1)))
             try:
                 returncode = session.wait(timeout=WATCHDOG_SECONDS)
             except subprocess.TimeoutExpired:
-                bus_helpers.stop_group(session)
-                sys.exit(f"orca_test: no result after {WATCHDOG_SECONDS} s (the last step "
-                         "begun is printed above)")
+                end_session()
+                sys.exit(f"orca_test: no result after {WATCHDOG_SECONDS} s (the steps "
+                         "done are printed above)")
         sys.exit(returncode)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("orca_test: ended from outside"))
     sys.exit(run(program))
 
 
