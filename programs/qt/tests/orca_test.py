@@ -22,7 +22,7 @@ ends the run with what it waited for and what was said instead.
     orca_test.py PROGRAM [--dump]
 
 --dump prints what Orca said at each step. Needs the Debian packages orca, xvfb, openbox,
-xdotool, dbus and at-spi2-core.
+xdotool, x11-utils, dbus and at-spi2-core.
 """
 
 import contextlib
@@ -68,9 +68,8 @@ class Orca:
     goes to a pseudo-terminal, which Orca writes line by line; to a file it would write in
     blocks, and the last thing said would wait in its buffer until it said more."""
 
-    def __init__(self, folder, env, keep_log):
-        # The log is kept only to be read (--dump): a whole run writes a few megabytes.
-        self.log = os.path.join(folder, "orca.log") if keep_log else os.devnull
+    def __init__(self, folder, env):
+        self.log = os.path.join(folder, "orca.log")
         prefs = os.path.join(folder, "prefs")
         os.makedirs(prefs, exist_ok=True)
         # Orca's laptop keyboard layout: the desktop one takes the numeric keypad for its
@@ -102,7 +101,8 @@ class Orca:
 
     def _follow(self):
         pending = b""
-        with open(self.log, "wb") as log:
+        with open(self.log, "wb") as kept:
+            log = kept
             while True:
                 try:
                     chunk = os.read(self.master, 65536)
@@ -110,7 +110,11 @@ class Orca:
                     return
                 if not chunk:
                     return
-                log.write(chunk)
+                if log is not None:
+                    try:
+                        log.write(chunk)
+                    except OSError:  # a full disk: what is said is still heard
+                        log = None
                 pending += chunk
                 *lines, pending = pending.split(b"\n")
                 for line in lines:
@@ -191,6 +195,24 @@ def start_window_manager():
     return wm
 
 
+def window_manager_hands_keyboard_to(caption):
+    """Waits until openbox has made the window `caption` the active one and X gives it the
+    keyboard: a learner's first key before that may go to the window manager's own."""
+    deadline = time.monotonic() + WAIT_SECONDS
+
+    def ask(*command):
+        done = subprocess.run(["xdotool", *command], capture_output=True, text=True)
+        return done.stdout.strip() if done.returncode == 0 else ""
+    while True:
+        active, focused = ask("getactivewindow"), ask("getwindowfocus")
+        if active and active == focused and ask("getwindowname", active) == caption:
+            return
+        if time.monotonic() > deadline:
+            raise NotHeard(f"waited {WAIT_SECONDS} s for openbox to give {caption!r} the "
+                           f"keyboard (active window {active!r}, focus {focused!r})")
+        time.sleep(0.1)
+
+
 def dump(title, said):
     if DUMP:
         print(f"\n#### {title}\n")
@@ -209,15 +231,21 @@ def ended(process):
 
 def run(program):
     folder = tempfile.mkdtemp(prefix="tornavik-orca-")
+
+    def keep_log_if_needed():
+        # A few megabytes a run: kept to be read when the run fails, or asked for.
+        if DUMP or failures:
+            print(f"\nOrca's debug log: {folder}/orca.log")
+        else:
+            shutil.rmtree(folder, ignore_errors=True)
     with contextlib.ExitStack() as started:
-        started.callback(lambda: print(f"\n(Orca's log: {folder}/orca.log)") if DUMP else
-                         shutil.rmtree(folder, ignore_errors=True))
+        started.callback(keep_log_if_needed)
         started.callback(ended, bus_helpers.start_display())
         started.callback(ended, start_window_manager())
         started.callback(bus_helpers.stop_group, bus_helpers.start_accessibility_bus())
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                    LANGUAGE="de", HOME=folder)
-        orca = Orca(folder, env, keep_log=DUMP)
+        orca = Orca(folder, env)
         started.callback(orca.stop)
         try:
             orca.wait("that it runs ('Bildschirmleser an')",
@@ -229,11 +257,12 @@ def run(program):
             dump("the program started", said)
             check(containing(said, "Tornavik Rahmen"),
                   f"the frame is not heard by the program's name: {said}")
+            window_manager_hands_keyboard_to("Codieren")  # the frame's caption
             scenario(orca)
             check(not containing(orca.spoken(), "Codieren Rahmen"),
                   "the frame is announced by a trainer's name")
         except NotHeard as e:
-            check(False, str(e))
+            check(False, f"[{time.monotonic() - STARTED:.1f} s] {e}")
     if failures:
         for f in failures:
             print("FAIL:", f)
