@@ -63,6 +63,29 @@ class NotHeard(Exception):
     """What a step waited for did not come: the steps after it would only wait in vain."""
 
 
+# What this run started, each with a question whether it still runs: when nothing is heard,
+# what has gone tells a fault of the program from something done to the run from outside.
+running = {}
+
+
+def group_runs(group, command):
+    """Whether `command` runs in process group `group`."""
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                name, rest = f.read().split(" (", 1)[1].rsplit(")", 1)
+        except (OSError, IndexError, ValueError):
+            continue
+        fields = rest.split()
+        if name == command and int(fields[2]) == group and fields[0] != "Z":
+            return True
+    return False
+
+
+def gone():
+    return [name for name, runs in running.items() if not runs()]
+
+
 class Orca:
     """The screen reader and what it said, read from its debug log as it writes it. The log
     goes to a pseudo-terminal, which Orca writes line by line; to a file it would write in
@@ -149,8 +172,10 @@ class Orca:
             if time.monotonic() > deadline:
                 if quietly:
                     return []
+                missing = gone()
                 raise NotHeard(f"waited {seconds} s for Orca to say {what}; it said "
-                               f"{self.since()}")
+                               f"{self.since()}" +
+                               (f"; gone by then: {', '.join(missing)}" if missing else ""))
             time.sleep(0.1)
         quiet_since, count = time.monotonic(), len(self.since())
         while time.monotonic() - quiet_since < settle and time.monotonic() < deadline + 10:
@@ -240,9 +265,15 @@ def run(program):
             shutil.rmtree(folder, ignore_errors=True)
     with contextlib.ExitStack() as started:
         started.callback(keep_log_if_needed)
-        started.callback(ended, bus_helpers.start_display())
-        started.callback(ended, start_window_manager())
-        started.callback(bus_helpers.stop_group, bus_helpers.start_accessibility_bus())
+        display = bus_helpers.start_display()
+        started.callback(ended, display)
+        wm = start_window_manager()
+        started.callback(ended, wm)
+        bus = bus_helpers.start_accessibility_bus()  # its launcher, daemon and registry
+        started.callback(bus_helpers.stop_group, bus)
+        running.update({"Xvfb": lambda: display.poll() is None,
+                        "openbox": lambda: wm.poll() is None,
+                        "the accessibility bus": lambda: group_runs(bus.pid, "dbus-daemon")})
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                    LANGUAGE="de", HOME=folder)
         orca = Orca(folder, env)
@@ -251,8 +282,10 @@ def run(program):
             orca.wait("that it runs ('Bildschirmleser an')",
                       lambda s: containing(s, "Bildschirmleser an"))
             orca.step()
-            started.callback(ended, subprocess.Popen(
-                [program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+            started.callback(ended, app)
+            running["the program"] = lambda: app.poll() is None
             said = orca.wait("the program's frame", lambda s: containing(s, "Rahmen"))
             dump("the program started", said)
             check(containing(said, "Tornavik Rahmen"),
