@@ -1,8 +1,10 @@
 #include "platform/qt/accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -341,7 +343,11 @@ namespace {
 class ReaderWatch final : public QAccessible::ActivationObserver {
   public:
     void accessibilityActiveChanged(bool active) override {
-        if (active && started) started();
+        // Qt tells this in the midst of starting its bridge to the reader, before the bridge
+        // takes any event: the windows are named once it has.
+        if (active && started) QTimer::singleShot(0, qApp, [this] {
+            if (started && QAccessible::isActive()) started();
+        });
     }
     std::function<void()> started;
 };

@@ -83,7 +83,11 @@ QtWindow::QtWindow(WindowHost& host, const rt::WindowView& view, QtWindow* frame
     }
     // The runtime keeps the activation where it was (the splash): shown, not activated.
     if (!view.opensActive) outer_->setAttribute(Qt::WA_ShowWithoutActivating);
-    if (!layout_->icon.empty()) outer_->setWindowIcon(programIcon());
+    if (!layout_->icon.empty()) {
+        outer_->setWindowIcon(programIcon());
+        // The windows whose layouts name no icon show the program's, as its own windows.
+        if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(programIcon());
+    }
     outer_->installEventFilter(this);
     setQuiet(*outer_, true);  // until it is on the screen
     if (surface_ != nullptr) buildControls();
