@@ -99,6 +99,24 @@ std::string layoutName(const Layout& layout, int index, const std::vector<Contro
     return out;
 }
 
+std::vector<int> renamedBy(const Layout& layout, const std::vector<int>& labels, int index) {
+    std::vector<int> renamed;
+    const int count = static_cast<int>(layout.controls.size());
+    if (index < 0 || index >= count) return renamed;
+    const int field = specOf(layout, index).field;
+    std::string mark(1, '{');  // "{n}": built by parts, as GCC 12 warns of a false overlap
+    mark += std::to_string(field);
+    mark += '}';
+    for (int i = 0; i < count; ++i) {
+        if (i == index) continue;
+        const bool labelled = static_cast<std::size_t>(i) < labels.size() &&
+                              labels[static_cast<std::size_t>(i)] == index;
+        if (labelled || (field != 0 && specOf(layout, i).name.find(mark) != std::string_view::npos))
+            renamed.push_back(i);
+    }
+    return renamed;
+}
+
 std::string_view windowName(const Layout& layout) {
     return windowName(layout, layout.title);
 }

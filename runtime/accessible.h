@@ -76,6 +76,9 @@ bool announced(const AccessibleWindow& window, int index);
 int labelOf(const AccessibleWindow& window, int index);
 // Every control's label (labelOf), as the other functions take it.
 std::vector<int> labelsOf(const AccessibleWindow& window);
+// The controls whose name changes when control `index` shows another text: those it
+// labels (`labels`, from labelsOf) and those whose layout name puts in what it shows.
+std::vector<int> renamedBy(const Layout& layout, const std::vector<int>& labels, int index);
 // The captioned group that holds control `index`, or -1.
 int groupOf(const Layout& layout, int index);
 // What a screen reader calls the control: a text field what it shows, anything else its
