@@ -575,12 +575,13 @@ def run(program):
     xvfb = start_display()
     bus = start_accessibility_bus()
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    # The listener is there before the program, as a screen reader is.
+    import pyatspi  # after the bus is up: it connects to it on import
+    for kind in ("object:state-changed:showing", "object:property-change:accessible-name",
+                 "object:text-changed", "object:state-changed:focused"):
+        pyatspi.Registry.registerEventListener(listen, kind)
     app_process = subprocess.Popen([program], env=env, stderr=subprocess.DEVNULL)
     try:
-        import pyatspi  # after the bus is up: it connects to it on import
-        for kind in ("object:state-changed:showing", "object:property-change:accessible-name",
-                     "object:text-changed", "object:state-changed:focused"):
-            pyatspi.Registry.registerEventListener(listen, kind)
 
         def program_app():
             for a in children(pyatspi.Registry.getDesktop(0)):
