@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace tornavik::rt {
 namespace {
@@ -75,28 +76,59 @@ std::string_view withoutPadding(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+namespace {
+
+// The "{n}" that opens at name[i]: the index of the control with field number n, and where
+// the mark closes; none where name[i] opens no field number of the layout.
+struct Mark {
+    int control;
+    std::size_t close;
+};
+std::optional<Mark> markAt(const Layout& layout, std::string_view name, std::size_t i) {
+    const std::size_t close = name[i] == '{' ? name.find('}', i) : std::string_view::npos;
+    if (close == std::string_view::npos || close == i + 1 || close - i > 4) return std::nullopt;
+    int field = 0;
+    for (std::size_t k = i + 1; k < close; ++k) {
+        if (name[k] < '0' || name[k] > '9') return std::nullopt;
+        field = field * 10 + (name[k] - '0');
+    }
+    const int at = indexOfField(layout, field);
+    if (at < 0) return std::nullopt;
+    return Mark{at, close};
+}
+
+}  // namespace
+
 std::string layoutName(const Layout& layout, int index, const std::vector<ControlView>& views) {
     if (index < 0 || index >= static_cast<int>(layout.controls.size())) return {};
     const std::string_view name = layout.controls[static_cast<std::size_t>(index)].name;
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        const std::size_t close = name[i] == '{' ? name.find('}', i) : std::string_view::npos;
-        int field = 0;
-        bool digits = close != std::string_view::npos && close > i + 1 && close - i <= 4;
-        for (std::size_t k = i + 1; digits && k < close; ++k) {
-            if (name[k] < '0' || name[k] > '9') digits = false;
-            field = field * 10 + (name[k] - '0');
-        }
-        const int at = digits ? indexOfField(layout, field) : -1;
-        if (at < 0) {
+        const auto mark = markAt(layout, name, i);
+        if (!mark) {
             out += name[i];
             continue;
         }
-        if (static_cast<std::size_t>(at) < views.size())
-            out += withoutPadding(views[static_cast<std::size_t>(at)].text);
-        i = close;
+        if (static_cast<std::size_t>(mark->control) < views.size())
+            out += withoutPadding(views[static_cast<std::size_t>(mark->control)].text);
+        i = mark->close;
     }
     return out;
+}
+
+std::vector<int> namesShowing(const Layout& layout, int index) {
+    std::vector<int> names;
+    for (int c = 0; c < static_cast<int>(layout.controls.size()); ++c) {
+        const std::string_view name = layout.controls[static_cast<std::size_t>(c)].name;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const auto mark = markAt(layout, name, i);
+            if (mark && mark->control == index) {
+                names.push_back(c);
+                break;
+            }
+        }
+    }
+    return names;
 }
 
 std::string_view windowName(const Layout& layout) {

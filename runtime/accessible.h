@@ -26,6 +26,9 @@ std::string_view withoutPadding(std::string_view text);
 // field number n shows in `views` (without padding); empty where the layout names none.
 // A "{" that opens no field number stays as it is.
 std::string layoutName(const Layout& layout, int index, const std::vector<ControlView>& views);
+// The controls whose layout name puts in what control `index` shows (a "{n}" of its field
+// number): the names that change with it.
+std::vector<int> namesShowing(const Layout& layout, int index);
 
 // What a screen reader calls the window: its spoken name, else its caption (`caption`,
 // where the runtime has changed it from the layout's), else (a window without a caption)

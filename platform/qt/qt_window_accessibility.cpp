@@ -69,15 +69,11 @@ void QtWindow::refreshAccessible(int index, bool wasAnnounced) {
             text->setBuddy(widget);
     }
     // Names that put in what this control shows, or that it labels.
-    const int field = layout_->controls[static_cast<std::size_t>(index)].field;
-    std::string mark(1, '{');  // "{n}": built by parts, as GCC 12 warns of a false overlap
-    mark += std::to_string(field);
-    mark += '}';
+    const std::vector<int> showing = rt::namesShowing(*layout_, index);
     for (int i = 0; i < controlCount(); ++i) {
         if (i == index) continue;
-        const auto& spec = layout_->controls[static_cast<std::size_t>(i)];
         if (labels_[static_cast<std::size_t>(i)] == index ||
-            (field != 0 && spec.name.find(mark) != std::string_view::npos))
+            std::find(showing.begin(), showing.end(), i) != showing.end())
             rename(i);
     }
     if (rt::announced(accessible(), index) != wasAnnounced && widget->isVisibleTo(surface_)) {

@@ -768,13 +768,16 @@ TEST(LayoutName, PutsInWhatOtherFieldsShow) {
     struct Case {
         std::string_view name;
         std::string heard;
+        std::vector<int> showingField3;  // the names that change with what field 3 shows
     };
-    for (const Case& c : {Case{"Aufgabe zu {3}", "Aufgabe zu 7"}, Case{"{1}{3}", "ab7"},
-                          Case{"{9} und {x} und {", "{9} und {x} und {"}, Case{"", ""}}) {
+    for (const Case& c : {Case{"Aufgabe zu {3}", "Aufgabe zu 7", {4}}, Case{"{1}{3}", "ab7", {4}},
+                          Case{"{9} und {x} und {", "{9} und {x} und {", {}},
+                          Case{"{1}", "ab", {}}, Case{"", "", {}}}) {
         std::array controls = kQuizControls;
         controls[4].name = c.name;
         const Layout layout{.controls = controls};
         EXPECT_EQ(layoutName(layout, 4, views), c.heard) << c.name;
+        EXPECT_EQ(namesShowing(layout, 2), c.showingField3) << c.name;
     }
     EXPECT_EQ(layoutName(kQuiz, 9, views), "") << "no such control";
 }
