@@ -292,25 +292,6 @@ void Win32WindowingSystem::activate(Win32Window& w) {
     w.takeFocus();
 }
 
-void Win32WindowingSystem::activateAsLearner(Win32Window& w) {
-    if (IsWindowEnabled(w.hwnd()) == FALSE) return;
-    const rt::WindowId before = activeWindow();
-    // Reported once below, for the window that is then shown as active.
-    Activating scope(activating_);
-    if (w.kind() == rt::WindowKind::MdiChild) {
-        Win32Window* f = frame();
-        if (f == nullptr || IsWindowEnabled(f->hwnd()) == FALSE) return;
-        if (GetActiveWindow() != f->hwnd()) SetActiveWindow(f->hwnd());
-        SendMessageW(f->mdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(w.hwnd()), 0);
-        w.takeFocus();
-    } else {
-        SetActiveWindow(w.hwnd());
-        w.takeFocus();
-    }
-    if (const rt::WindowId now = activeWindow(); now != before && now == w.id())
-        report(now, rt::Input{rt::Input::Kind::Activated, -1, 0, {}});
-}
-
 Win32Window* Win32WindowingSystem::window(rt::WindowId id) const {
     auto it = windows_.find(id);
     return it == windows_.end() ? nullptr : it->second.get();

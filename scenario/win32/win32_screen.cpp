@@ -1,6 +1,8 @@
 #include "scenario/win32/win32_screen.h"
 
 #include <algorithm>
+#include <chrono>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,10 @@ namespace {
 
 using rt::ControlKind;
 using scenario::MouseClick;
+
+// How long a click waits for the window it lands in to be shown active; machines here are
+// loaded.
+constexpr std::chrono::seconds kActivationBound{10};
 
 // The command of the menu item captioned `text` in `menu` or its drop-downs, or 0.
 UINT findCommand(HMENU menu, const std::wstring& text) {
@@ -340,8 +346,11 @@ void Win32Screen::pressCloseBox(rt::WindowId window) {
     SendMessageW(windowing_.window(window)->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+// The learner's doing, as the system reports a click that activates a window: the runtime
+// takes it, or keeps its own choice (a window that takes no input), and the system shows
+// its answer (activateWindow: the frame itself then holds the keyboard, not its child).
 void Win32Screen::activate(rt::WindowId window) {
-    windowing_.activateAsLearner(*windowing_.window(window));
+    windowing_.report(window, rt::Input{rt::Input::Kind::Activated, -1, 0, {}});
 }
 
 scenario::Area Win32Screen::clickArea(rt::WindowId window) {
@@ -370,7 +379,19 @@ void Win32Screen::clickAt(rt::WindowId window, MouseClick click, int x, int y) {
         const bool inDisabledFrame = owner->kind() == rt::WindowKind::MdiChild && f != nullptr &&
                                      IsWindowEnabled(f->hwnd()) == FALSE;
         if (IsWindowEnabled(owner->hwnd()) == FALSE || inDisabledFrame) return;
-        if (owner->id() != windowing_.activeWindow()) windowing_.activateAsLearner(*owner);
+        if (owner->id() != windowing_.activeWindow()) {
+            activate(owner->id());
+            // The runtime's answer on the screen before the click.
+            const auto until = std::chrono::steady_clock::now() + kActivationBound;
+            while (windowing_.activeWindow() != owner->id() &&
+                   std::chrono::steady_clock::now() < until) {
+                windowing_.pump();
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            }
+            if (windowing_.activeWindow() != owner->id())
+                std::cerr << "win32 screen: window " << owner->id()
+                          << " was not shown active within 10 s of a click on it\n";
+        }
     }
     clickWith(target, click, at);
 }
