@@ -324,6 +324,9 @@ void Window::open() {
     } else if (w.layout->kind != WindowKind::Frame && rt.frame) {
         view.parent = rt.frame->id;
     }
+    view.placedOver = view.parent;
+    if (view.placedOver == 0 && !rt.activations.empty())
+        view.placedOver = rt.activations.back().window;
     for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
         w.controls[static_cast<std::size_t>(i)].shown = viewOf(w, i);
         view.controls.push_back(w.controls[static_cast<std::size_t>(i)].shown);

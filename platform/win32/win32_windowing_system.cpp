@@ -105,7 +105,7 @@ void Win32WindowingSystem::drain() {
 
 void Win32WindowingSystem::openWindow(const rt::WindowView& view) {
     post([this, view] {
-        Win32Window* over = window(view.parent);
+        Win32Window* over = window(view.placedOver);
         auto owned = std::make_unique<Win32Window>(*this, view, frame(), over);
         if (owned->hwnd() == nullptr) {
             // The system would not make it (no display to draw on, no memory, its quota

@@ -105,6 +105,7 @@ rt::WindowView viewOf(const rt::Layout& layout, rt::WindowId id, rt::WindowId pa
     view.id = id;
     view.layout = &layout;
     view.parent = parent;
+    view.placedOver = parent;
     view.controls.resize(layout.controls.size());
     return view;
 }

@@ -46,6 +46,7 @@ rt::WindowView viewOf(const rt::Layout& layout, rt::WindowId id, rt::WindowId pa
     view.id = id;
     view.layout = &layout;
     view.parent = parent;
+    view.placedOver = parent;
     for (const auto& spec : layout.controls)
         view.controls.push_back({std::string(spec.text)});
     return view;

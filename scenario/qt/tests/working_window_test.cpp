@@ -47,6 +47,7 @@ class QtWorking : public ::testing::Test {
         view.id = id;
         view.layout = &layout;
         view.parent = parent;
+        view.placedOver = parent;
         for (std::size_t i = 0; i < layout.controls.size(); ++i) {
             view.controls.push_back(
                 {.text = i < texts.size() ? texts[i] : std::string(layout.controls[i].text),
