@@ -149,6 +149,7 @@ class QtScreen final : public scenario::Screen {
     void activate(rt::WindowId window) override;
     scenario::Area clickArea(rt::WindowId window) override;
     void clickAt(rt::WindowId window, scenario::MouseClick click, int x, int y) override;
+    rt::WindowId activatedByClickAt(rt::WindowId, int, int) override { return 0; }
 
     QWidget* clickSurface(rt::WindowId window) const;
 

@@ -1,8 +1,6 @@
 #include "scenario/win32/win32_screen.h"
 
 #include <algorithm>
-#include <chrono>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +16,6 @@ namespace {
 
 using rt::ControlKind;
 using scenario::MouseClick;
-
-// How long a click waits for the window it lands in to be shown active; machines here are
-// loaded.
-constexpr std::chrono::seconds kActivationBound{10};
 
 // The command of the menu item captioned `text` in `menu` or its drop-downs, or 0.
 UINT findCommand(HMENU menu, const std::wstring& text) {
@@ -164,10 +158,16 @@ class Win32Screen final : public scenario::Screen {
     // The window's client area (for the frame, its MDI client's).
     scenario::Area clickArea(rt::WindowId window) override;
     void clickAt(rt::WindowId window, scenario::MouseClick click, int x, int y) override;
+    rt::WindowId activatedByClickAt(rt::WindowId window, int x, int y) override;
 
   private:
     HWND focusIn(Win32Window& w) const;
     HWND area(Win32Window& w) const;
+    // What a click at `at` in the window's click area lands in, and the point in it.
+    HWND targetAt(rt::WindowId window, POINT& at) const;
+    // The window `target` lies in, where it takes a click: not disabled, nor in a disabled
+    // frame.
+    Win32Window* takingClicks(HWND target) const;
 
     Win32WindowingSystem windowing_{Win32WindowingSystem::Mode::Scripted};
 };
@@ -359,10 +359,9 @@ scenario::Area Win32Screen::clickArea(rt::WindowId window) {
     return {r.right, r.bottom};
 }
 
-void Win32Screen::clickAt(rt::WindowId window, MouseClick click, int x, int y) {
+HWND Win32Screen::targetAt(rt::WindowId window, POINT& at) const {
     // The click goes where the mouse is: to the innermost shown, enabled window there.
     HWND target = area(*windowing_.window(window));
-    POINT at{x, y};
     for (;;) {
         HWND child = ChildWindowFromPointEx(target, at, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
         if (child == nullptr || child == target) break;
@@ -371,28 +370,31 @@ void Win32Screen::clickAt(rt::WindowId window, MouseClick click, int x, int y) {
         MapWindowPoints(target, child, &at, 1);
         target = child;
     }
-    // The system activates the window a click lands in before the click itself; a
-    // disabled one, or one in a disabled frame, takes no click at all.
+    return target;
+}
+
+Win32Window* Win32Screen::takingClicks(HWND target) const {
     Win32Window* owner = windowing_.windowOf(target);
-    if (owner != nullptr) {
-        Win32Window* f = windowing_.frame();
-        const bool inDisabledFrame = owner->kind() == rt::WindowKind::MdiChild && f != nullptr &&
-                                     IsWindowEnabled(f->hwnd()) == FALSE;
-        if (IsWindowEnabled(owner->hwnd()) == FALSE || inDisabledFrame) return;
-        if (owner->id() != windowing_.activeWindow()) {
-            activate(owner->id());
-            // The runtime's answer on the screen before the click.
-            const auto until = std::chrono::steady_clock::now() + kActivationBound;
-            while (windowing_.activeWindow() != owner->id() &&
-                   std::chrono::steady_clock::now() < until) {
-                windowing_.pump();
-                MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-            }
-            if (windowing_.activeWindow() != owner->id())
-                std::cerr << "win32 screen: window " << owner->id()
-                          << " was not shown active within 10 s of a click on it\n";
-        }
-    }
+    if (owner == nullptr) return nullptr;
+    Win32Window* f = windowing_.frame();
+    const bool inDisabledFrame = owner->kind() == rt::WindowKind::MdiChild && f != nullptr &&
+                                 IsWindowEnabled(f->hwnd()) == FALSE;
+    if (IsWindowEnabled(owner->hwnd()) == FALSE || inDisabledFrame) return nullptr;
+    return owner;
+}
+
+rt::WindowId Win32Screen::activatedByClickAt(rt::WindowId window, int x, int y) {
+    POINT at{x, y};
+    Win32Window* owner = takingClicks(targetAt(window, at));
+    return owner != nullptr && owner->id() != windowing_.activeWindow() ? owner->id() : 0;
+}
+
+void Win32Screen::clickAt(rt::WindowId window, MouseClick click, int x, int y) {
+    POINT at{x, y};
+    HWND target = targetAt(window, at);
+    // A disabled window, or one in a disabled frame, takes no click at all; the driver has
+    // had the window the click lands in activated first, as the system does.
+    if (windowing_.windowOf(target) != nullptr && takingClicks(target) == nullptr) return;
     clickWith(target, click, at);
 }
 
