@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scenario/screen.h"
+#include "scenario/system_screen.h"
 
 #include "platform/win32/text.h"
 #include "platform/win32/win32_window.h"
@@ -128,22 +128,15 @@ POINT freeSpot(HWND hwnd) {
 }  // namespace
 
 // The Win32 adapter of the scenario driver: only the system's calls.
-class Win32Screen final : public scenario::Screen {
+class Win32Screen final : public scenario::SystemScreen<Win32WindowingSystem> {
   public:
     Win32Screen();
 
-    Win32WindowingSystem& windowing() override { return windowing_; }
-    void attach(rt::InputSink& sink) override { windowing_.attach(sink); }
-    void onFatal(std::function<void(const std::string&)> print) override;
     void pump() override { windowing_.pump(); }
     bool quiet() override;
 
-    std::vector<rt::WindowId> open() override;
-    rt::WindowId active() override { return windowing_.activeWindow(); }
-    const rt::Layout* layout(rt::WindowId window) override;
     std::string title(rt::WindowId window) override;
     bool takesInput(rt::WindowId window) override;
-    int focus(rt::WindowId window) override;
     std::optional<scenario::ControlRead> control(rt::WindowId window, int index) override;
 
     bool chooseMenuItem(const std::string& caption) override;
@@ -169,7 +162,6 @@ class Win32Screen final : public scenario::Screen {
     // frame.
     Win32Window* takingClicks(HWND target) const;
 
-    Win32WindowingSystem windowing_{Win32WindowingSystem::Mode::Scripted};
 };
 
 // What the program prints goes into metafiles of the run's own, without the print dialog:
@@ -186,24 +178,8 @@ Win32Screen::Win32Screen() {
                          std::to_string(GetCurrentProcessId()));
 }
 
-void Win32Screen::onFatal(std::function<void(const std::string&)> print) {
-    windowing_.onFatal = std::move(print);
-}
-
 bool Win32Screen::quiet() {
     return windowing_.quiet() && GetQueueStatus(QS_ALLINPUT) == 0;
-}
-
-std::vector<rt::WindowId> Win32Screen::open() {
-    std::vector<rt::WindowId> ids;
-    for (Win32Window* w : windowing_.windows())
-        ids.push_back(w->id());
-    return ids;
-}
-
-const rt::Layout* Win32Screen::layout(rt::WindowId window) {
-    Win32Window* w = windowing_.window(window);
-    return w != nullptr ? &w->layout() : nullptr;
 }
 
 std::string Win32Screen::title(rt::WindowId window) {
@@ -212,10 +188,6 @@ std::string Win32Screen::title(rt::WindowId window) {
 
 bool Win32Screen::takesInput(rt::WindowId window) {
     return IsWindowEnabled(windowing_.window(window)->hwnd()) != FALSE;
-}
-
-int Win32Screen::focus(rt::WindowId window) {
-    return windowing_.window(window)->focusedControl();
 }
 
 std::optional<scenario::ControlRead> Win32Screen::control(rt::WindowId window, int index) {
