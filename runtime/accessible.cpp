@@ -116,19 +116,23 @@ std::string layoutName(const Layout& layout, int index, const std::vector<Contro
     return out;
 }
 
-std::vector<int> namesShowing(const Layout& layout, int index) {
-    std::vector<int> names;
-    for (int c = 0; c < static_cast<int>(layout.controls.size()); ++c) {
-        const std::string_view name = layout.controls[static_cast<std::size_t>(c)].name;
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            const auto mark = markAt(layout, name, i);
-            if (mark && mark->control == index) {
-                names.push_back(c);
-                break;
-            }
+std::vector<int> renamedBy(const Layout& layout, const std::vector<int>& labels, int index) {
+    std::vector<int> renamed;
+    const int count = static_cast<int>(layout.controls.size());
+    if (index < 0 || index >= count) return renamed;
+    const bool numbered = specOf(layout, index).field != 0;
+    for (int i = 0; i < count; ++i) {
+        if (i == index) continue;
+        bool shows = static_cast<std::size_t>(i) < labels.size() &&
+                     labels[static_cast<std::size_t>(i)] == index;
+        const std::string_view name = specOf(layout, i).name;
+        for (std::size_t k = 0; numbered && !shows && k < name.size(); ++k) {
+            const auto mark = markAt(layout, name, k);
+            shows = mark && mark->control == index;
         }
+        if (shows) renamed.push_back(i);
     }
-    return names;
+    return renamed;
 }
 
 std::string_view windowName(const Layout& layout) {

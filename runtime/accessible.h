@@ -26,9 +26,6 @@ std::string_view withoutPadding(std::string_view text);
 // field number n shows in `views` (without padding); empty where the layout names none.
 // A "{" that opens no field number stays as it is.
 std::string layoutName(const Layout& layout, int index, const std::vector<ControlView>& views);
-// The controls whose layout name puts in what control `index` shows (a "{n}" of its field
-// number): the names that change with it.
-std::vector<int> namesShowing(const Layout& layout, int index);
 
 // What a screen reader calls the window: its spoken name, else its caption (`caption`,
 // where the runtime has changed it from the layout's), else (a window without a caption)
@@ -79,6 +76,9 @@ bool announced(const AccessibleWindow& window, int index);
 int labelOf(const AccessibleWindow& window, int index);
 // Every control's label (labelOf), as the other functions take it.
 std::vector<int> labelsOf(const AccessibleWindow& window);
+// The controls whose name changes when control `index` shows another text: those it
+// labels (`labels`, from labelsOf) and those whose layout name puts in what it shows.
+std::vector<int> renamedBy(const Layout& layout, const std::vector<int>& labels, int index);
 // The captioned group that holds control `index`, or -1.
 int groupOf(const Layout& layout, int index);
 // What a screen reader calls the control: a text field what it shows, anything else its

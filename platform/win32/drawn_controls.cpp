@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/win32/accessibility.h"
 #include "platform/win32/picture.h"
 #include "platform/win32/win32_window.h"
 #include "platform/win32/window_classes.h"
@@ -116,6 +117,9 @@ void paintDrawn(HWND hwnd, HDC dc) {
 
 LRESULT CALLBACK drawnProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_GETOBJECT:
+            if (const LRESULT answer = answerAccessibilityQuery(hwnd, wParam, lParam)) return answer;
+            return DefWindowProcW(hwnd, message, wParam, lParam);
         case WM_NCHITTEST:
             return HTTRANSPARENT;
         case WM_ERASEBKGND:

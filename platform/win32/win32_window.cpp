@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "platform/win32/accessibility.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/text.h"
 #include "platform/win32/window_classes.h"
@@ -288,8 +289,10 @@ void Win32Window::setTitle(const std::string& title) {
 
 void Win32Window::update(int index, const rt::ControlView& view) {
     if (index < 0 || index >= controlCount()) return;
+    const bool renamed = views_[static_cast<std::size_t>(index)].text != view.text;
     views_[static_cast<std::size_t>(index)] = view;
     applyView(index);
+    if (renamed) namesChanged(index);
 }
 
 void Win32Window::focus(int index, bool selectAll) {
@@ -337,6 +340,8 @@ void Win32Window::destroy() {
     // it goes with this window, or it and its font would stay until the program ends.
     if (tooltips_ != nullptr) DestroyWindow(tooltips_);
     tooltips_ = nullptr;
+    dropAnnouncer(announcer_);
+    announcer_ = nullptr;
     if (kind_ == rt::WindowKind::MdiChild) {
         SendMessageW(GetParent(hwnd), WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0);
     } else {

@@ -16,6 +16,8 @@
 //   win32_window_placement.cpp  where a window opens: cascade, centred, beside its owner
 //   drawn_controls.cpp          our own drawn controls (panels, lines, the picture)
 //   dpi.cpp                     per-monitor DPI, and a window moved to a screen of another scale
+//   win32_window_accessibility.cpp  what a screen reader hears: the runtime's words, announcements
+//   accessibility.cpp           what a screen reader gets: the runtime's words, the announcer
 //   window_classes.h            what these files share: class names, procedures, helpers
 //
 // GUI thread only; Win32WindowingSystem creates and closes it, and is its WindowHost.
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "platform/win32/dialog_units.h"
+#include "runtime/accessible.h"
 #include "runtime/windowing_system.h"
 
 namespace tornavik::win32 {
@@ -87,6 +90,21 @@ class Win32Window {
     // The window goes for good.
     void destroy();
 
+    // What a screen reader hears of control `index`, or of the window itself (-1): the
+    // runtime's words for it (win32_window_accessibility.cpp).
+    rt::AccessibleRole accessibleRole(int index) const;
+    std::string accessibleName(int index) const;
+    std::string accessibleValue(int index) const;
+    std::string accessibleDescription(int index) const;
+    // Whether control `index` is given to a screen reader now (rt::announced).
+    bool accessibleNow(int index) const;
+    // Whether a screen reader takes the window for a dialogue (and reads its texts).
+    bool readAsDialog() const;
+    // Says what controls `indices` show, in this order, through the window's announcer:
+    // now, or once the window has been active on the screen, after its name and focus.
+    void announce(const std::vector<int>& indices);
+    // The live region the window's announcements go through; null before its controls.
+    HWND announcer() const { return announcer_; }
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleControl(int index, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -99,7 +117,10 @@ class Win32Window {
     void addTooltips();
     void makeFonts();
     std::vector<RECT> controlRects() const;
-    int labelOf(int index, const std::vector<RECT>& rects) const;
+    rt::AccessibleWindow accessible() const;
+    void setUpAccessibility();
+    void namesChanged(int index);
+    void cameActive();
     void applyView(int index);
     void entryChanged(int index);
     POINT cascadePlace(SIZE size, const Win32Window* frame);
@@ -151,6 +172,14 @@ class Win32Window {
     HWND tooltips_ = nullptr;  // the system's tooltip control, for controls that have one
     HBRUSH background_ = nullptr;
     std::vector<HBRUSH> controlBrushes_;
+    // For screen readers: each control's rectangle at 100 % (where labels and reading
+    // order are decided), its label, the live region, and what waits to be said until
+    // the window has been active on the screen.
+    std::vector<rt::ScreenRect> logicalRects_;
+    std::vector<int> labels_;
+    HWND announcer_ = nullptr;
+    bool beenActive_ = false;
+    std::wstring waiting_;
 };
 
 }  // namespace tornavik::win32

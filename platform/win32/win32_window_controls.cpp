@@ -38,23 +38,6 @@ std::vector<RECT> Win32Window::controlRects() const {
     return out;
 }
 
-// The text that names an entry for a screen reader: the fixed text or text field on its
-// left in its row, the nearest one.
-int Win32Window::labelOf(int index, const std::vector<RECT>& rects) const {
-    if (layout_->controls[static_cast<std::size_t>(index)].kind != ControlKind::Entry) return -1;
-    const RECT mine = rects[static_cast<std::size_t>(index)];
-    const int middle = (mine.top + mine.bottom) / 2;
-    int best = -1;
-    for (int i = 0; i < controlCount(); ++i) {
-        const auto kind = layout_->controls[static_cast<std::size_t>(i)].kind;
-        if (i == index || (kind != ControlKind::Fixed && kind != ControlKind::Text)) continue;
-        const RECT r = rects[static_cast<std::size_t>(i)];
-        if (r.top > middle || r.bottom < middle || (r.left + r.right) / 2 >= mine.left) continue;
-        if (best < 0 || r.right > rects[static_cast<std::size_t>(best)].right) best = i;
-    }
-    return best;
-}
-
 void Win32Window::buildControls() {
     makeFonts();
     const std::size_t n = layout_->controls.size();
@@ -140,15 +123,11 @@ void Win32Window::buildControls() {
                           reinterpret_cast<DWORD_PTR>(this));
     };
 
-    // Child order is creation order, but each entry goes just after its label, as screen
-    // readers name an entry by the text before it.
+    // Child order is creation order, but each control goes just after its label, as screen
+    // readers name a control by the text before it.
     for (int i = 0; i < controlCount(); ++i)
         make(i);
-    for (int i = 0; i < controlCount(); ++i) {
-        if (const int label = labelOf(i, rects); label >= 0 && control(label) && control(i))
-            SetWindowPos(control(i), control(label), 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
+    setUpAccessibility();
     // Panels, regions and frames lie beneath what they hold, the outermost lowest.
     for (int i = controlCount() - 1; i >= 0; --i) {
         if (isContainer(layout_->controls[static_cast<std::size_t>(i)].kind) && control(i))

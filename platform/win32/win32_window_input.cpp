@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/accessibility.h"
 #include "platform/win32/key_codes.h"
 #include "platform/win32/text.h"
 #include "platform/win32/window_classes.h"
@@ -29,6 +30,11 @@ LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 void Win32Window::report(rt::Input::Kind kind, int index, int code, std::string text) {
+    // What the entry shows now, for the names that put it in (the task's base).
+    if (kind == rt::Input::Kind::TextEdited && index >= 0 && index < controlCount()) {
+        views_[static_cast<std::size_t>(index)].text = text;
+        namesChanged(index);
+    }
     system_.report(id_, rt::Input{kind, index, code, std::move(text)});
 }
 
@@ -78,6 +84,9 @@ LRESULT Win32Window::handleControl(int index, HWND hwnd, UINT message, WPARAM wP
     const bool button =
         kind == ControlKind::Button || kind == ControlKind::Check || kind == ControlKind::Radio;
     switch (message) {
+        case WM_GETOBJECT:
+            if (const LRESULT answer = answerAccessibilityQuery(hwnd, wParam, lParam)) return answer;
+            break;
         case WM_SETFOCUS:
             // An entry the learner clicks into has the focus; buttons, check boxes and
             // radios report the click, and the runtime moves the focus itself.
@@ -164,12 +173,21 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             handled = onSysCommand(wParam);
             break;
         case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE) cameActive();
             handled = onActivate(wParam);
             break;
         case WM_MDIACTIVATE:
-            if (reinterpret_cast<HWND>(lParam) == hwnd_ && !system_.activating() && !closing_)
-                report(rt::Input::Kind::Activated);
+            if (reinterpret_cast<HWND>(lParam) != hwnd_) break;
+            cameActive();
+            if (!system_.activating() && !closing_) report(rt::Input::Kind::Activated);
             break;
+        case WM_GETOBJECT:
+            if (const LRESULT answer = answerAccessibilityQuery(hwnd_, wParam, lParam)) return answer;
+            break;
+        case kSayWaiting:
+            if (!closing_ && !waiting_.empty()) announceThrough(announcer_, waiting_);
+            waiting_.clear();
+            return 0;
         case WM_KILLFOCUS:
             focusAlone_ = false;
             break;

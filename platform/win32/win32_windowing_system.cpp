@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <future>
 
+#include <objbase.h>
+
 #include "platform/win32/dpi.h"
 #include "platform/win32/key_codes.h"
 #include "platform/win32/text.h"
@@ -38,6 +40,8 @@ void Win32WindowingSystem::declareDpiAwareness() {
 }
 
 Win32WindowingSystem::Win32WindowingSystem(Mode mode) : mode_(mode) {
+    // Screen readers' objects (platform/win32/accessibility.h) are COM objects of this thread.
+    com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = wakeProc;
@@ -58,6 +62,7 @@ Win32WindowingSystem::~Win32WindowingSystem() {
     while (!windows_.empty())
         windows_.erase(std::prev(windows_.end()));
     if (wake_ != nullptr) DestroyWindow(wake_);
+    if (com_) CoUninitialize();
 }
 
 LRESULT CALLBACK Win32WindowingSystem::wakeProc(HWND hwnd, UINT message, WPARAM wParam,
@@ -214,6 +219,12 @@ void Win32WindowingSystem::showNotice() {
     Win32Window* f = frame();
     MessageBoxW(f != nullptr ? f->hwnd() : nullptr, text.c_str(), L"Tornavik",
                 MB_OK | MB_ICONINFORMATION);
+}
+
+void Win32WindowingSystem::announce(rt::WindowId id, const std::vector<int>& indices) {
+    post([this, id, indices] {
+        if (Win32Window* w = window(id)) w->announce(indices);
+    });
 }
 
 void Win32WindowingSystem::fatalError(std::string_view message) {

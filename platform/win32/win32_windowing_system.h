@@ -64,6 +64,7 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     rt::PrintResult print(const rt::PrintDocument& document) override;
     void closingDown() override;
     void notice(std::string_view text) override;
+    void announce(rt::WindowId window, const std::vector<int>& indices) override;
     void fatalError(std::string_view text) override;
     void programEnded(int exitCode) override;
 
@@ -126,6 +127,7 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     std::optional<int> ended_;
     bool fatalShown_ = false;
     DWORD wakeError_ = 0;  // why the wake window could not be made, where it could not
+    bool com_ = false;     // COM initialised for this thread by the constructor
     bool fatalBoxOpen_ = false;
     std::vector<std::string> notices_;
     std::size_t shownNotices_ = 0;

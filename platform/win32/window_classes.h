@@ -20,6 +20,8 @@ inline constexpr wchar_t kLineClass[] = L"TornavikLine";
 inline constexpr wchar_t kPictureClass[] = L"TornavikPicture";
 
 inline constexpr int kFirstControlId = 100;
+// Posted to a window of ours: say what waited for its first activation.
+inline constexpr UINT kSayWaiting = WM_APP + 16;
 
 inline HINSTANCE instance() {
     return GetModuleHandleW(nullptr);

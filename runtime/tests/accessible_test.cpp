@@ -110,6 +110,11 @@ TEST(Accessible, LabelsNamesAndRolesComeFromTheLayoutAndWhereControlsStand) {
     EXPECT_EQ(accessibleDescription(w, 6), "Rechenweg");
     EXPECT_EQ(accessibleDescription(w, 10), "Hilfe");
     EXPECT_EQ(accessibleValue(w, 4), "2");
+    // What the base entry shows names the display; what a caption shows names what it labels.
+    EXPECT_EQ(renamedBy(f.layout, labels, 1), std::vector<int>{7});
+    EXPECT_EQ(renamedBy(f.layout, labels, 0), std::vector<int>{1});
+    EXPECT_EQ(renamedBy(f.layout, labels, 5), std::vector<int>{4});
+    EXPECT_TRUE(renamedBy(f.layout, labels, 9).empty());
 }
 
 TEST(Accessible, ReadsByRowsEachFromTheLeftAGroupAsOneLeavingOutWhatShowsNothing) {

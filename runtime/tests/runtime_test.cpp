@@ -809,7 +809,7 @@ TEST(LayoutName, PutsInWhatOtherFieldsShow) {
         controls[4].name = c.name;
         const Layout layout{.controls = controls};
         EXPECT_EQ(layoutName(layout, 4, views), c.heard) << c.name;
-        EXPECT_EQ(namesShowing(layout, 2), c.showingField3) << c.name;
+        EXPECT_EQ(renamedBy(layout, {}, 2), c.showingField3) << c.name;
     }
     EXPECT_EQ(layoutName(kQuiz, 9, views), "") << "no such control";
 }
