@@ -329,6 +329,15 @@ TEST_F(ScreenReader, EveryControlOfEveryWindowIsReadWithTheRuntimesWords) {
     EXPECT_EQ(range.name, "Wertebereich");
     EXPECT_EQ(range.role, ROLE_SYSTEM_GROUPING);
     EXPECT_EQ(readMsaa(coding.control(withText(coding, "   1 .. 15"))).name, "1 .. 15");
+    // A base the learner types is the base the task's name says, before anything else.
+    ASSERT_EQ(driver.click(7), "");  // the base entry
+    settle();
+    ASSERT_EQ(driver.key(rt::key::Backspace, ""), "");
+    ASSERT_EQ(driver.key(rt::key::Backspace, ""), "");
+    ASSERT_EQ(driver.type("16"), "");
+    settle();
+    ASSERT_EQ(shown(coding.control(indexOfField(coding, 7))), "16");
+    EXPECT_EQ(readMsaa(coding.control(task)).name, "Zahl, in Basis 16 zu übersetzen");
     // The window: its own name, and the frame's is the program's, not its caption.
     EXPECT_EQ(readMsaa(coding.hwnd(), OBJID_WINDOW).name, "Codieren");
     EXPECT_EQ(readMsaa(driver.windowing().frame()->hwnd(), OBJID_WINDOW).name, "Tornavik");
