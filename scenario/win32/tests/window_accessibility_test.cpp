@@ -13,6 +13,7 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -284,6 +285,17 @@ void expectRuntimesWords(Win32Window& w) {
     }
 }
 
+// What a reader reads of a window in the system's child order: the names of what it is given.
+std::vector<std::string> readInChildOrder(const Win32Window& w) {
+    std::vector<std::string> names;
+    for (HWND c : w.childOrder()) {
+        if (w.indexOf(c) < 0) continue;
+        const Read r = readMsaa(c);
+        if ((r.state & STATE_SYSTEM_INVISIBLE) == 0) names.push_back(r.name);
+    }
+    return names;
+}
+
 TEST_F(ScreenReader, EveryControlOfEveryWindowIsReadWithTheRuntimesWords) {
     expectRuntimesWords(*driver.windowing().frame());
     // The splash has no caption: a reader names it by its first text; it is no dialogue.
@@ -356,6 +368,18 @@ TEST_F(ScreenReader, EveryControlOfEveryWindowIsReadWithTheRuntimesWords) {
     expectRuntimesWords(open("&Decodieren"));
     Win32Window& calculator = open("&Taschenrechner");
     expectRuntimesWords(calculator);
+    // Read by rows, as on Linux: the operators down the keypad, the powers in their order
+    // (by field number, 2 hoch 13 would come after 2 hoch 15).
+    const std::vector<std::string> read = readInChildOrder(calculator);
+    std::size_t at = 0;
+    for (const char* name : {"Anzeige", "Löschen", "Ganzzahlige Division", "*", "-", "+",
+                             "Rest der Division", "2 hoch 12 = 4096 übernehmen",
+                             "2 hoch 13 = 8192 übernehmen", "2 hoch 14 = 16384 übernehmen",
+                             "2 hoch 15 = 32768 übernehmen"}) {
+        const auto found = std::find(read.begin() + static_cast<long>(at), read.end(), name);
+        EXPECT_NE(found, read.end()) << name << " is not read after what comes before it";
+        if (found != read.end()) at = static_cast<std::size_t>(found - read.begin());
+    }
     const Read clear = readMsaa(calculator.control(withText(calculator, "C")));
     EXPECT_EQ(clear.name, "Löschen");
     EXPECT_EQ(clear.role, ROLE_SYSTEM_PUSHBUTTON);
