@@ -20,6 +20,14 @@ namespace tornavik::qt {
 
 QtWindowingSystem::QtWindowingSystem(Mode mode) : mode_(mode) {
     installAccessibility();
+    // A screen reader that starts later finds every open window named as one there from
+    // the start would.
+    whenReaderStarts([this] { screenReaderStarted(); });
+}
+
+void QtWindowingSystem::screenReaderStarted() {
+    for (const auto& [id, w] : windows_)
+        w->becomeReadable();
 }
 
 void QtWindowingSystem::useClassicLook() {
@@ -27,6 +35,7 @@ void QtWindowingSystem::useClassicLook() {
 }
 
 QtWindowingSystem::~QtWindowingSystem() {
+    whenReaderStarts(nullptr);
     // Children before the frame that owns them.
     while (!windows_.empty())
         windows_.erase(std::prev(windows_.end()));
