@@ -50,11 +50,12 @@ F proc(HMODULE module, const char* name) {
     return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
+bool loaded = false;  // library() has been asked for
+
 Library& library() {
     static Library lib;
-    static bool tried = false;
-    if (tried) return lib;
-    tried = true;
+    if (loaded) return lib;
+    loaded = true;
     HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
     HMODULE ole32 = LoadLibraryW(L"ole32.dll");
     HMODULE oleaut32 = LoadLibraryW(L"oleaut32.dll");
@@ -305,6 +306,7 @@ LRESULT answerAccessibilityQuery(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 }
 
 void endAccessibility() {
+    if (!loaded) return;  // no reader asked: nothing was loaded
     Library& lib = library();
     if (lib.services != nullptr) lib.services->Release();
     lib.services = nullptr;
