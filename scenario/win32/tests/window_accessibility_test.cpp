@@ -579,10 +579,16 @@ TEST_F(ScreenReader, AnswersAndCalculatorKeysAreHeardByAListenerOfItsOwn) {
 
     // The calculator by its keys (the keypad): the display after each, the tape after =.
     Win32Window& calculator = open("&Taschenrechner");
+    // Then cleared, and an integer division, whose "/" is said as a word.
     for (const auto& [code, display] : {std::pair{rt::key::Numpad0 + 3, "Anzeige: 3"},
                                         std::pair{rt::key::Add, "Anzeige: +. 3 +"},
                                         std::pair{rt::key::Numpad0 + 4, "Anzeige: 4. 3 +"},
-                                        std::pair{rt::key::Enter, "Anzeige: 7. 3 + 4 ="}}) {
+                                        std::pair{rt::key::Enter, "Anzeige: 7. 3 + 4 ="},
+                                        std::pair{rt::key::Esc, "Anzeige: 0"},
+                                        std::pair{rt::key::Numpad0 + 8, "Anzeige: 8"},
+                                        std::pair{rt::key::Divide, "Anzeige: DIV. 8 DIV"},
+                                        std::pair{rt::key::Numpad0 + 2, "Anzeige: 2. 8 DIV"},
+                                        std::pair{rt::key::Enter, "Anzeige: 4. 8 DIV 2 ="}}) {
         SCOPED_TRACE(display);
         listener.step();
         ASSERT_EQ(driver.key(code, ""), "");
@@ -591,6 +597,30 @@ TEST_F(ScreenReader, AnswersAndCalculatorKeysAreHeardByAListenerOfItsOwn) {
         heard = listener.heardUntilNow();
         ASSERT_FALSE(heard.empty());
         EXPECT_EQ(heard.back(), std::string("live ") + display) << "the display, word for word";
+    }
+    // 3 + 4 = by Tab and Space: the reader hears each key as the focus comes to it.
+    listener.step();
+    ASSERT_EQ(driver.key(rt::key::Esc, ""), "");
+    settle();
+    listener.waitFor("live Anzeige: 0", "display cleared");
+    for (const auto& [name, display] :
+         {std::pair{"3", "Anzeige: 3"}, std::pair{"+", "Anzeige: +. 3 +"},
+          std::pair{"4", "Anzeige: 4. 3 +"}, std::pair{"=", "Anzeige: 7. 3 + 4 ="}}) {
+        SCOPED_TRACE(name);
+        listener.step();
+        const auto focusedName = [&] {
+            const int at = calculator.focusedControl();
+            return at >= 0 ? calculator.accessibleName(at) : std::string();
+        };
+        for (int tabs = 0; tabs < 100 && focusedName() != name; ++tabs) {
+            ASSERT_EQ(driver.key(rt::key::Tab, ""), "");
+            settle();
+        }
+        ASSERT_EQ(focusedName(), name) << "not reached by Tab";
+        listener.waitFor(std::string("focus ") + name, "focus on the key");
+        ASSERT_EQ(driver.key(rt::key::Space, ""), "");
+        settle();
+        listener.waitFor(std::string("live ") + display, "display after Space");
     }
     std::cout << "heard: " << listener.heardSince(0) << "\n";
     // What the listener heard is what the live region holds for an MSAA reader.
