@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <future>
 
-#include <objbase.h>
-
+#include "platform/win32/accessibility.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/key_codes.h"
 #include "platform/win32/text.h"
@@ -40,8 +39,6 @@ void Win32WindowingSystem::declareDpiAwareness() {
 }
 
 Win32WindowingSystem::Win32WindowingSystem(Mode mode) : mode_(mode) {
-    // Screen readers' objects (platform/win32/accessibility.h) are COM objects of this thread.
-    com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = wakeProc;
@@ -62,7 +59,7 @@ Win32WindowingSystem::~Win32WindowingSystem() {
     while (!windows_.empty())
         windows_.erase(std::prev(windows_.end()));
     if (wake_ != nullptr) DestroyWindow(wake_);
-    if (com_) CoUninitialize();
+    endAccessibility();
 }
 
 LRESULT CALLBACK Win32WindowingSystem::wakeProc(HWND hwnd, UINT message, WPARAM wParam,

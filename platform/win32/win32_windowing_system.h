@@ -127,7 +127,6 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     std::optional<int> ended_;
     bool fatalShown_ = false;
     DWORD wakeError_ = 0;  // why the wake window could not be made, where it could not
-    bool com_ = false;     // COM initialised for this thread by the constructor
     bool fatalBoxOpen_ = false;
     std::vector<std::string> notices_;
     std::size_t shownNotices_ = 0;
