@@ -71,8 +71,7 @@ void QtWindowingSystem::drain() {
 
 void QtWindowingSystem::openWindow(const rt::WindowView& view) {
     post([this, view] {
-        QtWindow* over = window(view.parent);
-        if (over == nullptr) over = window(runtimeActive_);
+        QtWindow* over = window(view.placedOver);
         auto owned = std::make_unique<QtWindow>(*this, view, frame());
         QtWindow& w = *owned;
         windows_[view.id] = std::move(owned);
