@@ -294,6 +294,8 @@ def run(program):
             scenario(orca)
             check(not containing(orca.spoken(), "Codieren Rahmen"),
                   "the frame is announced by a trainer's name")
+            empty = [s for s in orca.spoken() if s.rstrip(".") == "Benachrichtigung"]
+            check(not empty, f"an empty announcement is heard {len(empty)} times")
         except NotHeard as e:
             check(False, f"[{time.monotonic() - STARTED:.1f} s] {e}")
     if failures:
