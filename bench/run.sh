@@ -43,9 +43,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-note() { echo "bench: $*" >&2; }
-median() { sort -g | awk '{ a[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
-calc() { awk "BEGIN { printf \"$1\", $2 }"; }
+# shellcheck source=bench/lib.sh
+. "$(dirname "$0")/lib.sh"
 
 declare -A figure
 failed=0
@@ -96,14 +95,7 @@ spawn() {
 }
 await() {
     WATCHER_PID=${watcher_of[$1]}
-    while ! grep -q '^shown' "$work/$1.out"; do
-        if ! kill -0 "$WATCHER_PID" 2>/dev/null; then
-            note "$1 was not shown:"
-            tail -5 "$work/$1.err" >&2
-            return 1
-        fi
-        sleep 0.02
-    done
+    await_shown "$1" "$work/$1.out" "$WATCHER_PID" "$work/$1.err" || return 1
     read -r _ SHOWN_US PROGRAM_PID < <(grep '^shown' "$work/$1.out")
     PAINTED_US=$(awk '$1 == "painted" && NF == 2 { print $2 }' "$work/$1.out")
     started+=("$PROGRAM_PID")
@@ -291,24 +283,16 @@ through_the_server() {
     sleep 0.3
     DISPLAY=$DISPLAY_A xdotool key alt+t  # the calculator, which also takes the splash away
     sleep 1
-    "$xinput" keys "$e2e_samples" "$DISPLAY_A" "$tpid" Escape \
-        "$DISPLAY_B" "$mpid" "ctrl+a,BackSpace" >"$work/e2e" 2>>"$work/xinput.err" || {
-        note "the keys through the X server were not measured:"; tail -5 "$work/xinput.err" >&2; return 1; }
-    PROGRAM_PID=$tpid WATCHER_PID=$twatch
-    end_program
-    PROGRAM_PID=$mpid WATCHER_PID=$mwatch
-    end_program
-    local key_t key_m
-    key_t=$(value key_us_a "$work/e2e") key_m=$(value key_us_b "$work/e2e")
+    keys_into_both "$xinput" "$e2e_samples" "$work/e2e" "$work/xinput.err" \
+        "$DISPLAY_A" "$tpid" Escape "$DISPLAY_B" "$mpid" "ctrl+a,BackSpace" || return 1
+    end_both "$tpid" "$twatch" "$mpid" "$mwatch"
     note "a keypad digit through the X server until the window is drawn into, median of" \
-        "$e2e_samples: Tornavik's calculator $key_t us, the minimal program's line edit $key_m us"
-    figure[input_e2e_ratio]="$(calc %.2f "$key_t / $key_m") ratio"
+        "$e2e_samples: Tornavik's calculator $KEY_A_US us, the minimal program's line edit" \
+        "$KEY_B_US us"
+    figure[input_e2e_ratio]="$(calc %.2f "$KEY_A_US / $KEY_B_US") ratio"
 
-    DISPLAY=$DISPLAY_A "$qtbench" --kinds >"$work/kinds" 2>>"$work/qt.err" || {
-        note "the calculator's widgets were not counted"; return 1; }
-    local size kinds
-    size=$(awk '$1 == "size" { print $2, $3 }' "$work/kinds")
-    kinds=$(awk '$1 == "kinds" { print $2, $3, $4, $5, $6, $7 }' "$work/kinds")
+    calculator_kinds || return 1
+    local size=$SIZE kinds=$KINDS
     : >"$work/closedown"
     local i display t m
     for i in $(seq "$close_runs"); do
@@ -336,8 +320,14 @@ through_the_server() {
     figure[closedown_ratio_100]="$(awk '{ print $1 / $2 }' "$work/closedown" | median | xargs printf %.2f) ratio"
 }
 
-# value NAME FILE: the number after NAME in a NAME VALUE output.
-value() { awk -v n="$1" '$1 == n { print $2 }' "$2"; }
+# calculator_kinds: a calculator window's size and its widgets by kind (buttons, labels,
+# entries, groups, checks, others), as the minimal program takes them; sets SIZE and KINDS.
+calculator_kinds() {
+    DISPLAY=$DISPLAY_A "$qtbench" --kinds >"$work/kinds" 2>>"$work/qt.err" || {
+        note "the calculator's widgets were not counted"; return 1; }
+    SIZE=$(awk '$1 == "size" { print $2, $3 }' "$work/kinds")
+    KINDS=$(awk '$1 == "kinds" { print $2, $3, $4, $5, $6, $7 }' "$work/kinds")
+}
 
 # On real widgets under Xvfb with openbox: a keypad digit into the calculator until its
 # display shows it, over a bare Qt round trip (one process, samples interleaved); then 100
@@ -354,11 +344,8 @@ real_widgets() {
         "a bare Qt round trip to a waiting thread and back: $trip_us us"
     figure[qt_input_ratio]="$(calc %.2f "$key_us / $trip_us") ratio"
 
-    DISPLAY=$DISPLAY_A "$qtbench" --kinds >"$work/kinds" 2>>"$work/qt.err" || {
-        note "the calculator's widgets were not counted"; return 1; }
-    local size kinds
-    size=$(awk '$1 == "size" { print $2, $3 }' "$work/kinds")
-    kinds=$(awk '$1 == "kinds" { print $2, $3, $4, $5, $6, $7 }' "$work/kinds")
+    calculator_kinds || return 1
+    local size=$SIZE kinds=$KINDS
     note "a calculator window: $size pixels; buttons, labels, entries, groups, checks," \
         "others: $kinds"
     : >"$work/tools"

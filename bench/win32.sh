@@ -31,8 +31,8 @@ calculator_command=1006  # the frame's menu command for "&Taschenrechner"
 child_command=101        # the minimal program's command for one more MDI child
 handle_limit=10000       # window handles a Windows process may hold
 
-note() { echo "bench: $*" >&2; }
-median() { sort -g | awk '{ a[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+# shellcheck source=bench/lib.sh
+. "$here/lib.sh"
 declare -A figure=()
 figures() {
     echo "win32_startup_ratio ${1:-nan} ratio"
@@ -102,10 +102,7 @@ measure() {
     "$xstart" --windows 2 --timeout 60 -- "$wine" "$work/$1.exe" >"$out" 2>>"$work/$1.err" &
     watcher=$!
     started+=("$watcher")
-    while ! grep -q '^shown' "$out"; do
-        kill -0 "$watcher" 2>/dev/null || { note "$1 was not shown"; tail -3 "$work/$1.err" >&2; return 1; }
-        sleep 0.02
-    done
+    await_shown "$1" "$out" "$watcher" "$work/$1.err" || return 1
     read -r _ shown pid < <(grep '^shown' "$out")
     sleep 1
     echo "$shown $(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")" >>"$work/$1"
@@ -142,10 +139,7 @@ launch() {
         "$wine" "$work/$name.exe" "$@" >"$out" 2>>"$work/$name.err" &
     WATCHER_PID=$!
     started+=("$WATCHER_PID")
-    while ! grep -q '^shown' "$out"; do
-        kill -0 "$WATCHER_PID" 2>/dev/null || { note "$name was not shown"; tail -3 "$work/$name.err" >&2; return 1; }
-        sleep 0.02
-    done
+    await_shown "$name" "$out" "$WATCHER_PID" "$work/$name.err" || return 1
     read -r _ _ PROGRAM_PID < <(grep '^shown' "$out")
 }
 end_program() {
@@ -158,7 +152,6 @@ probe() {
     shift 2
     DISPLAY=$on WINEPREFIX=$prefix "$wine" "$work/probe.exe" "$@" 2>>"$work/probe.err"
 }
-value() { awk -v n="$1" '$1 == n { print $2 }' "$2"; }
 rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
 
 # A keypad digit into each program, on displays of its own, each with a Wine server of its
@@ -183,18 +176,13 @@ through_the_server() {
     DISPLAY=$display_b xdotool mousemove 200 300
     local clear=BackSpace
     for _ in $(seq 15); do clear+=,BackSpace; done
-    "$xinput" keys "$e2e_samples" "$DISPLAY" "$tpid" Escape "$display_b" "$mpid" "$clear" \
-        >"$work/e2e" 2>>"$work/xinput.err" || {
-        note "the keys through the X server were not measured:"; tail -5 "$work/xinput.err" >&2; return 1; }
-    PROGRAM_PID=$tpid WATCHER_PID=$twatch
-    end_program
-    PROGRAM_PID=$mpid WATCHER_PID=$mwatch
-    end_program
-    local key_t key_m
-    key_t=$(value key_us_a "$work/e2e") key_m=$(value key_us_b "$work/e2e")
+    keys_into_both "$xinput" "$e2e_samples" "$work/e2e" "$work/xinput.err" \
+        "$DISPLAY" "$tpid" Escape "$display_b" "$mpid" "$clear" || return 1
+    end_both "$tpid" "$twatch" "$mpid" "$mwatch"
     note "win32: a keypad digit through the X server until the window is drawn into, median" \
-        "of $e2e_samples: tornavik.exe's calculator $key_t us, the minimal program's EDIT $key_m us"
-    figure[win32_input_e2e_ratio]=$(awk -v t="$key_t" -v m="$key_m" 'BEGIN { printf "%.2f", t / m }')
+        "of $e2e_samples: tornavik.exe's calculator $KEY_A_US us, the minimal program's EDIT" \
+        "$KEY_B_US us"
+    figure[win32_input_e2e_ratio]=$(calc %.2f "$KEY_A_US / $KEY_B_US")
 }
 
 # tools LABEL NAME COMMAND ARGS...: one round of 100 windows of $work/NAME.exe; appends

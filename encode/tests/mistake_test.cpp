@@ -14,6 +14,7 @@
 #include "encode/working.h"
 #include "loesungsweg/loesungsweg.h"
 #include "numberbase/zahlenbasis.h"
+#include "testing/made_mistakes.h"
 
 namespace tornavik::encode {
 namespace {
@@ -208,27 +209,11 @@ TEST(EncodeMistakeExhaustive, RightAnswersNeverAndMadeMistakesAlwaysGetANameOfTh
                 UMWANDELN(s);
                 s.Antwort = answer;
                 AUSWERTEN(s);
-                const auto named = recogniseMistake(n, b, answer);
-                if (s.Erfolg == 1) {
-                    if (named) fail(n, b, answer + " is right but named");
-                    continue;
-                }
-                if (!named) {
-                    fail(n, b, answer + " named nothing");
-                    continue;
-                }
-                // Its own name, or an earlier one in the precedence that explains it too.
-                if (named->mistake != mistake &&
-                    !(named->mistake < mistake && madeAs(made, named->mistake, answer))) {
-                    fail(n, b, answer + ": " + named->sentence);
-                }
-                const auto lines = answerLines(n, b, answer);
-                if (lines.size() > 3 || lines.size() + working > working::kMaxLines ||
-                    std::any_of(lines.begin(), lines.end(), [](const working::Line& l) {
-                        return l.text.size() > working::kSentenceChars;
-                    })) {
-                    fail(n, b, answer + " takes too many lines: " + named->sentence);
-                }
+                for (const std::string& what : testing::judgeMadeMistake(
+                         mistake, answer, s.Erfolg == 1, recogniseMistake(n, b, answer),
+                         [&](Mistake m, const std::string& a) { return madeAs(made, m, a); },
+                         [&] { return answerLines(n, b, answer); }, working))
+                    fail(n, b, what);
             }
         }
     }

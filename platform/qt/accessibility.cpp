@@ -1,9 +1,12 @@
 #include "platform/qt/accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "platform/qt/controls.h"
 
@@ -25,10 +28,15 @@ bool insideQuietWindow(const QObject* object) {
     return false;
 }
 
-// Qt calls this for every accessibility event while a screen reader listens; what it lets
-// through goes to the platform's bridge as before.
+// Qt calls this for every accessibility event; what it lets through while a screen reader
+// listens goes to the platform's bridge as before.
 void passUnlessQuiet(QAccessibleEvent* event) {
-    if (insideQuietWindow(event->object())) return;
+    if (!QAccessible::isActive() || insideQuietWindow(event->object())) return;
+    // An announcer with nothing said yet (shown with its window, or made when a reader
+    // starts): a reader would say an empty notification.
+    if (const auto* announcer = qobject_cast<const Announcer*>(event->object());
+        announcer != nullptr && announcer->said().isEmpty())
+        return;
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(passUnlessQuiet);
@@ -333,6 +341,39 @@ void setAccessibleGroup(QWidget& control, QWidget* group) {
 
 void setQuiet(QWidget& window, bool quiet) {
     window.setProperty(kQuietProperty, quiet);
+}
+
+namespace {
+
+class ReaderWatch final : public QAccessible::ActivationObserver {
+  public:
+    void accessibilityActiveChanged(bool active) override {
+        // Qt tells this in the midst of starting its bridge to the reader, before the bridge
+        // takes any event: the windows are named once it has.
+        if (active && started) QTimer::singleShot(0, qApp, [this] {
+            if (started && QAccessible::isActive()) started();
+        });
+    }
+    std::function<void()> started;
+};
+
+ReaderWatch& readerWatch() {
+    static ReaderWatch* watch = [] {
+        auto* w = new ReaderWatch;  // for the process's life: Qt holds on to it
+        QAccessible::installActivationObserver(w);
+        return w;
+    }();
+    return *watch;
+}
+
+}  // namespace
+
+bool readerListens() {
+    return QAccessible::isActive();
+}
+
+void whenReaderStarts(std::function<void()> started) {
+    readerWatch().started = std::move(started);
 }
 
 void installAccessibility() {

@@ -86,6 +86,14 @@ void setQuiet(QWidget& window, bool quiet);
 // Installs the interfaces above for every window to come; once per process is enough.
 void installAccessibility();
 
+// Whether a screen reader listens. Until one does, the windows name nothing and say
+// nothing: Qt builds an accessible object (and keeps it until its widget goes) for every
+// widget it is told a change of, whether anyone listens or not.
+bool readerListens();
+// Calls `started` on the GUI thread each time a screen reader starts listening; the last
+// one given is called (null: none).
+void whenReaderStarts(std::function<void()> started);
+
 // Makes `group` the captioned group that `control` belongs to, for a screen reader's sense
 // of where it is.
 void setAccessibleGroup(QWidget& control, QWidget* group);

@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QLineEdit>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 
 #include "platform/qt/dialog_units.h"
 
@@ -40,6 +42,37 @@ class ClassicStyle : public QProxyStyle {
         painter->drawRect(button->rect.adjusted(0, 0, -1, -1));
         painter->restore();
         QProxyStyle::drawControl(element, &inner, painter, widget);
+    }
+
+    // An entry's sunken frame, as the classic style draws it, in rectangles: the style's
+    // own lines go through the stroker pixel by pixel, which for every digit typed into the
+    // calculator's display cost more than all the rest of its repaint. Drawn alike where
+    // the painter maps pixels one to one and the frame has both its rings; elsewhere the
+    // style draws it.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (element != PE_FrameLineEdit || frame == nullptr || frame->lineWidth != 2 ||
+            qobject_cast<const QLineEdit*>(widget) == nullptr || option->rect.width() <= 4 ||
+            option->rect.height() <= 4 ||
+            painter->deviceTransform().type() > QTransform::TxTranslate) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QRect r = option->rect;
+        const QPalette& p = option->palette;
+        const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+        // The outer ring: dark above and on the left, light below and on the right.
+        painter->fillRect(x, y, w - 1, 1, p.dark());
+        painter->fillRect(x, y, 1, h - 1, p.dark());
+        painter->fillRect(x, y + h - 1, w, 1, p.light());
+        painter->fillRect(x + w - 1, y, 1, h, p.light());
+        // The inner ring: the shadow above and on the left, the window's grey below and on
+        // the right.
+        painter->fillRect(x + 1, y + 1, w - 3, 1, p.shadow());
+        painter->fillRect(x + 1, y + 1, 1, h - 3, p.shadow());
+        painter->fillRect(x + 1, y + h - 2, w - 2, 1, p.window());
+        painter->fillRect(x + w - 2, y + 1, 1, h - 2, p.window());
     }
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option,

@@ -15,6 +15,11 @@ namespace tornavik::qt {
 void drawPicture(QPainter& painter, const QRectF& target, std::string_view name);
 
 // The program's icon ("MYICON.ICO"), or a null icon where the program carries none.
+// GUI thread only.
 QIcon programIcon();
+// Starts decoding the icon on a thread of its own, so that the first window that shows
+// it (the frame) need not wait for the image plug-in and the decoding; programIcon() takes
+// the result. Once, on the GUI thread, after the application object exists.
+void startDecodingProgramIcon();
 
 }  // namespace tornavik::qt

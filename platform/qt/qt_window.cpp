@@ -83,14 +83,16 @@ QtWindow::QtWindow(WindowHost& host, const rt::WindowView& view, QtWindow* frame
     }
     // The runtime keeps the activation where it was (the splash): shown, not activated.
     if (!view.opensActive) outer_->setAttribute(Qt::WA_ShowWithoutActivating);
-    if (!layout_->icon.empty()) outer_->setWindowIcon(programIcon());
-    outer_->setAccessibleName(title());
+    if (!layout_->icon.empty()) {
+        outer_->setWindowIcon(programIcon());
+        // The windows whose layouts name no icon show the program's, as its own windows.
+        if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(programIcon());
+    }
     outer_->installEventFilter(this);
     setQuiet(*outer_, true);  // until it is on the screen
-    if (surface_ != nullptr) {
-        buildControls();
-        focus(runtimeFocus_, true);
-    }
+    if (surface_ != nullptr) buildControls();
+    if (readerListens()) becomeReadable();
+    if (surface_ != nullptr) focus(runtimeFocus_, true);
 }
 
 QtWindow::~QtWindow() {
@@ -127,7 +129,6 @@ void QtWindow::buildFrame() {
     main->setWindowTitle(title_);
     // The menu bar and the children's title bars are the desktop's, in its own font.
     mdi_ = new QMdiArea(main);
-    mdi_->setAccessibleName(title());
     main->setCentralWidget(mdi_);
     main->resize(units_.x(layout_->w), units_.y(layout_->h));
 
@@ -291,7 +292,7 @@ void QtWindow::setTitle(const QString& title) {
     title_ = title;
     if (outer_) {
         outer_->setWindowTitle(title_);
-        outer_->setAccessibleName(this->title());
+        if (readable_) outer_->setAccessibleName(this->title());
     }
 }
 
@@ -315,7 +316,11 @@ void QtWindow::focus(int index, bool selectAll) {
     widget->setFocus(Qt::OtherFocusReason);
     if (auto* entry = qobject_cast<QLineEdit*>(widget)) {
         if (selectAll) {
-            entry->selectAll();
+            // Selecting anew what is already selected would tell a screen reader of a new
+            // selection: it reads the entry's text again, after whatever was said since
+            // (the verdict that a command announced before its Selected handler ran).
+            const bool whole = entry->text().isEmpty() || entry->selectedText() == entry->text();
+            if (!whole) entry->selectAll();
         } else {
             entry->deselect();
             entry->end(false);

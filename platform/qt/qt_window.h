@@ -88,6 +88,9 @@ class QtWindow final : public QObject {
     void setInputEnabled(bool enabled);
     bool inputEnabled() const { return inputEnabled_; }
     void setKeys(const std::vector<int>& keys);
+    // A screen reader listens: the window and its controls get their names, and the
+    // window what it says after a command. Until then nothing is named (accessibility.h).
+    void becomeReadable();
     // Hides the window for good; its widgets are deleted once control returns to Qt.
     void dispose();
 
@@ -138,6 +141,7 @@ class QtWindow final : public QObject {
     std::vector<rt::ScreenRect> rects_;  // per control: where it stands in the surface
     std::vector<int> labels_;            // per control: the text beside it that names it, or -1
     Announcer* announcer_ = nullptr;  // what the window says after a command
+    bool readable_ = false;           // named for a screen reader (becomeReadable)
     bool wasActiveOnScreen_ = false;  // once: announcements are said at once from then on
     QString waitingToBeSaid_;         // announced before the window was there
     std::vector<int> keys_;

@@ -2,6 +2,7 @@
 // kept up to date as the runtime changes them, and announcements.
 #include <QAccessible>
 #include <QLabel>
+#include <QMdiArea>
 #include <QTimer>
 #include <algorithm>
 
@@ -47,11 +48,33 @@ void QtWindow::setUpAccessibility() {
             order.push_back(control(i));
         return order;
     };
+}
+
+void QtWindow::becomeReadable() {
+    if (readable_ || !outer_) return;
+    readable_ = true;
+    outer_->setAccessibleName(title());
+    if (mdi_ != nullptr) mdi_->setAccessibleName(title());
+    if (surface_ == nullptr) return;
     announcer_ = new Announcer(surface_);
+    // A child made after its window was shown waits to be shown itself.
+    if (surface_->isVisible()) announcer_->show();
+    for (int i = 0; i < controlCount(); ++i)
+        refreshAccessible(i, rt::announced(accessible(), i));
 }
 
 void QtWindow::refreshAccessible(int index, bool wasAnnounced) {
     QWidget* widget = control(index);
+    // Of two entries at one place, the one shown is the one its caption labels (and its
+    // access key leads to).
+    if (const int label = labels_[static_cast<std::size_t>(index)];
+        label >= 0 && widget->isVisibleTo(surface_) &&
+        layout_->controls[static_cast<std::size_t>(label)].kind == ControlKind::Fixed) {
+        auto* text = qobject_cast<QLabel*>(control(label));
+        if (text != nullptr && text->buddy() != nullptr && !text->buddy()->isVisibleTo(surface_))
+            text->setBuddy(widget);
+    }
+    if (!readable_) return;
     const auto rename = [this](int i) {
         QWidget* w = control(i);
         const QString name = qs(rt::accessibleName(accessible(), labels_, i));
@@ -60,14 +83,6 @@ void QtWindow::refreshAccessible(int index, bool wasAnnounced) {
         if (w->accessibleDescription() != description) w->setAccessibleDescription(description);
     };
     rename(index);
-    // Of two entries at one place, the one shown is the one its caption labels.
-    if (const int label = labels_[static_cast<std::size_t>(index)];
-        label >= 0 && widget->isVisibleTo(surface_) &&
-        layout_->controls[static_cast<std::size_t>(label)].kind == ControlKind::Fixed) {
-        auto* text = qobject_cast<QLabel*>(control(label));
-        if (text != nullptr && text->buddy() != nullptr && !text->buddy()->isVisibleTo(surface_))
-            text->setBuddy(widget);
-    }
     // Names that put in what this control shows, or that it labels.
     for (int i : rt::renamedBy(*layout_, labels_, index))
         rename(i);

@@ -38,6 +38,14 @@ QtWindowingSystem::QtWindowingSystem(Mode mode)
                   },
                   [this](const QKeyEvent& key) { return chooseMenuByKey(key); }}) {
     installAccessibility();
+    // A screen reader that starts later finds every open window named as one there from
+    // the start would.
+    whenReaderStarts([this] { screenReaderStarted(); });
+}
+
+void QtWindowingSystem::screenReaderStarted() {
+    for (const auto& [id, w] : windows_)
+        w->becomeReadable();
 }
 
 void QtWindowingSystem::useClassicLook() {
@@ -45,6 +53,7 @@ void QtWindowingSystem::useClassicLook() {
 }
 
 QtWindowingSystem::~QtWindowingSystem() {
+    whenReaderStarts(nullptr);
     // Children before the frame that owns them.
     while (!windows_.empty())
         windows_.erase(std::prev(windows_.end()));
@@ -80,8 +89,7 @@ void QtWindowingSystem::drain() {
 
 void QtWindowingSystem::openWindow(const rt::WindowView& view) {
     post([this, view] {
-        QtWindow* over = window(view.parent);
-        if (over == nullptr) over = window(runtimeActive_);
+        QtWindow* over = window(view.placedOver);
         auto owned = std::make_unique<QtWindow>(*this, view, frame());
         QtWindow& w = *owned;
         windows_[view.id] = std::move(owned);

@@ -78,6 +78,9 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     bool quiet() const;
     std::optional<int> ended() const { return ended_; }
     bool fatalShown() const { return fatalShown_; }
+    // A screen reader has started listening (Qt says so; a test on a platform without
+    // accessibility may say it too): every open window is named for it.
+    void screenReaderStarted();
 
     // For the windows: reports the learner's input, if the window is known.
     void report(rt::WindowId window, rt::Input input) override;

@@ -15,12 +15,68 @@ namespace tornavik::win32 {
 namespace {
 
 // UI Automation's LiveSetting property and its value "polite", as the accessibility
-// library's annotation takes them (not in every SDK's headers).
+// library's annotation takes them (not in every SDK's headers), and the annotation
+// service's class and interface.
 constexpr GUID kLiveSettingProperty = {
     0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
 constexpr long kPolite = 1;
+constexpr GUID kAccPropServicesClass = {
+    0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+constexpr GUID kAccPropServicesInterface = {
+    0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
+// Set on an announcer once it is marked as a live region.
+constexpr wchar_t kLiveMark[] = L"TornavikLiveRegion";
 
 std::atomic<long> alive{0};
+
+// The accessibility library and COM, loaded when a screen reader first needs them (its
+// first question, the first announcement), not at start: loading their DLLs is most of
+// what they cost a program that no reader asks anything.
+struct Library {
+    bool ready = false;
+    bool com = false;  // COM initialised for the GUI thread here
+    decltype(&CreateStdAccessibleObject) createStdObject = nullptr;
+    decltype(&LresultFromObject) lresultFromObject = nullptr;
+    decltype(&CoInitializeEx) initialise = nullptr;
+    decltype(&CoUninitialize) uninitialise = nullptr;
+    decltype(&CoCreateInstance) createInstance = nullptr;
+    decltype(&SysAllocStringLen) allocString = nullptr;
+    IAccPropServices* services = nullptr;  // the annotation service, where it could be made
+};
+
+template <class F>
+F proc(HMODULE module, const char* name) {
+    if (module == nullptr) return nullptr;
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+bool loaded = false;  // library() has been asked for
+
+Library& library() {
+    static Library lib;
+    if (loaded) return lib;
+    loaded = true;
+    HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
+    HMODULE ole32 = LoadLibraryW(L"ole32.dll");
+    HMODULE oleaut32 = LoadLibraryW(L"oleaut32.dll");
+    lib.createStdObject =
+        proc<decltype(&CreateStdAccessibleObject)>(oleacc, "CreateStdAccessibleObject");
+    lib.lresultFromObject = proc<decltype(&LresultFromObject)>(oleacc, "LresultFromObject");
+    lib.initialise = proc<decltype(&CoInitializeEx)>(ole32, "CoInitializeEx");
+    lib.uninitialise = proc<decltype(&CoUninitialize)>(ole32, "CoUninitialize");
+    lib.createInstance = proc<decltype(&CoCreateInstance)>(ole32, "CoCreateInstance");
+    lib.allocString = proc<decltype(&SysAllocStringLen)>(oleaut32, "SysAllocStringLen");
+    lib.ready = lib.createStdObject != nullptr && lib.lresultFromObject != nullptr &&
+                lib.initialise != nullptr && lib.uninitialise != nullptr &&
+                lib.createInstance != nullptr && lib.allocString != nullptr;
+    if (!lib.ready) return lib;
+    lib.com = SUCCEEDED(lib.initialise(nullptr, COINIT_APARTMENTTHREADED));
+    if (FAILED(lib.createInstance(kAccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER,
+                                  kAccPropServicesInterface,
+                                  reinterpret_cast<void**>(&lib.services))))
+        lib.services = nullptr;
+    return lib;
+}
 
 long systemRole(rt::AccessibleRole role) {
     switch (role) {
@@ -54,7 +110,7 @@ HRESULT giveText(const std::string& utf8Text, BSTR* out) {
     *out = nullptr;
     if (utf8Text.empty()) return S_FALSE;
     const std::wstring text = wide(utf8Text);
-    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    *out = library().allocString(text.data(), static_cast<UINT>(text.size()));
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -88,7 +144,8 @@ class Accessible final : public IAccessible {
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (out == nullptr) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) ||
+            iid == __uuidof(IAccessible)) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -223,14 +280,6 @@ class Accessible final : public IAccessible {
     IAccessible* system_;
 };
 
-IAccPropServices* propertyServices() {
-    IAccPropServices* services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IAccPropServices, reinterpret_cast<void**>(&services))))
-        return nullptr;
-    return services;
-}
-
 }  // namespace
 
 long accessibleObjectsAlive() {
@@ -243,44 +292,56 @@ LRESULT answerAccessibilityQuery(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     Win32Window* w = ownerOf(hwnd, index);
     if (w == nullptr) return 0;
     if (object != OBJID_CLIENT && !(object == OBJID_WINDOW && index < 0)) return 0;
+    const Library& lib = library();
+    if (!lib.ready) return 0;
     IAccessible* system = nullptr;
-    if (FAILED(CreateStdAccessibleObject(hwnd, object, IID_IAccessible,
-                                         reinterpret_cast<void**>(&system))) ||
+    if (FAILED(lib.createStdObject(hwnd, object, __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&system))) ||
         system == nullptr)
         return 0;
     auto* ours = new Accessible(hwnd, object, system);
-    const LRESULT answer = LresultFromObject(IID_IAccessible, wParam, ours);
+    const LRESULT answer = lib.lresultFromObject(__uuidof(IAccessible), wParam, ours);
     ours->Release();  // the answer holds its own reference
     return answer > 0 ? answer : 0;
 }
 
+void endAccessibility() {
+    if (!loaded) return;  // no reader asked: nothing was loaded
+    Library& lib = library();
+    if (lib.services != nullptr) lib.services->Release();
+    lib.services = nullptr;
+    if (lib.com) lib.uninitialise();
+    lib.com = false;
+}
+
 HWND makeAnnouncer(HWND window) {
-    HWND announcer = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0,
-                                     0, 0, window, nullptr, instance(), nullptr);
-    if (announcer == nullptr) return nullptr;
-    if (IAccPropServices* services = propertyServices()) {
-        VARIANT polite{};
-        polite.vt = VT_I4;
-        polite.lVal = kPolite;
-        services->SetHwndProp(announcer, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                              kLiveSettingProperty, polite);
-        services->Release();
-    }
-    return announcer;
+    return CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0,
+                           window, nullptr, instance(), nullptr);
 }
 
 void dropAnnouncer(HWND announcer) {
-    if (announcer == nullptr) return;
-    if (IAccPropServices* services = propertyServices()) {
+    if (announcer == nullptr || GetPropW(announcer, kLiveMark) == nullptr) return;
+    RemovePropW(announcer, kLiveMark);
+    if (IAccPropServices* services = library().services) {
         MSAAPROPID live = kLiveSettingProperty;
         services->ClearHwndProps(announcer, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &live,
                                  1);
-        services->Release();
     }
 }
 
 void announceThrough(HWND announcer, const std::wstring& text) {
     if (announcer == nullptr) return;
+    // Marked as a live region before it first speaks.
+    if (GetPropW(announcer, kLiveMark) == nullptr) {
+        SetPropW(announcer, kLiveMark, reinterpret_cast<HANDLE>(1));
+        if (IAccPropServices* services = library().services) {
+            VARIANT polite{};
+            polite.vt = VT_I4;
+            polite.lVal = kPolite;
+            services->SetHwndProp(announcer, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                  kLiveSettingProperty, polite);
+        }
+    }
     SetWindowTextW(announcer, text.c_str());
     NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, announcer, OBJID_CLIENT, CHILDID_SELF);
 }

@@ -7,8 +7,9 @@
 // runtime announces after a command becomes its text, and the system is told the region
 // changed, which Windows' own screen reader and the free ones speak.
 //
-// GUI thread only: the thread that runs the windows' message loop, with COM initialised
-// for it (Win32WindowingSystem does).
+// GUI thread only: the thread that runs the windows' message loop. The accessibility
+// library and COM (for that thread) are loaded when a reader first needs them, and COM
+// ends with endAccessibility.
 #pragma once
 
 #include <windows.h>
@@ -21,16 +22,20 @@ namespace tornavik::win32 {
 // query to the system (for any object but the client, and a window's frame).
 LRESULT answerAccessibilityQuery(HWND hwnd, WPARAM wParam, LPARAM lParam);
 
+// Lets go of what the first need loaded (the windowing system's end).
+void endAccessibility();
+
 // How many of the IAccessible objects the answers made are alive now, over the process:
 // those a screen reader still holds (a reader that lets go of all leaves 0).
 long accessibleObjectsAlive();
 
-// A window's announcer: a text among its children, shown but of no size, marked as a
-// polite live region; null where the system would not make it.
+// A window's announcer: a text among its children, shown but of no size; null where the
+// system would not make it.
 HWND makeAnnouncer(HWND window);
-// Takes the annotation off before the announcer goes.
+// Takes its live region's annotation off before the announcer goes.
 void dropAnnouncer(HWND announcer);
-// Says `text` through `announcer` now, the same text again too.
+// Says `text` through `announcer` now, the same text again too; the first time, marks it
+// as a polite live region.
 void announceThrough(HWND announcer, const std::wstring& text);
 
 }  // namespace tornavik::win32

@@ -290,9 +290,11 @@ void Win32Window::setTitle(const std::string& title) {
 void Win32Window::update(int index, const rt::ControlView& view) {
     if (index < 0 || index >= controlCount()) return;
     const bool renamed = views_[static_cast<std::size_t>(index)].text != view.text;
+    const bool wasRead = accessibleNow(index);
     views_[static_cast<std::size_t>(index)] = view;
     applyView(index);
     if (renamed) namesChanged(index);
+    if (accessibleNow(index) != wasRead && !labels_.empty()) orderForReaders();
 }
 
 void Win32Window::focus(int index, bool selectAll) {

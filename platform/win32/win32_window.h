@@ -119,6 +119,7 @@ class Win32Window {
     std::vector<RECT> controlRects() const;
     rt::AccessibleWindow accessible() const;
     void setUpAccessibility();
+    void orderForReaders();
     void namesChanged(int index);
     void cameActive();
     void applyView(int index);

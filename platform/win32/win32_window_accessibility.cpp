@@ -22,15 +22,46 @@ rt::AccessibleWindow Win32Window::accessible() const {
 void Win32Window::setUpAccessibility() {
     logicalRects_ = rt::controlRects(*layout_, Win32TextMetrics(96));
     labels_ = rt::labelsOf(accessible());
-    // A screen reader that names a control by the text before it in the child order finds
-    // the runtime's label there.
-    for (int i = 0; i < controlCount(); ++i) {
-        if (const int label = labels_[static_cast<std::size_t>(i)];
-            label >= 0 && control(label) != nullptr && control(i) != nullptr)
-            SetWindowPos(control(i), control(label), 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
+    orderForReaders();
     if (kind_ != rt::WindowKind::Frame) announcer_ = makeAnnouncer(hwnd_);
+}
+
+// A Windows reader reads a window's children in the system's child order: the runtime's
+// reading order (a captioned group's controls where the group stands), then what a reader
+// is not given now. The containers stay beneath what they hold, last (buildControls).
+void Win32Window::orderForReaders() {
+    const rt::AccessibleWindow readable = accessible();
+    std::vector<int> order;
+    std::vector<bool> placed(static_cast<std::size_t>(controlCount()), false);
+    const auto add = [&](const auto& self, int group) -> void {
+        for (int i : rt::readingOrder(readable, group)) {
+            placed[static_cast<std::size_t>(i)] = true;
+            const auto kind = layout_->controls[static_cast<std::size_t>(i)].kind;
+            if (!isContainer(kind)) order.push_back(i);
+            if (rt::isCaptionedGroup(layout_->controls[static_cast<std::size_t>(i)]))
+                self(self, i);
+        }
+    };
+    add(add, -1);
+    for (int i = 0; i < controlCount(); ++i) {
+        if (!placed[static_cast<std::size_t>(i)] &&
+            !isContainer(layout_->controls[static_cast<std::size_t>(i)].kind))
+            order.push_back(i);
+    }
+    // Only what changed moves: the order of the system's children as they stand.
+    std::vector<int> now;
+    for (HWND c = GetWindow(hwnd_, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        const int i = indexOf(c);
+        if (i >= 0 && !isContainer(layout_->controls[static_cast<std::size_t>(i)].kind))
+            now.push_back(i);
+    }
+    if (now == order) return;
+    HWND after = HWND_TOP;
+    for (int i : order) {
+        if (control(i) == nullptr) continue;
+        SetWindowPos(control(i), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = control(i);
+    }
 }
 
 rt::AccessibleRole Win32Window::accessibleRole(int index) const {

@@ -123,8 +123,7 @@ void Win32Window::buildControls() {
                           reinterpret_cast<DWORD_PTR>(this));
     };
 
-    // Child order is creation order, but each control goes just after its label, as screen
-    // readers name a control by the text before it.
+    // Child order is what a screen reader reads in (setUpAccessibility).
     for (int i = 0; i < controlCount(); ++i)
         make(i);
     setUpAccessibility();

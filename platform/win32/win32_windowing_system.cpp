@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <future>
 
-#include <objbase.h>
-
+#include "platform/win32/accessibility.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/key_codes.h"
 #include "platform/win32/text.h"
@@ -52,8 +51,6 @@ Win32WindowingSystem::Win32WindowingSystem(Mode mode)
                           KillTimer(wake_, kTypeAheadBound);
                       }
                   }}) {
-    // Screen readers' objects (platform/win32/accessibility.h) are COM objects of this thread.
-    com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = wakeProc;
@@ -74,7 +71,7 @@ Win32WindowingSystem::~Win32WindowingSystem() {
     while (!windows_.empty())
         windows_.erase(std::prev(windows_.end()));
     if (wake_ != nullptr) DestroyWindow(wake_);
-    if (com_) CoUninitialize();
+    endAccessibility();
 }
 
 LRESULT CALLBACK Win32WindowingSystem::wakeProc(HWND hwnd, UINT message, WPARAM wParam,
@@ -129,7 +126,7 @@ void Win32WindowingSystem::drain() {
 
 void Win32WindowingSystem::openWindow(const rt::WindowView& view) {
     post([this, view] {
-        Win32Window* over = window(view.parent);
+        Win32Window* over = window(view.placedOver);
         auto owned = std::make_unique<Win32Window>(*this, view, frame(), over);
         if (owned->hwnd() == nullptr) {
             // The system would not make it (no display to draw on, no memory, its quota
@@ -320,25 +317,6 @@ void Win32WindowingSystem::activate(Win32Window& w) {
             break;
     }
     w.takeFocus();
-}
-
-void Win32WindowingSystem::activateAsLearner(Win32Window& w) {
-    if (IsWindowEnabled(w.hwnd()) == FALSE) return;
-    const rt::WindowId before = activeWindow();
-    // Reported once below, for the window that is then shown as active.
-    Activating scope(activating_);
-    if (w.kind() == rt::WindowKind::MdiChild) {
-        Win32Window* f = frame();
-        if (f == nullptr || IsWindowEnabled(f->hwnd()) == FALSE) return;
-        if (GetActiveWindow() != f->hwnd()) SetActiveWindow(f->hwnd());
-        SendMessageW(f->mdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(w.hwnd()), 0);
-        w.takeFocus();
-    } else {
-        SetActiveWindow(w.hwnd());
-        w.takeFocus();
-    }
-    if (const rt::WindowId now = activeWindow(); now != before && now == w.id())
-        report(now, rt::Input{rt::Input::Kind::Activated, -1, 0, {}});
 }
 
 Win32Window* Win32WindowingSystem::window(rt::WindowId id) const {

@@ -100,10 +100,6 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     void report(rt::WindowId window, rt::Input input) override;
     // Makes the system activate `window`, as the runtime asks; not reported as input.
     void activate(Win32Window& window);
-    // Activates `window` as a click on it would, and reports it where the window the
-    // system shows as active changes: the frame itself then holds the keyboard, not its
-    // active child. A window that takes no input stays as it is.
-    void activateAsLearner(Win32Window& window);
     // Whether an activation now under way is the runtime's, not the learner's.
     rt::Cascade& windowCascade() override { return windowCascade_; }
     bool activating() const override { return activating_ > 0; }
@@ -134,7 +130,6 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     std::optional<int> ended_;
     bool fatalShown_ = false;
     DWORD wakeError_ = 0;  // why the wake window could not be made, where it could not
-    bool com_ = false;     // COM initialised for this thread by the constructor
     bool fatalBoxOpen_ = false;
     std::vector<std::string> notices_;
     std::size_t shownNotices_ = 0;

@@ -109,13 +109,13 @@ int main(int argc, char** argv) {
     // The program ends when its last thread has, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    tornavik::qt::startDecodingProgramIcon();
     tornavik::qt::QtWindowingSystem windowing;
     tornavik::shell::Program program(windowing, {});
     windowing.attach(program.input());
-    // The program threads make the frame's model while the icon is decoded here; the
-    // windows themselves are built only once the event loop runs.
+    // The program threads make the frame's model while the icon is decoded beside them;
+    // the frame is built as soon as the event loop runs.
     program.start();
-    QApplication::setWindowIcon(tornavik::qt::programIcon());
     const int shownExit = QApplication::exec();
     if (windowing.fatalShown()) return 2;
     const int exitCode = program.wait();

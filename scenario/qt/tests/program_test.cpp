@@ -2,6 +2,7 @@
 // frame and the clicks that close it or not, and the frames of the real layouts.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -151,12 +152,22 @@ TEST_F(ProgramOnScreen, ClosingTheHintsGivesTheScreenBackToTheToolWindow) {
 }
 
 // A screen reader can read every window: each control is named by its layout, its
-// caption or the text that labels it on its left, and a text field by what it shows.
-TEST_F(ProgramOnScreen, EveryControlHasAnAccessibleName) {
+// caption or the text that labels it on its left, and a text field by what it shows. The
+// reader starts after the windows have opened: until then nothing is named (Qt would keep
+// an accessible object for every control named), from then on everything is.
+TEST_F(ProgramOnScreen, EveryControlHasAnAccessibleNameOnceAScreenReaderListens) {
     for (const char* tool : {"&Codieren", "&Taschenrechner"}) {
         EXPECT_EQ(driver.menu(tool), "");
         settle();
     }
+    ASSERT_FALSE(QAccessible::isActive()) << "a screen reader listened before the test began";
+    for (QtWindow* w : driver.windowing().windows()) {
+        for (int i = 0; i < w->controlCount(); ++i)
+            EXPECT_TRUE(w->control(i)->accessibleName().isEmpty())
+                << w->title().toStdString() << " control " << i << " named with no reader";
+    }
+    // As Qt says it when a reader starts (this platform has no accessibility of its own).
+    driver.windowing().screenReaderStarted();
     for (QtWindow* w : driver.windowing().windows()) {
         for (int i = 0; i < w->controlCount(); ++i) {
             const auto* label = qobject_cast<const QLabel*>(w->control(i));

@@ -13,6 +13,7 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -284,6 +285,17 @@ void expectRuntimesWords(Win32Window& w) {
     }
 }
 
+// What a reader reads of a window in the system's child order: the names of what it is given.
+std::vector<std::string> readInChildOrder(const Win32Window& w) {
+    std::vector<std::string> names;
+    for (HWND c : w.childOrder()) {
+        if (w.indexOf(c) < 0) continue;
+        const Read r = readMsaa(c);
+        if ((r.state & STATE_SYSTEM_INVISIBLE) == 0) names.push_back(r.name);
+    }
+    return names;
+}
+
 TEST_F(ScreenReader, EveryControlOfEveryWindowIsReadWithTheRuntimesWords) {
     expectRuntimesWords(*driver.windowing().frame());
     // The splash has no caption: a reader names it by its first text; it is no dialogue.
@@ -329,6 +341,15 @@ TEST_F(ScreenReader, EveryControlOfEveryWindowIsReadWithTheRuntimesWords) {
     EXPECT_EQ(range.name, "Wertebereich");
     EXPECT_EQ(range.role, ROLE_SYSTEM_GROUPING);
     EXPECT_EQ(readMsaa(coding.control(withText(coding, "   1 .. 15"))).name, "1 .. 15");
+    // A base the learner types is the base the task's name says, before anything else.
+    ASSERT_EQ(driver.click(7), "");  // the base entry
+    settle();
+    ASSERT_EQ(driver.key(rt::key::Backspace, ""), "");
+    ASSERT_EQ(driver.key(rt::key::Backspace, ""), "");
+    ASSERT_EQ(driver.type("16"), "");
+    settle();
+    ASSERT_EQ(shown(coding.control(indexOfField(coding, 7))), "16");
+    EXPECT_EQ(readMsaa(coding.control(task)).name, "Zahl, in Basis 16 zu übersetzen");
     // The window: its own name, and the frame's is the program's, not its caption.
     EXPECT_EQ(readMsaa(coding.hwnd(), OBJID_WINDOW).name, "Codieren");
     EXPECT_EQ(readMsaa(driver.windowing().frame()->hwnd(), OBJID_WINDOW).name, "Tornavik");
@@ -347,6 +368,18 @@ TEST_F(ScreenReader, EveryControlOfEveryWindowIsReadWithTheRuntimesWords) {
     expectRuntimesWords(open("&Decodieren"));
     Win32Window& calculator = open("&Taschenrechner");
     expectRuntimesWords(calculator);
+    // Read by rows, as on Linux: the operators down the keypad, the powers in their order
+    // (by field number, 2 hoch 13 would come after 2 hoch 15).
+    const std::vector<std::string> read = readInChildOrder(calculator);
+    std::size_t at = 0;
+    for (const char* name : {"Anzeige", "Löschen", "Ganzzahlige Division", "*", "-", "+",
+                             "Rest der Division", "2 hoch 12 = 4096 übernehmen",
+                             "2 hoch 13 = 8192 übernehmen", "2 hoch 14 = 16384 übernehmen",
+                             "2 hoch 15 = 32768 übernehmen"}) {
+        const auto found = std::find(read.begin() + static_cast<long>(at), read.end(), name);
+        EXPECT_NE(found, read.end()) << name << " is not read after what comes before it";
+        if (found != read.end()) at = static_cast<std::size_t>(found - read.begin());
+    }
     const Read clear = readMsaa(calculator.control(withText(calculator, "C")));
     EXPECT_EQ(clear.name, "Löschen");
     EXPECT_EQ(clear.role, ROLE_SYSTEM_PUSHBUTTON);
@@ -546,10 +579,16 @@ TEST_F(ScreenReader, AnswersAndCalculatorKeysAreHeardByAListenerOfItsOwn) {
 
     // The calculator by its keys (the keypad): the display after each, the tape after =.
     Win32Window& calculator = open("&Taschenrechner");
+    // Then cleared, and an integer division, whose "/" is said as a word.
     for (const auto& [code, display] : {std::pair{rt::key::Numpad0 + 3, "Anzeige: 3"},
                                         std::pair{rt::key::Add, "Anzeige: +. 3 +"},
                                         std::pair{rt::key::Numpad0 + 4, "Anzeige: 4. 3 +"},
-                                        std::pair{rt::key::Enter, "Anzeige: 7. 3 + 4 ="}}) {
+                                        std::pair{rt::key::Enter, "Anzeige: 7. 3 + 4 ="},
+                                        std::pair{rt::key::Esc, "Anzeige: 0"},
+                                        std::pair{rt::key::Numpad0 + 8, "Anzeige: 8"},
+                                        std::pair{rt::key::Divide, "Anzeige: DIV. 8 DIV"},
+                                        std::pair{rt::key::Numpad0 + 2, "Anzeige: 2. 8 DIV"},
+                                        std::pair{rt::key::Enter, "Anzeige: 4. 8 DIV 2 ="}}) {
         SCOPED_TRACE(display);
         listener.step();
         ASSERT_EQ(driver.key(code, ""), "");
@@ -558,6 +597,30 @@ TEST_F(ScreenReader, AnswersAndCalculatorKeysAreHeardByAListenerOfItsOwn) {
         heard = listener.heardUntilNow();
         ASSERT_FALSE(heard.empty());
         EXPECT_EQ(heard.back(), std::string("live ") + display) << "the display, word for word";
+    }
+    // 3 + 4 = by Tab and Space: the reader hears each key as the focus comes to it.
+    listener.step();
+    ASSERT_EQ(driver.key(rt::key::Esc, ""), "");
+    settle();
+    listener.waitFor("live Anzeige: 0", "display cleared");
+    for (const auto& [name, display] :
+         {std::pair{"3", "Anzeige: 3"}, std::pair{"+", "Anzeige: +. 3 +"},
+          std::pair{"4", "Anzeige: 4. 3 +"}, std::pair{"=", "Anzeige: 7. 3 + 4 ="}}) {
+        SCOPED_TRACE(name);
+        listener.step();
+        const auto focusedName = [&] {
+            const int at = calculator.focusedControl();
+            return at >= 0 ? calculator.accessibleName(at) : std::string();
+        };
+        for (int tabs = 0; tabs < 100 && focusedName() != name; ++tabs) {
+            ASSERT_EQ(driver.key(rt::key::Tab, ""), "");
+            settle();
+        }
+        ASSERT_EQ(focusedName(), name) << "not reached by Tab";
+        listener.waitFor(std::string("focus ") + name, "focus on the key");
+        ASSERT_EQ(driver.key(rt::key::Space, ""), "");
+        settle();
+        listener.waitFor(std::string("live ") + display, "display after Space");
     }
     std::cout << "heard: " << listener.heardSince(0) << "\n";
     // What the listener heard is what the live region holds for an MSAA reader.
