@@ -59,30 +59,11 @@ QtWindowingSystem::~QtWindowingSystem() {
         windows_.erase(std::prev(windows_.end()));
 }
 
-template <class F>
-void QtWindowingSystem::post(F&& work) {
-    pending_.fetch_add(1);
-    bool wake = false;
-    {
-        std::lock_guard lock(queueMutex_);
-        wake = queue_.empty();
-        queue_.emplace_back(std::forward<F>(work));
-    }
+void QtWindowingSystem::post(std::function<void()> work) {
     // One wake-up of the GUI thread for a run of work (a key's update and what a screen
     // reader hears of it): it takes all that has come by then.
-    if (wake) QMetaObject::invokeMethod(this, [this] { drain(); }, Qt::QueuedConnection);
-}
-
-void QtWindowingSystem::drain() {
-    std::deque<std::function<void()>> work;
-    {
-        std::lock_guard lock(queueMutex_);
-        work.swap(queue_);
-    }
-    for (auto& w : work) {
-        w();
-        pending_.fetch_sub(1);
-    }
+    if (work_.post(std::move(work)))
+        QMetaObject::invokeMethod(this, [this] { work_.drain(); }, Qt::QueuedConnection);
 }
 
 // --- from program threads
@@ -290,7 +271,7 @@ rt::WindowId QtWindowingSystem::activeWindow() const {
 }
 
 bool QtWindowingSystem::quiet() const {
-    return pending_.load() == 0 && !activationCheckScheduled_ && !typeAhead_.holding();
+    return work_.quiet() && !activationCheckScheduled_ && !typeAhead_.holding();
 }
 
 void QtWindowingSystem::report(rt::WindowId window, rt::Input input) {
@@ -303,7 +284,7 @@ void QtWindowingSystem::caughtUp(std::uint64_t inputs) {
     // After the work already queued: the window that opened is there by then. Told on the
     // GUI thread itself (an input the runtime dropped) with nothing queued, at once.
     QCoreApplication* app = QCoreApplication::instance();
-    if (app != nullptr && QThread::currentThread() == app->thread() && pending_.load() == 0) {
+    if (app != nullptr && QThread::currentThread() == app->thread() && work_.quiet()) {
         typeAhead_.caughtUp(inputs);
         return;
     }
