@@ -1,6 +1,6 @@
 // What a screen reader hears of a window: the runtime's words for each control (its role,
-// name, value and description, the label that names it), the child order that puts each
-// label before what it labels, and the announcements after a command.
+// name, value and description, the label that names it), the child order it reads in (the
+// runtime's reading order), and the announcements after a command.
 
 #include "platform/win32/win32_window.h"
 
