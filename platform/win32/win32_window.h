@@ -119,6 +119,7 @@ class Win32Window {
     std::vector<RECT> controlRects() const;
     rt::AccessibleWindow accessible() const;
     void setUpAccessibility();
+    std::vector<int> readersOrder() const;
     void orderForReaders();
     void namesChanged(int index);
     void cameActive();

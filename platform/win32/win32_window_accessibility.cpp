@@ -22,14 +22,13 @@ rt::AccessibleWindow Win32Window::accessible() const {
 void Win32Window::setUpAccessibility() {
     logicalRects_ = rt::controlRects(*layout_, Win32TextMetrics(96));
     labels_ = rt::labelsOf(accessible());
-    orderForReaders();
-    if (kind_ != rt::WindowKind::Frame) announcer_ = makeAnnouncer(hwnd_);
 }
 
 // A Windows reader reads a window's children in the system's child order: the runtime's
 // reading order (a captioned group's controls where the group stands), then what a reader
-// is not given now. The containers stay beneath what they hold, last (buildControls).
-void Win32Window::orderForReaders() {
+// is not given now; the containers come after all of them, beneath what they hold
+// (buildControls makes them last).
+std::vector<int> Win32Window::readersOrder() const {
     const rt::AccessibleWindow readable = accessible();
     std::vector<int> order;
     std::vector<bool> placed(static_cast<std::size_t>(controlCount()), false);
@@ -48,19 +47,20 @@ void Win32Window::orderForReaders() {
             !isContainer(layout_->controls[static_cast<std::size_t>(i)].kind))
             order.push_back(i);
     }
-    // Only what changed moves: the order of the system's children as they stand.
-    std::vector<int> now;
-    for (HWND c = GetWindow(hwnd_, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
-        const int i = indexOf(c);
-        if (i >= 0 && !isContainer(layout_->controls[static_cast<std::size_t>(i)].kind))
-            now.push_back(i);
-    }
-    if (now == order) return;
-    HWND after = HWND_TOP;
-    for (int i : order) {
-        if (control(i) == nullptr) continue;
-        SetWindowPos(control(i), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        after = control(i);
+    return order;
+}
+
+// A control came to be read, or went: only those out of place move, each just after the
+// one before it.
+void Win32Window::orderForReaders() {
+    HWND after = nullptr;
+    for (int i : readersOrder()) {
+        HWND c = control(i);
+        if (c == nullptr) continue;
+        if (GetWindow(c, GW_HWNDPREV) != after)
+            SetWindowPos(c, after != nullptr ? after : HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = c;
     }
 }
 
