@@ -50,11 +50,19 @@ std::vector<int> Win32Window::readersOrder() const {
     return order;
 }
 
-// A control came to be read, or went: only those out of place move, each just after the
-// one before it.
+// A control came to be read, or went: once the run of changes is through (kReorder), only
+// those out of place move, each just after the one before it.
+void Win32Window::reorderSoon() {
+    if (reorderPosted_ || hwnd_ == nullptr) return;
+    reorderPosted_ = PostMessageW(hwnd_, kReorder, 0, 0) != FALSE;
+}
+
 void Win32Window::orderForReaders() {
+    reorderPosted_ = false;
+    std::vector<int> order = readersOrder();
+    if (order == readOrder_) return;
     HWND after = nullptr;
-    for (int i : readersOrder()) {
+    for (int i : order) {
         HWND c = control(i);
         if (c == nullptr) continue;
         if (GetWindow(c, GW_HWNDPREV) != after)
@@ -62,6 +70,7 @@ void Win32Window::orderForReaders() {
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         after = c;
     }
+    readOrder_ = std::move(order);
 }
 
 rt::AccessibleRole Win32Window::accessibleRole(int index) const {

@@ -128,7 +128,8 @@ void Win32Window::buildControls() {
     // reader reads in (readersOrder), and panels, regions and frames come last, beneath
     // what they hold, the outermost lowest.
     setUpAccessibility();
-    for (int i : readersOrder())
+    readOrder_ = readersOrder();
+    for (int i : readOrder_)
         make(i);
     for (int i = controlCount() - 1; i >= 0; --i) {
         if (isContainer(layout_->controls[static_cast<std::size_t>(i)].kind)) make(i);
