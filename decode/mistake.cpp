@@ -12,17 +12,7 @@ namespace {
 
 using working::concat;
 using working::Decimal;
-
-std::string_view withoutLeadingZeros(std::string_view s) {
-    s.remove_prefix(std::min(s.find_first_not_of('0'), s.size()));
-    return s;
-}
-
-std::string_view trimmed(std::string_view s) {
-    s.remove_prefix(std::min(s.find_first_not_of(' '), s.size()));
-    s.remove_suffix(s.size() - std::min(s.find_last_not_of(' ') + 1, s.size()));
-    return s;
-}
+using working::withoutLeadingZeros;
 
 // The task's digits (highest place first, with their values), what the learner typed
 // and the value AUSWERTEN read from it.
@@ -130,9 +120,9 @@ constexpr Check kChecks[] = {
 std::optional<Recognised> recogniseMistake(std::uint64_t value, std::int32_t base,
                                            std::string_view answer) {
     base = usableBase(base);
-    const std::string_view typed = trimmed(answer);
-    if (value == 0 || typed.empty() || typed.find(' ') != std::string_view::npos)
-        return std::nullopt;
+    const auto word = working::answeredWord(answer);
+    if (value == 0 || !word) return std::nullopt;
+    const std::string_view typed = *word;
     Case c{value, base, working::digitsOf(value, base), {}, typed, answerValue(typed),
            std::all_of(typed.begin(), typed.end(), [](char k) { return k >= '0' && k <= '9'; })};
     if (c.answer == value) return std::nullopt;  // right
@@ -147,12 +137,9 @@ std::optional<Recognised> recogniseMistake(std::uint64_t value, std::int32_t bas
 
 working::Working answerLines(std::uint64_t value, std::int32_t base, std::string_view answer) {
     const auto recognised = recogniseMistake(value, base, answer);
-    const std::string said = recognised ? recognised->sentence
-                                        : concat({"Deine Antwort war ", trimmed(answer), "."});
-    working::Working lines;
-    for (std::string& l : working::wrap(said))
-        lines.push_back({std::move(l)});
-    return lines;
+    std::optional<std::string_view> sentence;
+    if (recognised) sentence = recognised->sentence;
+    return working::answerLines(sentence, answer);
 }
 
 }  // namespace tornavik::decode

@@ -11,11 +11,7 @@ namespace {
 
 using working::concat;
 using working::Decimal;
-
-std::string_view withoutLeadingZeros(std::string_view s) {
-    s.remove_prefix(std::min(s.find_first_not_of('0'), s.size()));
-    return s;
-}
+using working::withoutLeadingZeros;
 
 bool isDigitOf(char c, std::int32_t base) {
     const int v = digitValue(c);
@@ -156,22 +152,14 @@ constexpr Check kChecks[] = {
     {Mistake::OtherBase, otherBase},           {Mistake::NotADigit, notADigit},
 };
 
-std::string_view trimmed(std::string_view s) {
-    s.remove_prefix(std::min(s.find_first_not_of(' '), s.size()));
-    s.remove_suffix(s.size() - std::min(s.find_last_not_of(' ') + 1, s.size()));
-    return s;
-}
-
 }  // namespace
 
 std::optional<Recognised> recogniseMistake(std::int32_t number, std::int32_t base,
                                            std::string_view answer) {
     base = usableBase(base);
-    const std::string_view typed = trimmed(answer);
-    // Only the part right of a blank is compared; what the learner meant by the rest is
-    // anybody's guess.
-    if (number < 1 || typed.empty() || typed.find(' ') != std::string_view::npos)
-        return std::nullopt;
+    const auto word = working::answeredWord(answer);
+    if (number < 1 || !word) return std::nullopt;
+    const std::string_view typed = *word;
     const Case c{number, base, typed,
                  working::digitsOf(static_cast<std::uint64_t>(number), base),
                  withoutLeadingZeros(typed)};
@@ -184,12 +172,9 @@ std::optional<Recognised> recogniseMistake(std::int32_t number, std::int32_t bas
 
 working::Working answerLines(std::int32_t number, std::int32_t base, std::string_view answer) {
     const auto recognised = recogniseMistake(number, base, answer);
-    const std::string said = recognised ? recognised->sentence
-                                        : concat({"Deine Antwort war ", trimmed(answer), "."});
-    working::Working lines;
-    for (std::string& l : working::wrap(said))
-        lines.push_back({std::move(l)});
-    return lines;
+    std::optional<std::string_view> sentence;
+    if (recognised) sentence = recognised->sentence;
+    return working::answerLines(sentence, answer);
 }
 
 }  // namespace tornavik::encode

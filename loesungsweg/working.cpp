@@ -57,6 +57,36 @@ std::string inSystem(std::int32_t base) {
     return name;
 }
 
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    s.remove_prefix(std::min(s.find_first_not_of(' '), s.size()));
+    s.remove_suffix(s.size() - std::min(s.find_last_not_of(' ') + 1, s.size()));
+    return s;
+}
+
+}  // namespace
+
+std::optional<std::string_view> answeredWord(std::string_view answer) {
+    const std::string_view typed = trimmed(answer);
+    if (typed.empty() || typed.find(' ') != std::string_view::npos) return std::nullopt;
+    return typed;
+}
+
+std::string_view withoutLeadingZeros(std::string_view digits) {
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    return digits;
+}
+
+Working answerLines(std::optional<std::string_view> mistake, std::string_view answer) {
+    const std::string said =
+        mistake ? std::string(*mistake) : concat({"Deine Antwort war ", trimmed(answer), "."});
+    Working lines;
+    for (std::string& l : wrap(said))
+        lines.push_back({std::move(l)});
+    return lines;
+}
+
 std::vector<std::string> wrap(std::string_view text) {
     // Words, with "a = b" kept together as one.
     std::vector<std::string> words;

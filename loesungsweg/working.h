@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,16 @@ class Decimal {
     std::array<char, 20> digits_{};
     std::size_t size_ = 0;
 };
+
+// What a trainer's recogniser of mistakes compares of an answer: the learner's one word,
+// blanks around it ignored; none for an empty answer or one with a blank inside (what the
+// learner meant by the rest is anybody's guess).
+std::optional<std::string_view> answeredWord(std::string_view answer);
+std::string_view withoutLeadingZeros(std::string_view digits);
+
+// The lines a working after a wrong answer opens with: the mistake's sentence, or where
+// none is recognised only what the learner answered.
+Working answerLines(std::optional<std::string_view> mistake, std::string_view answer);
 
 // The parts one after another, in one allocation.
 std::string concat(std::initializer_list<std::string_view> parts);

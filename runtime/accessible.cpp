@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace tornavik::rt {
 namespace {
@@ -75,26 +76,42 @@ std::string_view withoutPadding(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+namespace {
+
+// The "{n}" that opens at name[i]: the index of the control with field number n, and where
+// the mark closes; none where name[i] opens no field number of the layout.
+struct Mark {
+    int control;
+    std::size_t close;
+};
+std::optional<Mark> markAt(const Layout& layout, std::string_view name, std::size_t i) {
+    const std::size_t close = name[i] == '{' ? name.find('}', i) : std::string_view::npos;
+    if (close == std::string_view::npos || close == i + 1 || close - i > 4) return std::nullopt;
+    int field = 0;
+    for (std::size_t k = i + 1; k < close; ++k) {
+        if (name[k] < '0' || name[k] > '9') return std::nullopt;
+        field = field * 10 + (name[k] - '0');
+    }
+    const int at = indexOfField(layout, field);
+    if (at < 0) return std::nullopt;
+    return Mark{at, close};
+}
+
+}  // namespace
+
 std::string layoutName(const Layout& layout, int index, const std::vector<ControlView>& views) {
     if (index < 0 || index >= static_cast<int>(layout.controls.size())) return {};
     const std::string_view name = layout.controls[static_cast<std::size_t>(index)].name;
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        const std::size_t close = name[i] == '{' ? name.find('}', i) : std::string_view::npos;
-        int field = 0;
-        bool digits = close != std::string_view::npos && close > i + 1 && close - i <= 4;
-        for (std::size_t k = i + 1; digits && k < close; ++k) {
-            if (name[k] < '0' || name[k] > '9') digits = false;
-            field = field * 10 + (name[k] - '0');
-        }
-        const int at = digits ? indexOfField(layout, field) : -1;
-        if (at < 0) {
+        const auto mark = markAt(layout, name, i);
+        if (!mark) {
             out += name[i];
             continue;
         }
-        if (static_cast<std::size_t>(at) < views.size())
-            out += withoutPadding(views[static_cast<std::size_t>(at)].text);
-        i = close;
+        if (static_cast<std::size_t>(mark->control) < views.size())
+            out += withoutPadding(views[static_cast<std::size_t>(mark->control)].text);
+        i = mark->close;
     }
     return out;
 }
@@ -103,16 +120,17 @@ std::vector<int> renamedBy(const Layout& layout, const std::vector<int>& labels,
     std::vector<int> renamed;
     const int count = static_cast<int>(layout.controls.size());
     if (index < 0 || index >= count) return renamed;
-    const int field = specOf(layout, index).field;
-    std::string mark(1, '{');  // "{n}": built by parts, as GCC 12 warns of a false overlap
-    mark += std::to_string(field);
-    mark += '}';
+    const bool numbered = specOf(layout, index).field != 0;
     for (int i = 0; i < count; ++i) {
         if (i == index) continue;
-        const bool labelled = static_cast<std::size_t>(i) < labels.size() &&
-                              labels[static_cast<std::size_t>(i)] == index;
-        if (labelled || (field != 0 && specOf(layout, i).name.find(mark) != std::string_view::npos))
-            renamed.push_back(i);
+        bool shows = static_cast<std::size_t>(i) < labels.size() &&
+                     labels[static_cast<std::size_t>(i)] == index;
+        const std::string_view name = specOf(layout, i).name;
+        for (std::size_t k = 0; numbered && !shows && k < name.size(); ++k) {
+            const auto mark = markAt(layout, name, k);
+            shows = mark && mark->control == index;
+        }
+        if (shows) renamed.push_back(i);
     }
     return renamed;
 }

@@ -31,7 +31,7 @@ std::string shownText(const ControlState& c) {
 }
 
 // A layout as a fatal error names it: its name and the module's layout key it belongs to.
-std::string layoutName(const Layout& layout) {
+std::string qualifiedName(const Layout& layout) {
     std::string name(layout.name);
     if (!layout.key.empty()) name += " in " + std::string(layout.key);
     return name;
@@ -235,12 +235,12 @@ Window::Window(const Layout& layout, std::initializer_list<Var> vars) {
         if (!spec.picture.empty()) c.picture = Picture::parse(spec.picture);
         if (spec.bound) {
             if (var == vars.end()) {
-                rt.fail("Too few variables for the window " + layoutName(layout));
+                rt.fail("Too few variables for the window " + qualifiedName(layout));
             }
             c.var = *var++;
         }
     }
-    if (var != vars.end()) rt.fail("Too many variables for the window " + layoutName(layout));
+    if (var != vars.end()) rt.fail("Too many variables for the window " + qualifiedName(layout));
     for (std::size_t i = 0; i < n; ++i) {
         loadFromVariable(w, static_cast<int>(i));
         ControlState& c = w.controls[i];
@@ -267,15 +267,15 @@ void Window::open() {
     if (w.layout->kind == WindowKind::MdiChild) {
         if (rt.frame && rt.frame->thread == &thread) {
             rt.fail("An MDI child window cannot open on the frame's thread (" +
-                    layoutName(*w.layout) + ")");
+                    qualifiedName(*w.layout) + ")");
         }
         if (!rt.frame && !rt.closingDown) {
-            rt.fail("An MDI child window needs an open frame (" + layoutName(*w.layout) +
+            rt.fail("An MDI child window needs an open frame (" + qualifiedName(*w.layout) +
                     ")");
         }
     }
     if (w.layout->kind == WindowKind::Frame && rt.frame) {
-        rt.fail("The program has a frame already (" + layoutName(*w.layout) + ")");
+        rt.fail("The program has a frame already (" + qualifiedName(*w.layout) + ")");
     }
     // Past the system's window limit the window could not be made and the program would
     // end with every learner's work in it: say so and open nothing instead.
@@ -324,6 +324,9 @@ void Window::open() {
     } else if (w.layout->kind != WindowKind::Frame && rt.frame) {
         view.parent = rt.frame->id;
     }
+    view.placedOver = view.parent;
+    if (view.placedOver == 0 && !rt.activations.empty())
+        view.placedOver = rt.activations.back().window;
     for (int i = 0; i < static_cast<int>(w.controls.size()); ++i) {
         w.controls[static_cast<std::size_t>(i)].shown = viewOf(w, i);
         view.controls.push_back(w.controls[static_cast<std::size_t>(i)].shown);
@@ -344,7 +347,7 @@ void Window::run(const Handler& handler) {
     Runtime::Impl& rt = *w.rt;
     if (w.refused) return;
     if (!w.isOpen)
-        rt.fail("Event loop of a window that is not open (" + layoutName(*w.layout) + ")");
+        rt.fail("Event loop of a window that is not open (" + qualifiedName(*w.layout) + ")");
     const Handler* outer = w.handler;
     w.handler = &handler;
     w.loopEnded = false;

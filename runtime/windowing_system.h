@@ -42,6 +42,10 @@ struct WindowView {
     const Layout* layout = nullptr;
     WindowId parent = 0;  // the window it belongs to: the frame, or for a plain window opened
                           // over another window of its thread, that window; 0 for the frame
+    // The window it is centred over or placed beside (Layout::centred, beside): its parent,
+    // else the one active as it opens; 0: none, the screen's work area. The system gives
+    // that window's rectangle to rt::centredOver or rt::besidePlace.
+    WindowId placedOver = 0;
     std::vector<ControlView> controls;  // one per layout control
     std::string title;                  // UTF-8: the layout's, or what the program set since
     int focus = -1;                     // control index, -1 = none

@@ -95,6 +95,11 @@ class Screen {
     virtual Area clickArea(rt::WindowId window) = 0;
     // A click at a point of clickArea, on whatever lies there.
     virtual void clickAt(rt::WindowId window, MouseClick click, int x, int y) = 0;
+    // The window the system activates before a click at that point reaches what lies there
+    // (for the frame, the child under it); 0 where it activates none: that window is the
+    // active one, it takes no input, or the screen activates nothing on a click (Qt's
+    // offscreen one).
+    virtual rt::WindowId activatedByClickAt(rt::WindowId window, int x, int y) = 0;
 };
 
 // Pumps until every program thread waits idle (with a runtime) and the screen is quiet,

@@ -246,7 +246,13 @@ std::string ScreenDriver::mouseAt(int code, int x, int y, int number) {
     }
     const auto click = mouseClickOf(code);
     if (!click) return noButton(code);
-    screen_->clickAt(number == 0 ? screen_->active() : number, *click, x, y);
+    const rt::WindowId id = number == 0 ? screen_->active() : number;
+    if (const rt::WindowId first = screen_->activatedByClickAt(id, x, y); first != 0) {
+        // The learner's activation, and the runtime's answer on the screen, before the click.
+        screen_->activate(first);
+        settle();
+    }
+    screen_->clickAt(id, *click, x, y);
     return {};
 }
 

@@ -14,6 +14,8 @@
 #include "decode/working.h"
 #include "loesungsweg/loesungsweg.h"
 #include "numberbase/zahlenbasis.h"
+#include "testing/made_mistakes.h"
+#include "testing/fixed_draw.h"
 
 namespace tornavik::decode {
 namespace {
@@ -80,11 +82,7 @@ TEST(DecodeMistake, TheSentencesALearnerReads) {
 
 // The working after a wrong answer opens with what it shows, until a new task is set.
 TEST(DecodeMistake, TheWorkingOpensWithTheLastWrongAnswer) {
-    struct Fixed : rt::RoutineContext {
-        void redisplay(int) override {}
-        void focus(int) override {}
-        int random(int, int) override { return 13; }
-    } window;
+    testing::FixedDraw window(13);
     Exercise s;
     Zahlenbasis = 2;
     s.Untergrenze = 1;
@@ -136,11 +134,7 @@ bool madeAs(const std::multimap<Mistake, std::string>& made, Mistake m, const st
 }
 
 TEST(DecodeMistakeExhaustive, RightAnswersNeverAndMadeMistakesAlwaysGetANameOfTheirOwn) {
-    struct NoWindow : rt::RoutineContext {
-        void redisplay(int) override {}
-        void focus(int) override {}
-        int random(int, int) override { return 1; }
-    } window;
+    testing::FixedDraw window(1);
     int failures = 0;
     const auto fail = [&](std::uint64_t n, int b, const std::string& what) {
         if (++failures <= 10) ADD_FAILURE() << n << " in base " << b << ": " << what;
@@ -161,26 +155,11 @@ TEST(DecodeMistakeExhaustive, RightAnswersNeverAndMadeMistakesAlwaysGetANameOfTh
             for (const auto& [mistake, answer] : made) {
                 s.Antwort = answer;
                 AUSWERTEN(s, window);
-                const auto named = recogniseMistake(n, b, answer);
-                if (s.Erfolg == 1) {
-                    if (named) fail(n, b, answer + " is right but named");
-                    continue;
-                }
-                if (!named) {
-                    fail(n, b, answer + " named nothing");
-                    continue;
-                }
-                if (named->mistake != mistake &&
-                    !(named->mistake < mistake && madeAs(made, named->mistake, answer))) {
-                    fail(n, b, answer + ": " + named->sentence);
-                }
-                const auto lines = answerLines(n, b, answer);
-                if (lines.size() > 3 || lines.size() + working > working::kMaxLines ||
-                    std::any_of(lines.begin(), lines.end(), [](const working::Line& l) {
-                        return l.text.size() > working::kSentenceChars;
-                    })) {
-                    fail(n, b, answer + " takes too many lines: " + named->sentence);
-                }
+                for (const std::string& what : testing::judgeMadeMistake(
+                         mistake, answer, s.Erfolg == 1, recogniseMistake(n, b, answer),
+                         [&](Mistake m, const std::string& a) { return madeAs(made, m, a); },
+                         [&] { return answerLines(n, b, answer); }, working))
+                    fail(n, b, what);
             }
         }
     }

@@ -14,6 +14,8 @@
 #include "encode/working.h"
 #include "loesungsweg/loesungsweg.h"
 #include "numberbase/zahlenbasis.h"
+#include "testing/made_mistakes.h"
+#include "testing/fixed_draw.h"
 
 namespace tornavik::encode {
 namespace {
@@ -101,11 +103,7 @@ TEST(EncodeMistake, TheSentencesALearnerReads) {
 // The working after a wrong answer opens with what it shows; a new task, a right or a
 // blank answer after it leave it out again.
 TEST(EncodeMistake, TheWorkingOpensWithTheLastWrongAnswer) {
-    struct Fixed : rt::RoutineContext {
-        void redisplay(int) override {}
-        void focus(int) override {}
-        int random(int, int) override { return 11; }
-    } window;
+    testing::FixedDraw window(11);
     Exercise s;
     Zahlenbasis = 2;
     s.Untergrenze = 1;
@@ -208,27 +206,11 @@ TEST(EncodeMistakeExhaustive, RightAnswersNeverAndMadeMistakesAlwaysGetANameOfTh
                 UMWANDELN(s);
                 s.Antwort = answer;
                 AUSWERTEN(s);
-                const auto named = recogniseMistake(n, b, answer);
-                if (s.Erfolg == 1) {
-                    if (named) fail(n, b, answer + " is right but named");
-                    continue;
-                }
-                if (!named) {
-                    fail(n, b, answer + " named nothing");
-                    continue;
-                }
-                // Its own name, or an earlier one in the precedence that explains it too.
-                if (named->mistake != mistake &&
-                    !(named->mistake < mistake && madeAs(made, named->mistake, answer))) {
-                    fail(n, b, answer + ": " + named->sentence);
-                }
-                const auto lines = answerLines(n, b, answer);
-                if (lines.size() > 3 || lines.size() + working > working::kMaxLines ||
-                    std::any_of(lines.begin(), lines.end(), [](const working::Line& l) {
-                        return l.text.size() > working::kSentenceChars;
-                    })) {
-                    fail(n, b, answer + " takes too many lines: " + named->sentence);
-                }
+                for (const std::string& what : testing::judgeMadeMistake(
+                         mistake, answer, s.Erfolg == 1, recogniseMistake(n, b, answer),
+                         [&](Mistake m, const std::string& a) { return madeAs(made, m, a); },
+                         [&] { return answerLines(n, b, answer); }, working))
+                    fail(n, b, what);
             }
         }
     }

@@ -78,6 +78,7 @@ void HeadlessWindowingSystem::openWindow(const rt::WindowView& view) {
     w.id = view.id;
     w.layout = view.layout;
     w.parent = view.parent;
+    w.placedOver = view.placedOver;
     w.title = view.title.empty() ? std::string(view.layout->title) : view.title;
     w.controls = view.controls;
     w.focus = view.focus;

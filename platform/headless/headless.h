@@ -20,6 +20,7 @@ struct MirroredWindow {
     rt::WindowId id = 0;
     const rt::Layout* layout = nullptr;
     rt::WindowId parent = 0;
+    rt::WindowId placedOver = 0;
     std::string title;  // UTF-8
     std::vector<rt::ControlView> controls;
     int focus = -1;

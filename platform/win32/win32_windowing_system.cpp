@@ -67,7 +67,7 @@ LRESULT CALLBACK Win32WindowingSystem::wakeProc(HWND hwnd, UINT message, WPARAM 
     if (message == kWork) {
         auto* self =
             reinterpret_cast<Win32WindowingSystem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (self != nullptr) self->drain();
+        if (self != nullptr) self->work_.drain();
         return 0;
     }
     if (message == kNotice) {
@@ -80,34 +80,15 @@ LRESULT CALLBACK Win32WindowingSystem::wakeProc(HWND hwnd, UINT message, WPARAM 
 }
 
 void Win32WindowingSystem::post(std::function<void()> work) {
-    pending_.fetch_add(1);
-    bool wake = false;
-    {
-        std::lock_guard lock(queueMutex_);
-        wake = queue_.empty();
-        queue_.push_back(std::move(work));
-    }
     // One wake-up for a run of work; the GUI thread takes all that has come by then.
-    if (wake) PostMessageW(wake_, kWork, 0, 0);
-}
-
-void Win32WindowingSystem::drain() {
-    std::deque<std::function<void()>> work;
-    {
-        std::lock_guard lock(queueMutex_);
-        work.swap(queue_);
-    }
-    for (auto& w : work) {
-        w();
-        pending_.fetch_sub(1);
-    }
+    if (work_.post(std::move(work))) PostMessageW(wake_, kWork, 0, 0);
 }
 
 // --- from program threads
 
 void Win32WindowingSystem::openWindow(const rt::WindowView& view) {
     post([this, view] {
-        Win32Window* over = window(view.parent);
+        Win32Window* over = window(view.placedOver);
         auto owned = std::make_unique<Win32Window>(*this, view, frame(), over);
         if (owned->hwnd() == nullptr) {
             // The system would not make it (no display to draw on, no memory, its quota
@@ -298,25 +279,6 @@ void Win32WindowingSystem::activate(Win32Window& w) {
             break;
     }
     w.takeFocus();
-}
-
-void Win32WindowingSystem::activateAsLearner(Win32Window& w) {
-    if (IsWindowEnabled(w.hwnd()) == FALSE) return;
-    const rt::WindowId before = activeWindow();
-    // Reported once below, for the window that is then shown as active.
-    Activating scope(activating_);
-    if (w.kind() == rt::WindowKind::MdiChild) {
-        Win32Window* f = frame();
-        if (f == nullptr || IsWindowEnabled(f->hwnd()) == FALSE) return;
-        if (GetActiveWindow() != f->hwnd()) SetActiveWindow(f->hwnd());
-        SendMessageW(f->mdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(w.hwnd()), 0);
-        w.takeFocus();
-    } else {
-        SetActiveWindow(w.hwnd());
-        w.takeFocus();
-    }
-    if (const rt::WindowId now = activeWindow(); now != before && now == w.id())
-        report(now, rt::Input{rt::Input::Kind::Activated, -1, 0, {}});
 }
 
 Win32Window* Win32WindowingSystem::window(rt::WindowId id) const {

@@ -279,6 +279,21 @@ TEST_F(RunFixture, ASecondWindowDisablesTheFirstAndTheFrame) {
     gChild = FORM;
 }
 
+// A window is centred over (or placed beside) the window it belongs to: the frame for a
+// child, the window of its own thread it opens over; with no frame, the one active as it
+// opens.
+TEST_F(RunFixture, AWindowIsPlacedOverItsOwnerElseOverTheActiveOne) {
+    gChild = FORM_WITH_ALERTS;
+    startRun(FRAME_MAIN);
+    EXPECT_EQ(window(1).placedOver, 0) << "the frame stands on the screen";
+    act(learner_->menu("&Form"));
+    const WindowId form = active();
+    EXPECT_EQ(window(form).placedOver, 1);
+    act(learner_->mouse(form, key::RightButton));
+    EXPECT_EQ(window(active()).placedOver, form);
+    gChild = FORM;
+}
+
 TEST_F(RunFixture, ADisabledFrameBlocksEveryChildInsideIt) {
     gChild = FORM_WITH_ALERTS;
     startRun(FRAME_MAIN);
@@ -579,6 +594,23 @@ TEST_F(RunFixture, AWindowBeyondTheWindowBudgetIsRefusedWithANoticeAndTheRestGoe
     EXPECT_EQ(runtime_->waitForEnd(), 0);
 }
 
+void NO_FRAME_MAIN() {
+    Window w(kPlain, {});
+    w.open();
+    w.run([](const Event& e) {
+        if (e.code == EventCode::OpenWindow) gWorker = startThread(WORKER, 0);
+        return Loop::Continue;
+    });
+    w.close();
+}
+
+TEST_F(RunFixture, WithoutAFrameAWindowIsPlacedOverTheActiveOne) {
+    startRun(NO_FRAME_MAIN);
+    ASSERT_EQ(screen_.screen().windows.size(), 2u);
+    EXPECT_EQ(window(1).placedOver, 0);
+    EXPECT_EQ(window(2).placedOver, 1);
+}
+
 TEST_F(RunFixture, GainFocusOnlyWhenComingFromAnotherThreadsWindow) {
     startRun(THREAD_MAIN);
     gLog.clear();
@@ -768,13 +800,16 @@ TEST(LayoutName, PutsInWhatOtherFieldsShow) {
     struct Case {
         std::string_view name;
         std::string heard;
+        std::vector<int> showingField3;  // the names that change with what field 3 shows
     };
-    for (const Case& c : {Case{"Aufgabe zu {3}", "Aufgabe zu 7"}, Case{"{1}{3}", "ab7"},
-                          Case{"{9} und {x} und {", "{9} und {x} und {"}, Case{"", ""}}) {
+    for (const Case& c : {Case{"Aufgabe zu {3}", "Aufgabe zu 7", {4}}, Case{"{1}{3}", "ab7", {4}},
+                          Case{"{9} und {x} und {", "{9} und {x} und {", {}},
+                          Case{"{1}", "ab", {}}, Case{"", "", {}}}) {
         std::array controls = kQuizControls;
         controls[4].name = c.name;
         const Layout layout{.controls = controls};
         EXPECT_EQ(layoutName(layout, 4, views), c.heard) << c.name;
+        EXPECT_EQ(renamedBy(layout, {}, 2), c.showingField3) << c.name;
     }
     EXPECT_EQ(layoutName(kQuiz, 9, views), "") << "no such control";
 }

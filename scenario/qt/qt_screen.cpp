@@ -25,6 +25,7 @@
 #include "runtime/cp1252.h"
 #include "runtime/events.h"
 #include "runtime/text.h"
+#include "scenario/system_screen.h"
 
 namespace tornavik::qt {
 namespace {
@@ -119,23 +120,16 @@ void clickWith(QWidget* target, MouseClick click, QPoint at) {
 }  // namespace
 
 // The Qt adapter of the scenario driver: only widget calls.
-class QtScreen final : public scenario::Screen {
+class QtScreen final : public scenario::SystemScreen<QtWindowingSystem> {
   public:
     QtScreen();
     ~QtScreen() override;
 
-    QtWindowingSystem& windowing() override { return windowing_; }
-    void attach(rt::InputSink& sink) override { windowing_.attach(sink); }
-    void onFatal(std::function<void(const std::string&)> print) override;
     void pump() override { pumpEvents(); }
     bool quiet() override { return windowing_.quiet(); }
 
-    std::vector<rt::WindowId> open() override;
-    rt::WindowId active() override { return windowing_.activeWindow(); }
-    const rt::Layout* layout(rt::WindowId window) override;
     std::string title(rt::WindowId window) override;
     bool takesInput(rt::WindowId window) override;
-    int focus(rt::WindowId window) override;
     std::optional<scenario::ControlRead> control(rt::WindowId window, int index) override;
 
     bool chooseMenuItem(const std::string& caption) override;
@@ -149,11 +143,11 @@ class QtScreen final : public scenario::Screen {
     void activate(rt::WindowId window) override;
     scenario::Area clickArea(rt::WindowId window) override;
     void clickAt(rt::WindowId window, scenario::MouseClick click, int x, int y) override;
+    rt::WindowId activatedByClickAt(rt::WindowId, int, int) override { return 0; }
 
     QWidget* clickSurface(rt::WindowId window) const;
 
   private:
-    QtWindowingSystem windowing_{QtWindowingSystem::Mode::Scripted};
     QString printFile_;  // where the program prints (see the constructor)
     bool removePrintFile_ = true;
 };
@@ -183,32 +177,12 @@ QtScreen::~QtScreen() {
     if (removePrintFile_) QFile::remove(printFile_);
 }
 
-void QtScreen::onFatal(std::function<void(const std::string&)> print) {
-    windowing_.onFatal = std::move(print);
-}
-
-std::vector<rt::WindowId> QtScreen::open() {
-    std::vector<rt::WindowId> ids;
-    for (QtWindow* w : windowing_.windows())
-        ids.push_back(w->id());
-    return ids;
-}
-
-const rt::Layout* QtScreen::layout(rt::WindowId window) {
-    QtWindow* w = windowing_.window(window);
-    return w != nullptr ? &w->layout() : nullptr;
-}
-
 std::string QtScreen::title(rt::WindowId window) {
     return windowing_.window(window)->outer()->windowTitle().toStdString();
 }
 
 bool QtScreen::takesInput(rt::WindowId window) {
     return windowing_.window(window)->inputEnabled();
-}
-
-int QtScreen::focus(rt::WindowId window) {
-    return windowing_.window(window)->focusedControl();
 }
 
 std::optional<scenario::ControlRead> QtScreen::control(rt::WindowId window, int index) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scenario/screen.h"
+#include "scenario/system_screen.h"
 
 #include "platform/win32/text.h"
 #include "platform/win32/win32_window.h"
@@ -128,22 +128,15 @@ POINT freeSpot(HWND hwnd) {
 }  // namespace
 
 // The Win32 adapter of the scenario driver: only the system's calls.
-class Win32Screen final : public scenario::Screen {
+class Win32Screen final : public scenario::SystemScreen<Win32WindowingSystem> {
   public:
     Win32Screen();
 
-    Win32WindowingSystem& windowing() override { return windowing_; }
-    void attach(rt::InputSink& sink) override { windowing_.attach(sink); }
-    void onFatal(std::function<void(const std::string&)> print) override;
     void pump() override { windowing_.pump(); }
     bool quiet() override;
 
-    std::vector<rt::WindowId> open() override;
-    rt::WindowId active() override { return windowing_.activeWindow(); }
-    const rt::Layout* layout(rt::WindowId window) override;
     std::string title(rt::WindowId window) override;
     bool takesInput(rt::WindowId window) override;
-    int focus(rt::WindowId window) override;
     std::optional<scenario::ControlRead> control(rt::WindowId window, int index) override;
 
     bool chooseMenuItem(const std::string& caption) override;
@@ -158,12 +151,17 @@ class Win32Screen final : public scenario::Screen {
     // The window's client area (for the frame, its MDI client's).
     scenario::Area clickArea(rt::WindowId window) override;
     void clickAt(rt::WindowId window, scenario::MouseClick click, int x, int y) override;
+    rt::WindowId activatedByClickAt(rt::WindowId window, int x, int y) override;
 
   private:
     HWND focusIn(Win32Window& w) const;
     HWND area(Win32Window& w) const;
+    // What a click at `at` in the window's click area lands in, and the point in it.
+    HWND targetAt(rt::WindowId window, POINT& at) const;
+    // The window `target` lies in, where it takes a click: not disabled, nor in a disabled
+    // frame.
+    Win32Window* takingClicks(HWND target) const;
 
-    Win32WindowingSystem windowing_{Win32WindowingSystem::Mode::Scripted};
 };
 
 // What the program prints goes into metafiles of the run's own, without the print dialog:
@@ -180,24 +178,8 @@ Win32Screen::Win32Screen() {
                          std::to_string(GetCurrentProcessId()));
 }
 
-void Win32Screen::onFatal(std::function<void(const std::string&)> print) {
-    windowing_.onFatal = std::move(print);
-}
-
 bool Win32Screen::quiet() {
     return windowing_.quiet() && GetQueueStatus(QS_ALLINPUT) == 0;
-}
-
-std::vector<rt::WindowId> Win32Screen::open() {
-    std::vector<rt::WindowId> ids;
-    for (Win32Window* w : windowing_.windows())
-        ids.push_back(w->id());
-    return ids;
-}
-
-const rt::Layout* Win32Screen::layout(rt::WindowId window) {
-    Win32Window* w = windowing_.window(window);
-    return w != nullptr ? &w->layout() : nullptr;
 }
 
 std::string Win32Screen::title(rt::WindowId window) {
@@ -206,10 +188,6 @@ std::string Win32Screen::title(rt::WindowId window) {
 
 bool Win32Screen::takesInput(rt::WindowId window) {
     return IsWindowEnabled(windowing_.window(window)->hwnd()) != FALSE;
-}
-
-int Win32Screen::focus(rt::WindowId window) {
-    return windowing_.window(window)->focusedControl();
 }
 
 std::optional<scenario::ControlRead> Win32Screen::control(rt::WindowId window, int index) {
@@ -340,8 +318,11 @@ void Win32Screen::pressCloseBox(rt::WindowId window) {
     SendMessageW(windowing_.window(window)->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+// The learner's doing, as the system reports a click that activates a window: the runtime
+// takes it, or keeps its own choice (a window that takes no input), and the system shows
+// its answer (activateWindow: the frame itself then holds the keyboard, not its child).
 void Win32Screen::activate(rt::WindowId window) {
-    windowing_.activateAsLearner(*windowing_.window(window));
+    windowing_.report(window, rt::Input{rt::Input::Kind::Activated, -1, 0, {}});
 }
 
 scenario::Area Win32Screen::clickArea(rt::WindowId window) {
@@ -350,10 +331,9 @@ scenario::Area Win32Screen::clickArea(rt::WindowId window) {
     return {r.right, r.bottom};
 }
 
-void Win32Screen::clickAt(rt::WindowId window, MouseClick click, int x, int y) {
+HWND Win32Screen::targetAt(rt::WindowId window, POINT& at) const {
     // The click goes where the mouse is: to the innermost shown, enabled window there.
     HWND target = area(*windowing_.window(window));
-    POINT at{x, y};
     for (;;) {
         HWND child = ChildWindowFromPointEx(target, at, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
         if (child == nullptr || child == target) break;
@@ -362,16 +342,31 @@ void Win32Screen::clickAt(rt::WindowId window, MouseClick click, int x, int y) {
         MapWindowPoints(target, child, &at, 1);
         target = child;
     }
-    // The system activates the window a click lands in before the click itself; a
-    // disabled one, or one in a disabled frame, takes no click at all.
+    return target;
+}
+
+Win32Window* Win32Screen::takingClicks(HWND target) const {
     Win32Window* owner = windowing_.windowOf(target);
-    if (owner != nullptr) {
-        Win32Window* f = windowing_.frame();
-        const bool inDisabledFrame = owner->kind() == rt::WindowKind::MdiChild && f != nullptr &&
-                                     IsWindowEnabled(f->hwnd()) == FALSE;
-        if (IsWindowEnabled(owner->hwnd()) == FALSE || inDisabledFrame) return;
-        if (owner->id() != windowing_.activeWindow()) windowing_.activateAsLearner(*owner);
-    }
+    if (owner == nullptr) return nullptr;
+    Win32Window* f = windowing_.frame();
+    const bool inDisabledFrame = owner->kind() == rt::WindowKind::MdiChild && f != nullptr &&
+                                 IsWindowEnabled(f->hwnd()) == FALSE;
+    if (IsWindowEnabled(owner->hwnd()) == FALSE || inDisabledFrame) return nullptr;
+    return owner;
+}
+
+rt::WindowId Win32Screen::activatedByClickAt(rt::WindowId window, int x, int y) {
+    POINT at{x, y};
+    Win32Window* owner = takingClicks(targetAt(window, at));
+    return owner != nullptr && owner->id() != windowing_.activeWindow() ? owner->id() : 0;
+}
+
+void Win32Screen::clickAt(rt::WindowId window, MouseClick click, int x, int y) {
+    POINT at{x, y};
+    HWND target = targetAt(window, at);
+    // A disabled window, or one in a disabled frame, takes no click at all; the driver has
+    // had the window the click lands in activated first, as the system does.
+    if (windowing_.windowOf(target) != nullptr && takingClicks(target) == nullptr) return;
     clickWith(target, click, at);
 }
 

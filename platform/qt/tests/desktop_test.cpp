@@ -100,14 +100,7 @@ constexpr rt::Layout kCentred{.name = "TEST$CENTRED",
                               .centred = true,
                               .controls = kControls};
 
-rt::WindowView viewOf(const rt::Layout& layout, rt::WindowId id, rt::WindowId parent = 0) {
-    rt::WindowView view;
-    view.id = id;
-    view.layout = &layout;
-    view.parent = parent;
-    view.controls.resize(layout.controls.size());
-    return view;
-}
+using testing::viewOf;
 
 class Desktop : public ::testing::Test {
   protected:

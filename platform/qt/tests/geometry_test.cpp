@@ -41,15 +41,7 @@ struct Metrics {
     int y(int units) const { return static_cast<int>(std::lround(units * baseY / 8.0)); }
 };
 
-rt::WindowView viewOf(const rt::Layout& layout, rt::WindowId id, rt::WindowId parent = 0) {
-    rt::WindowView view;
-    view.id = id;
-    view.layout = &layout;
-    view.parent = parent;
-    for (const auto& spec : layout.controls)
-        view.controls.push_back({std::string(spec.text)});
-    return view;
-}
+using testing::viewOf;
 
 constexpr std::array kMenu = {rt::MenuEntry{.field = -1, .text = "&Datei", .dropDown = true},
                               rt::MenuEntry{.field = -2, .text = "&Schließen", .parent = -1},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,24 @@ class RecordingSink final : public rt::InputSink {
     std::mutex mutex_;
     std::vector<std::pair<rt::WindowId, rt::Input>> inputs_;
 };
+
+// A view of `layout` as the runtime opens it, belonging to and placed over `parent`: each
+// control shows `texts[i]` where given, else the layout's text, and shows unless the layout
+// hides it.
+inline rt::WindowView viewOf(const rt::Layout& layout, rt::WindowId id, rt::WindowId parent = 0,
+                             const std::vector<std::string>& texts = {}) {
+    rt::WindowView view;
+    view.id = id;
+    view.layout = &layout;
+    view.parent = parent;
+    view.placedOver = parent;
+    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+        view.controls.push_back(
+            {.text = i < texts.size() ? texts[i] : std::string(layout.controls[i].text),
+             .visible = !layout.controls[i].hidden});
+    }
+    return view;
+}
 
 // Runs the GUI thread until the windowing system has done all posted work.
 inline void showPosted(QtWindowingSystem& ws) {

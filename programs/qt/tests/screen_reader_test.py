@@ -80,18 +80,26 @@ def start_display():
 def start_accessibility_bus():
     """The launcher in a process group of its own, with the bus daemon and registry it
     starts, so that all of them go when the test ends."""
+    # The session bus began before the display: it starts what it activates without one,
+    # and a registry without a display cannot type or move the mouse (while every query
+    # still works). So it learns the display first, and nobody asks for the bus's name
+    # before our launcher holds it, lest the session bus activate a second launcher.
+    subprocess.run(["dbus-update-activation-environment", "DISPLAY"], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                            start_new_session=True)
-    for _ in range(100):
-        asked = subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-             "org.a11y.Bus.GetAddress"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if asked.returncode == 0:
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and bus.poll() is None:
+        owned = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+             "string:org.a11y.Bus"], capture_output=True, text=True)
+        if "boolean true" in owned.stdout:
             return bus
         time.sleep(0.1)
     stop_group(bus)
-    sys.exit("screen_reader_test: the accessibility bus did not start")
+    sys.exit("screen_reader_test: the accessibility bus did not start in 30 s")
 
 
 def stop_group(process):
@@ -567,12 +575,13 @@ def run(program):
     xvfb = start_display()
     bus = start_accessibility_bus()
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    # The listener is there before the program, as a screen reader is.
+    import pyatspi  # after the bus is up: it connects to it on import
+    for kind in ("object:state-changed:showing", "object:property-change:accessible-name",
+                 "object:text-changed", "object:state-changed:focused"):
+        pyatspi.Registry.registerEventListener(listen, kind)
     app_process = subprocess.Popen([program], env=env, stderr=subprocess.DEVNULL)
     try:
-        import pyatspi  # after the bus is up: it connects to it on import
-        for kind in ("object:state-changed:showing", "object:property-change:accessible-name",
-                     "object:text-changed", "object:state-changed:focused"):
-            pyatspi.Registry.registerEventListener(listen, kind)
 
         def program_app():
             for a in children(pyatspi.Registry.getDesktop(0)):

@@ -43,16 +43,7 @@ class QtWorking : public ::testing::Test {
     QtWorking() { ws.attach(sink); }
     QtWindow& open(const rt::Layout& layout, rt::WindowId id, rt::WindowId parent,
                    const std::vector<std::string>& texts = {}) {
-        rt::WindowView view;
-        view.id = id;
-        view.layout = &layout;
-        view.parent = parent;
-        for (std::size_t i = 0; i < layout.controls.size(); ++i) {
-            view.controls.push_back(
-                {.text = i < texts.size() ? texts[i] : std::string(layout.controls[i].text),
-                 .visible = !layout.controls[i].hidden});
-        }
-        ws.openWindow(view);
+        ws.openWindow(testing::viewOf(layout, id, parent, texts));
         testing::showPosted(ws);
         return *ws.window(id);
     }

@@ -190,9 +190,3 @@ TEST_F(SystemWindows, EveryLabelComesBeforeItsEntry) {
 
 }  // namespace
 }  // namespace tornavik::win32
-
-int main(int argc, char** argv) {
-    tornavik::win32::Win32WindowingSystem::declareDpiAwareness();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
