@@ -158,7 +158,7 @@ class Orca:
         """Starts listening anew: since() is what is said from now on."""
         self.mark = len(self.spoken())
 
-    def wait(self, what, probe, seconds=WAIT_SECONDS, settle=1.5, quietly=False):
+    def wait(self, what, probe, seconds=WAIT_SECONDS, settle=1.5, quietly=False, report=True):
         """Waits until what was said since the last step satisfies `probe`, then as long
         as Orca keeps speaking (up to `settle` s of quiet), so that what the same change
         says after it is heard too. Gives up after `seconds`: quietly, with nothing; else it
@@ -182,7 +182,9 @@ class Orca:
             time.sleep(0.1)
             if len(self.since()) != count:
                 quiet_since, count = time.monotonic(), len(self.since())
-        print(f"[{began - STARTED:5.1f} s] heard {what} after {time.monotonic() - began:.1f} s")
+        if report:
+            print(f"[{began - STARTED:5.1f} s] heard {what} after "
+                  f"{time.monotonic() - began:.1f} s")
         return self.since()
 
     def stop(self):
@@ -194,6 +196,21 @@ class Orca:
 def key(*names):
     """Presses keys as a keyboard does (xdotool's XTEST)."""
     subprocess.run(["xdotool", "key", "--delay", "120"] + list(names), check=True)
+
+
+def alt(orca, letter):
+    """Alt and a letter as a person types them: Alt first, the letter once Orca has heard
+    Alt. XTEST's "alt+z" sends both at once, and Qt's bridge to the screen reader holds Alt
+    back until Orca answers while the letter, a menu's access key, acts at once: Alt then
+    comes after the menu has opened, and Alt's release closes it again."""
+    heard = len(containing(orca.spoken(), "Alt links"))
+    subprocess.run(["xdotool", "keydown", "alt"], check=True)
+    try:
+        orca.wait("Alt", lambda s: len(containing(orca.spoken(), "Alt links")) > heard,
+                  settle=0, report=False)
+        subprocess.run(["xdotool", "key", letter], check=True)
+    finally:
+        subprocess.run(["xdotool", "keyup", "alt"], check=True)
 
 
 def type_text(text):
@@ -326,7 +343,7 @@ def menu(orca, keys, first):
     """Opens a menu by its Alt key, waits until Orca names its first item `first`, then
     picks an item by its access key, as a learner waits to hear the menu before going on."""
     orca.step()
-    key(keys[0])
+    alt(orca, keys[0])
     orca.wait(f"the menu item {first!r}", lambda s: containing(s, first))
     orca.step()
     key(keys[1])
@@ -397,7 +414,7 @@ def exercise(orca):
 
 
 def scenario(orca):
-    trainer(orca, ("alt+z", "c"), "Codieren", "zu übersetzen")
+    trainer(orca, ("z", "c"), "Codieren", "zu übersetzen")
     exercise(orca)
     orca.step()
     key("F1")
@@ -408,10 +425,10 @@ def scenario(orca):
     orca.step()
     key("Return")
     orca.wait("the trainer again", lambda s: containing(s, "Rahmen"))
-    trainer(orca, ("alt+z", "d"), "Decodieren", "Aufgabe in Basis")
+    trainer(orca, ("z", "d"), "Decodieren", "Aufgabe in Basis")
     # The calculator by the numeric keypad, Num Lock on: 3 + 4 = (X key codes).
     orca.step()
-    key("alt+t")
+    alt(orca, "t")
     said = orca.wait("the calculator", lambda s: containing(s, "Rechner"))
     dump("Taschenrechner", said)
     key("Num_Lock")
@@ -457,7 +474,7 @@ def scenario(orca):
     key("Return")
     orca.wait("the calculator again", lambda s: containing(s, "Rechner"))
     orca.step()
-    key("alt+h")
+    alt(orca, "h")
     said = orca.wait("the hints", lambda s: containing(s, "Druckknopf"))
     dump("Hinweise", said)
     once(said, "Windows95", "the hints")
