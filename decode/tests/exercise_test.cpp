@@ -11,6 +11,7 @@
 
 #include "decode/codewindow.h"
 #include "numberbase/zahlenbasis.h"
+#include "testing/fixed_draw.h"
 
 namespace tornavik::decode {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(DecodeTest, NeueZahlWritesTheDigitsTwoPositionsApartEndingAt32) {
         {16, 65535, "F F F F"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "base " << c.base << ", task " << c.task);
+        SCOPED_TRACE(::testing::Message() << "base " << c.base << ", task " << c.task);
         Exercise e;
         e.Aufgabe = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";  // an earlier display must go
         e.Untergrenze = 256;
@@ -203,7 +204,7 @@ TEST_F(DecodeTest, ZahlPruefenMakesTheTypedNumberTheTaskOrSaysWhyNot) {
         {16, "10000", "", 65536, 256},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "base " << c.base << ", typed \"" << c.typed << '"');
+        SCOPED_TRACE(::testing::Message() << "base " << c.base << ", typed \"" << c.typed << '"');
         Exercise e;
         e.Bereich = kKept;
         e.Aufgabenzahl = 4711;  // an earlier task
@@ -279,7 +280,7 @@ TEST_F(DecodeTest, AuswertenReadsTheAnswerAsDecimalAndCountsItsRange) {
         {kInt32Max, 256, "2147483647", false, 65535, Counter::None},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "task " << c.task << ", answer \"" << c.answer << '"');
+        SCOPED_TRACE(::testing::Message() << "task " << c.task << ", answer \"" << c.answer << '"');
         Exercise e;
         e.Aufgabenzahl = c.task;
         e.Bereich = c.bereich;
@@ -381,14 +382,7 @@ TEST_F(DecodeTest, AfterAnInvalidTypedNumberAnEvaluationChangesNothing) {
 
 // ---- every task in every base ----------------------------------------------------------
 
-// Hands out `next` and ignores the rest; kept bare, as it runs a million times.
-class FixedDraw : public rt::RoutineContext {
-  public:
-    void redisplay(int) override {}
-    void focus(int) override {}
-    int random(int, int) override { return next; }
-    int next = 0;
-};
+using testing::FixedDraw;
 
 // For every task and base: the spaced digits read back to the task, and ZAHLPRUEFEN on
 // those digits gives the task back in its range.

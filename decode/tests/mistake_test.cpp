@@ -15,6 +15,7 @@
 #include "loesungsweg/loesungsweg.h"
 #include "numberbase/zahlenbasis.h"
 #include "testing/made_mistakes.h"
+#include "testing/fixed_draw.h"
 
 namespace tornavik::decode {
 namespace {
@@ -81,11 +82,7 @@ TEST(DecodeMistake, TheSentencesALearnerReads) {
 
 // The working after a wrong answer opens with what it shows, until a new task is set.
 TEST(DecodeMistake, TheWorkingOpensWithTheLastWrongAnswer) {
-    struct Fixed : rt::RoutineContext {
-        void redisplay(int) override {}
-        void focus(int) override {}
-        int random(int, int) override { return 13; }
-    } window;
+    testing::FixedDraw window(13);
     Exercise s;
     Zahlenbasis = 2;
     s.Untergrenze = 1;
@@ -137,11 +134,7 @@ bool madeAs(const std::multimap<Mistake, std::string>& made, Mistake m, const st
 }
 
 TEST(DecodeMistakeExhaustive, RightAnswersNeverAndMadeMistakesAlwaysGetANameOfTheirOwn) {
-    struct NoWindow : rt::RoutineContext {
-        void redisplay(int) override {}
-        void focus(int) override {}
-        int random(int, int) override { return 1; }
-    } window;
+    testing::FixedDraw window(1);
     int failures = 0;
     const auto fail = [&](std::uint64_t n, int b, const std::string& what) {
         if (++failures <= 10) ADD_FAILURE() << n << " in base " << b << ": " << what;

@@ -15,6 +15,7 @@
 #include "loesungsweg/layout.h"
 #include "loesungsweg/loesungsweg.h"
 #include "numberbase/zahlenbasis.h"
+#include "testing/fixed_draw.h"
 
 namespace tornavik::decode {
 namespace {
@@ -22,12 +23,9 @@ namespace {
 using working::Line;
 using working::Working;
 
-class NoWindow : public rt::RoutineContext {
-  public:
-    int next = 1;
-    void redisplay(int) override {}
-    void focus(int) override {}
-    int random(int, int) override { return next; }
+// Draws 1 unless told otherwise.
+struct NoWindow : testing::FixedDraw {
+    NoWindow() : FixedDraw(1) {}
 };
 
 class WorkingTest : public ::testing::Test {

@@ -15,6 +15,7 @@
 #include "loesungsweg/loesungsweg.h"
 #include "numberbase/zahlenbasis.h"
 #include "testing/made_mistakes.h"
+#include "testing/fixed_draw.h"
 
 namespace tornavik::encode {
 namespace {
@@ -102,11 +103,7 @@ TEST(EncodeMistake, TheSentencesALearnerReads) {
 // The working after a wrong answer opens with what it shows; a new task, a right or a
 // blank answer after it leave it out again.
 TEST(EncodeMistake, TheWorkingOpensWithTheLastWrongAnswer) {
-    struct Fixed : rt::RoutineContext {
-        void redisplay(int) override {}
-        void focus(int) override {}
-        int random(int, int) override { return 11; }
-    } window;
+    testing::FixedDraw window(11);
     Exercise s;
     Zahlenbasis = 2;
     s.Untergrenze = 1;

@@ -14,6 +14,7 @@
 #include "loesungsweg/layout.h"
 #include "loesungsweg/loesungsweg.h"
 #include "numberbase/zahlenbasis.h"
+#include "testing/fixed_draw.h"
 
 namespace tornavik::encode {
 namespace {
@@ -21,12 +22,9 @@ namespace {
 using working::Line;
 using working::Working;
 
-class NoWindow : public rt::RoutineContext {
-  public:
-    int next = 1;
-    void redisplay(int) override {}
-    void focus(int) override {}
-    int random(int, int) override { return next; }
+// Draws 1 unless told otherwise.
+struct NoWindow : testing::FixedDraw {
+    NoWindow() : FixedDraw(1) {}
 };
 
 class WorkingTest : public ::testing::Test {

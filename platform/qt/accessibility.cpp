@@ -32,6 +32,11 @@ bool insideQuietWindow(const QObject* object) {
 // listens goes to the platform's bridge as before.
 void passUnlessQuiet(QAccessibleEvent* event) {
     if (!QAccessible::isActive() || insideQuietWindow(event->object())) return;
+    // An announcer with nothing said yet (shown with its window, or made when a reader
+    // starts): a reader would say an empty notification.
+    if (const auto* announcer = qobject_cast<const Announcer*>(event->object());
+        announcer != nullptr && announcer->said().isEmpty())
+        return;
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(passUnlessQuiet);

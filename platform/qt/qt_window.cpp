@@ -316,7 +316,11 @@ void QtWindow::focus(int index, bool selectAll) {
     widget->setFocus(Qt::OtherFocusReason);
     if (auto* entry = qobject_cast<QLineEdit*>(widget)) {
         if (selectAll) {
-            entry->selectAll();
+            // Selecting anew what is already selected would tell a screen reader of a new
+            // selection: it reads the entry's text again, after whatever was said since
+            // (the verdict that a command announced before its Selected handler ran).
+            const bool whole = entry->text().isEmpty() || entry->selectedText() == entry->text();
+            if (!whole) entry->selectAll();
         } else {
             entry->deselect();
             entry->end(false);

@@ -41,30 +41,11 @@ QtWindowingSystem::~QtWindowingSystem() {
         windows_.erase(std::prev(windows_.end()));
 }
 
-template <class F>
-void QtWindowingSystem::post(F&& work) {
-    pending_.fetch_add(1);
-    bool wake = false;
-    {
-        std::lock_guard lock(queueMutex_);
-        wake = queue_.empty();
-        queue_.emplace_back(std::forward<F>(work));
-    }
+void QtWindowingSystem::post(std::function<void()> work) {
     // One wake-up of the GUI thread for a run of work (a key's update and what a screen
     // reader hears of it): it takes all that has come by then.
-    if (wake) QMetaObject::invokeMethod(this, [this] { drain(); }, Qt::QueuedConnection);
-}
-
-void QtWindowingSystem::drain() {
-    std::deque<std::function<void()>> work;
-    {
-        std::lock_guard lock(queueMutex_);
-        work.swap(queue_);
-    }
-    for (auto& w : work) {
-        w();
-        pending_.fetch_sub(1);
-    }
+    if (work_.post(std::move(work)))
+        QMetaObject::invokeMethod(this, [this] { work_.drain(); }, Qt::QueuedConnection);
 }
 
 // --- from program threads
@@ -272,7 +253,7 @@ rt::WindowId QtWindowingSystem::activeWindow() const {
 }
 
 bool QtWindowingSystem::quiet() const {
-    return pending_.load() == 0 && !activationCheckScheduled_;
+    return work_.quiet() && !activationCheckScheduled_;
 }
 
 void QtWindowingSystem::report(rt::WindowId window, rt::Input input) {

@@ -10,17 +10,15 @@
 #pragma once
 
 #include <QObject>
-#include <atomic>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/qt/window_host.h"
+#include "runtime/gui_work.h"
 #include "runtime/windowing_system.h"
 
 namespace tornavik::qt {
@@ -91,9 +89,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     rt::Cascade& windowCascade() override { return windowCascade_; }
 
   private:
-    template <class F>
-    void post(F&& work);
-    void drain();
+    void post(std::function<void()> work);
     void checkActivation();
     void syncActiveWidget();
     void showRuntimeActive(rt::WindowId id);
@@ -104,9 +100,7 @@ class QtWindowingSystem final : public QObject, public rt::WindowingSystem, publ
     rt::Cascade windowCascade_;
     rt::InputSink* sink_ = nullptr;
     std::map<rt::WindowId, std::unique_ptr<QtWindow>> windows_;
-    std::atomic<int> pending_{0};  // posted work not yet done
-    std::mutex queueMutex_;
-    std::deque<std::function<void()>> queue_;  // the program threads' work, in order
+    rt::GuiWork work_;  // the program threads' work
     bool activationCheckScheduled_ = false;
     // Qt has two notions of "active" (the desktop's active window and the frame's active
     // child) and activates windows by itself as they show, hide and close. What follows is

@@ -67,7 +67,7 @@ LRESULT CALLBACK Win32WindowingSystem::wakeProc(HWND hwnd, UINT message, WPARAM 
     if (message == kWork) {
         auto* self =
             reinterpret_cast<Win32WindowingSystem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (self != nullptr) self->drain();
+        if (self != nullptr) self->work_.drain();
         return 0;
     }
     if (message == kNotice) {
@@ -80,27 +80,8 @@ LRESULT CALLBACK Win32WindowingSystem::wakeProc(HWND hwnd, UINT message, WPARAM 
 }
 
 void Win32WindowingSystem::post(std::function<void()> work) {
-    pending_.fetch_add(1);
-    bool wake = false;
-    {
-        std::lock_guard lock(queueMutex_);
-        wake = queue_.empty();
-        queue_.push_back(std::move(work));
-    }
     // One wake-up for a run of work; the GUI thread takes all that has come by then.
-    if (wake) PostMessageW(wake_, kWork, 0, 0);
-}
-
-void Win32WindowingSystem::drain() {
-    std::deque<std::function<void()>> work;
-    {
-        std::lock_guard lock(queueMutex_);
-        work.swap(queue_);
-    }
-    for (auto& w : work) {
-        w();
-        pending_.fetch_sub(1);
-    }
+    if (work_.post(std::move(work))) PostMessageW(wake_, kWork, 0, 0);
 }
 
 // --- from program threads

@@ -11,17 +11,15 @@
 
 #include <windows.h>
 
-#include <atomic>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/win32/window_host.h"
+#include "runtime/gui_work.h"
 #include "runtime/windowing_system.h"
 
 namespace tornavik::win32 {
@@ -87,7 +85,7 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     // active top-level window (for the frame, its active MDI child); 0 = none.
     rt::WindowId activeWindow() const;
     // True when everything the runtime has sent is on the screen.
-    bool quiet() const { return pending_.load() == 0; }
+    bool quiet() const { return work_.quiet(); }
     std::optional<int> ended() const { return ended_; }
     bool fatalShown() const { return fatalShown_; }
     // The notices' texts so far (Scripted mode shows no box for them).
@@ -105,7 +103,6 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     // Before the system sees a message: true when the runtime's keys have taken it.
     bool preTranslate(const MSG& msg);
     void post(std::function<void()> work);
-    void drain();
     void closeNow(rt::WindowId id);
     // The "Runtime error" box (Scripted: onFatal), then the end with exit code 2.
     void showFatal(const std::string& text);
@@ -116,9 +113,7 @@ class Win32WindowingSystem final : public rt::WindowingSystem, public WindowHost
     std::string printFile_;
     rt::InputSink* sink_ = nullptr;
     HWND wake_ = nullptr;  // a message-only window: the program threads' work arrives here
-    std::mutex queueMutex_;
-    std::deque<std::function<void()>> queue_;
-    std::atomic<int> pending_{0};
+    rt::GuiWork work_;  // the program threads' work
     std::map<rt::WindowId, std::unique_ptr<Win32Window>> windows_;
     int activating_ = 0;
     // The window the runtime made active while the system could not activate it (it or

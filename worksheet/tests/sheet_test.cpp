@@ -14,15 +14,12 @@
 #include "loesungsweg/working.h"
 #include "numberbase/zahlenbasis.h"
 #include "runtime/cp1252.h"
+#include "testing/fixed_draw.h"
 
 namespace tornavik::worksheet {
 namespace {
 
-struct Window : rt::RoutineContext {
-    void redisplay(int) override {}
-    void focus(int) override {}
-    int random(int, int) override { return 0; }
-};
+using Window = testing::FixedDraw;
 
 TEST(Worksheet, TheTasksAreTheTrainersWithTheSameCode) {
     for (const int range : {1, 2, 3}) {

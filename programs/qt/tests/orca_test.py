@@ -2,9 +2,10 @@
 """Tornavik as a blind learner hears it: the real screen reader Orca, its speech taken from
 its debug log (the lines "SPEECH OUTPUT: '...'"), no sound device needed.
 
-Starts Xvfb with openbox, the accessibility bus on a private D-Bus session, the program and
-Orca (German messages, its default desktop keyboard layout), and drives the program with
-real X keys (XTEST, as a keyboard does), as a learner who cannot see the screen would:
+Starts Xvfb with openbox, the accessibility bus on a private D-Bus session and Orca (German
+messages, its laptop keyboard layout), then the program, as a learner with Orca running
+starts it, and drives it with real X keys (XTEST, as a keyboard does), as a learner who
+cannot see the screen would:
 
 - "Codieren" and "Decodieren" from the menu: the window's name, then the task, heard once;
 - in "Codieren" a right, a wrong and a right answer, each heard as the verdict with the
@@ -13,14 +14,18 @@ real X keys (XTEST, as a keyboard does), as a learner who cannot see the screen 
 - F1: the working, read once; the hints and the calculator's help: read once each;
 - the calculator: 3 + 4 = by the numeric keypad with Num Lock on, then by Tab and Space,
   every display heard as it changes; the tape's operators spoken as words;
-- the program's frame is not announced by a trainer's name.
+- the program's frame is heard by the program's name when it opens, never by a trainer's.
+
+Every step waits for what Orca says, up to WAIT_SECONDS, and the first that does not come
+ends the run with what it waited for and what was said instead.
 
     orca_test.py PROGRAM [--dump]
 
 --dump prints what Orca said at each step. Needs the Debian packages orca, xvfb, openbox,
-xdotool, dbus and at-spi2-core.
+xdotool, x11-utils, dbus and at-spi2-core.
 """
 
+import contextlib
 import json
 import os
 import re
@@ -44,6 +49,7 @@ WAIT_SECONDS = 40
 
 failures = []
 DUMP = False
+STARTED = time.monotonic()
 SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s?\{.*\}\s*$")
 
 
@@ -53,15 +59,31 @@ def check(condition, what):
     return condition
 
 
-# What the program does not yet do every time: printed on every run it is seen in, so it
-# stays in sight, but no failure until it is mended for good.
-known_faults = []
+class NotHeard(Exception):
+    """What a step waited for did not come: the steps after it would only wait in vain."""
 
 
-def known(condition, what):
-    if not condition:
-        known_faults.append(what)
-    return condition
+# What this run started, each with a question whether it still runs: when nothing is heard,
+# what has gone tells a fault of the program from something done to the run from outside.
+running = {}
+
+
+def group_runs(group, command):
+    """Whether `command` runs in process group `group`."""
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                name, rest = f.read().split(" (", 1)[1].rsplit(")", 1)
+        except (OSError, IndexError, ValueError):
+            continue
+        fields = rest.split()
+        if name == command and int(fields[2]) == group and fields[0] != "Z":
+            return True
+    return False
+
+
+def gone():
+    return [name for name, runs in running.items() if not runs()]
 
 
 class Orca:
@@ -84,6 +106,7 @@ class Orca:
         self.master, self.slave = os.openpty()
         tty.setraw(self.slave)
         self.said = []
+        self.broken = None  # why the log could not be read any more
         self.lock = threading.Lock()
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
@@ -94,16 +117,27 @@ class Orca:
         self.mark = 0
 
     def _read(self):
+        try:
+            self._follow()
+        except Exception as e:  # noqa: BLE001  (said at the next wait, not lost in a thread)
+            self.broken = f"reading Orca's log failed: {e!r}"
+
+    def _follow(self):
         pending = b""
-        with open(self.log, "wb") as log:
+        with open(self.log, "wb") as kept:
+            log = kept
             while True:
                 try:
                     chunk = os.read(self.master, 65536)
-                except OSError:
+                except OSError:  # Orca has gone: its end of the terminal is closed
                     return
                 if not chunk:
                     return
-                log.write(chunk)
+                if log is not None:
+                    try:
+                        log.write(chunk)
+                    except OSError:  # a full disk: what is said is still heard
+                        log = None
                 pending += chunk
                 *lines, pending = pending.split(b"\n")
                 for line in lines:
@@ -124,22 +158,33 @@ class Orca:
         """Starts listening anew: since() is what is said from now on."""
         self.mark = len(self.spoken())
 
-    def wait(self, what, probe, seconds=WAIT_SECONDS, settle=1.5, quietly=False):
+    def wait(self, what, probe, seconds=WAIT_SECONDS, settle=1.5, quietly=False, report=True):
         """Waits until what was said since the last step satisfies `probe`, then as long
         as Orca keeps speaking (up to `settle` s of quiet), so that what the same change
-        says after it is heard too. Gives up after `seconds`, saying what it waited for."""
-        deadline = time.monotonic() + seconds
+        says after it is heard too. Gives up after `seconds`: quietly, with nothing; else it
+        ends the run, saying what it waited for and what Orca said instead."""
+        began = time.monotonic()
+        deadline = began + seconds
         while not probe(self.since()):
+            if self.broken or self.process.poll() is not None:
+                raise NotHeard(f"while waiting for Orca to say {what}: "
+                               f"{self.broken or 'Orca has stopped'}")
             if time.monotonic() > deadline:
-                check(quietly, f"waited {seconds} s for Orca to say {what}; it said "
-                               f"{self.since()}")
-                return [] if quietly else self.since()
+                if quietly:
+                    return []
+                missing = gone()
+                raise NotHeard(f"waited {seconds} s for Orca to say {what}; it said "
+                               f"{self.since()}" +
+                               (f"; gone by then: {', '.join(missing)}" if missing else ""))
             time.sleep(0.1)
         quiet_since, count = time.monotonic(), len(self.since())
         while time.monotonic() - quiet_since < settle and time.monotonic() < deadline + 10:
             time.sleep(0.1)
             if len(self.since()) != count:
                 quiet_since, count = time.monotonic(), len(self.since())
+        if report:
+            print(f"[{began - STARTED:5.1f} s] heard {what} after "
+                  f"{time.monotonic() - began:.1f} s")
         return self.since()
 
     def stop(self):
@@ -153,6 +198,21 @@ def key(*names):
     subprocess.run(["xdotool", "key", "--delay", "120"] + list(names), check=True)
 
 
+def alt(orca, letter):
+    """Alt and a letter as a person types them: Alt first, the letter once Orca has heard
+    Alt. XTEST's "alt+z" sends both at once, and Qt's bridge to the screen reader holds Alt
+    back until Orca answers while the letter, a menu's access key, acts at once: Alt then
+    comes after the menu has opened, and Alt's release closes it again."""
+    heard = len(containing(orca.spoken(), "Alt links"))
+    subprocess.run(["xdotool", "keydown", "alt"], check=True)
+    try:
+        orca.wait("Alt", lambda s: len(containing(orca.spoken(), "Alt links")) > heard,
+                  settle=0, report=False)
+        subprocess.run(["xdotool", "key", letter], check=True)
+    finally:
+        subprocess.run(["xdotool", "keyup", "alt"], check=True)
+
+
 def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "150", text], check=True)
 
@@ -162,24 +222,37 @@ def keycode(code):
     subprocess.run(["xdotool", "key", "--delay", "120", str(code)], check=True)
 
 
-def wait_for_splash_to_go():
-    """The splash goes by itself after 15 s. While it shows, the keys a learner types may
-    not reach the frame's menu under this window manager (a fault of its own, not what this
-    test is about), so the test begins once it is gone."""
-    import pyatspi
-    deadline = time.monotonic() + 90
+def start_window_manager():
+    """openbox, once it manages the display: a window mapped before it does is never given
+    the keyboard (the focus stays on openbox's own window and every key is lost)."""
+    wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 60
+    while "window id" not in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
+            text=True).stdout:
+        if time.monotonic() > deadline or wm.poll() is not None:
+            wm.kill()
+            sys.exit("orca_test: waited 60 s for openbox to manage the display")
+        time.sleep(0.1)
+    return wm
 
-    def splash_shows():
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is None or app.name.lower() != "tornavik":
-                continue
-            return any(w is not None and w.getRoleName() == "window" for w in app) or \
-                app.childCount == 0
-        return True  # not on the bus yet
-    while splash_shows():
+
+def window_manager_hands_keyboard_to(caption):
+    """Waits until openbox has made the window `caption` the active one and X gives it the
+    keyboard: a learner's first key before that may go to the window manager's own."""
+    deadline = time.monotonic() + WAIT_SECONDS
+
+    def ask(*command):
+        done = subprocess.run(["xdotool", *command], capture_output=True, text=True)
+        return done.stdout.strip() if done.returncode == 0 else ""
+    while True:
+        active, focused = ask("getactivewindow"), ask("getwindowfocus")
+        if active and active == focused and ask("getwindowname", active) == caption:
+            return
         if time.monotonic() > deadline:
-            sys.exit("orca_test: waited 90 s for the splash to go")
-        time.sleep(0.2)
+            raise NotHeard(f"waited {WAIT_SECONDS} s for openbox to give {caption!r} the "
+                           f"keyboard (active window {active!r}, focus {focused!r})")
+        time.sleep(0.1)
 
 
 def dump(title, said):
@@ -193,38 +266,55 @@ def containing(said, text):
     return [s for s in said if text in s]
 
 
+def ended(process):
+    process.kill()
+    process.wait()
+
+
 def run(program):
     folder = tempfile.mkdtemp(prefix="tornavik-orca-")
-    xvfb = bus_helpers.start_display()
-    wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    bus = bus_helpers.start_accessibility_bus()
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-               LANGUAGE="de", HOME=folder)
-    app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-    orca = Orca(folder, env)
-    try:
-        orca.wait("that it runs ('Bildschirmleser an')",
-                  lambda s: containing(s, "Bildschirmleser an"))
-        wait_for_splash_to_go()
-        orca.wait("the frame, once the splash has gone", lambda s: containing(s, "Rahmen"),
-                  quietly=True)
-        scenario(orca)
-        check(not containing(orca.spoken(), "Codieren Rahmen"),
-              "the frame is announced by a trainer's name")
-    finally:
-        orca.stop()
-        for process in (app, wm, xvfb):
-            process.kill()
-        bus_helpers.stop_group(bus)
-        for process in (app, wm, xvfb):
-            process.wait()
-        if DUMP:
-            print(f"\n(Orca's log: {orca.log})")
+
+    def keep_log_if_needed():
+        # A few megabytes a run: kept to be read when the run fails, or asked for.
+        if DUMP or failures:
+            print(f"\nOrca's debug log: {folder}/orca.log")
         else:
             shutil.rmtree(folder, ignore_errors=True)
-    for f in known_faults:
-        print("KNOWN FAULT, not yet mended for every run:", f)
+    with contextlib.ExitStack() as started:
+        started.callback(keep_log_if_needed)
+        display = bus_helpers.start_display()
+        started.callback(ended, display)
+        wm = start_window_manager()
+        started.callback(ended, wm)
+        bus = bus_helpers.start_accessibility_bus()  # its launcher, daemon and registry
+        started.callback(bus_helpers.stop_group, bus)
+        running.update({"Xvfb": lambda: display.poll() is None,
+                        "openbox": lambda: wm.poll() is None,
+                        "the accessibility bus": lambda: group_runs(bus.pid, "dbus-daemon")})
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                   LANGUAGE="de", HOME=folder)
+        orca = Orca(folder, env)
+        started.callback(orca.stop)
+        try:
+            orca.wait("that it runs ('Bildschirmleser an')",
+                      lambda s: containing(s, "Bildschirmleser an"))
+            orca.step()
+            app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+            started.callback(ended, app)
+            running["the program"] = lambda: app.poll() is None
+            said = orca.wait("the program's frame", lambda s: containing(s, "Rahmen"))
+            dump("the program started", said)
+            check(containing(said, "Tornavik Rahmen"),
+                  f"the frame is not heard by the program's name: {said}")
+            window_manager_hands_keyboard_to("Codieren")  # the frame's caption
+            scenario(orca)
+            check(not containing(orca.spoken(), "Codieren Rahmen"),
+                  "the frame is announced by a trainer's name")
+            empty = [s for s in orca.spoken() if s.rstrip(".") == "Benachrichtigung"]
+            check(not empty, f"an empty announcement is heard {len(empty)} times")
+        except NotHeard as e:
+            check(False, f"[{time.monotonic() - STARTED:.1f} s] {e}")
     if failures:
         for f in failures:
             print("FAIL:", f)
@@ -252,15 +342,9 @@ def last_task(said):
 def menu(orca, keys, first):
     """Opens a menu by its Alt key, waits until Orca names its first item `first`, then
     picks an item by its access key, as a learner waits to hear the menu before going on."""
-    for attempt in range(4):
-        orca.step()
-        key(keys[0])
-        # A key pressed while the window manager still hands the keyboard over is lost;
-        # a learner who hears nothing presses it again.
-        if orca.wait(f"the menu item {first!r}", lambda s: containing(s, first),
-                     seconds=WAIT_SECONDS if attempt == 3 else 10, quietly=attempt < 3):
-            break
-        key("Escape")
+    orca.step()
+    alt(orca, keys[0])
+    orca.wait(f"the menu item {first!r}", lambda s: containing(s, first))
     orca.step()
     key(keys[1])
 
@@ -287,15 +371,8 @@ def once(said, text, where):
 
 def trainer(orca, keys, title, task):
     """Opens a trainer from the menu "Zahlensysteme": its name, then its task, heard once."""
-    for attempt in range(3):
-        menu(orca, keys, "Codieren")
-        # An access key that comes while the menu is still opening is lost; a learner who
-        # hears nothing closes the menu and tries again.
-        said = orca.wait(f"the task of {title!r}", lambda s: containing(s, task),
-                         seconds=WAIT_SECONDS if attempt == 2 else 15, quietly=attempt < 2)
-        if said:
-            break
-        key("Escape")
+    menu(orca, keys, "Codieren")
+    said = orca.wait(f"the task of {title!r}", lambda s: containing(s, task))
     dump(f"{title} opened", said)
     names = [i for i, s in enumerate(said) if s.startswith(title)]
     tasks = [i for i, s in enumerate(said) if task in s]
@@ -329,15 +406,15 @@ def exercise(orca):
             continue
         check(not right or f"Aufgaben insgesamt: {total}" in heard[0],
               f"answer {typed} for {number}: the count is not heard in {heard[0]!r}")
+        # The answer entry gets the focus back with the old answer selected: heard after
+        # the verdict, it would sound like the answer to the new task.
         after = said[said.index(heard[0]) + 1:]
-        # The answer entry gets the focus back with its text selected; in some runs Orca
-        # speaks that selection after the verdict instead of before it.
-        known(not [x for x in after if typed in x],
+        check(not [x for x in after if typed in x],
               f"answer {typed} for {number}: the answer is read after the verdict: {after}")
 
 
 def scenario(orca):
-    trainer(orca, ("alt+z", "c"), "Codieren", "zu übersetzen")
+    trainer(orca, ("z", "c"), "Codieren", "zu übersetzen")
     exercise(orca)
     orca.step()
     key("F1")
@@ -348,10 +425,10 @@ def scenario(orca):
     orca.step()
     key("Return")
     orca.wait("the trainer again", lambda s: containing(s, "Rahmen"))
-    trainer(orca, ("alt+z", "d"), "Decodieren", "Aufgabe in Basis")
+    trainer(orca, ("z", "d"), "Decodieren", "Aufgabe in Basis")
     # The calculator by the numeric keypad, Num Lock on: 3 + 4 = (X key codes).
     orca.step()
-    key("alt+t")
+    alt(orca, "t")
     said = orca.wait("the calculator", lambda s: containing(s, "Rechner"))
     dump("Taschenrechner", said)
     key("Num_Lock")
@@ -397,7 +474,7 @@ def scenario(orca):
     key("Return")
     orca.wait("the calculator again", lambda s: containing(s, "Rechner"))
     orca.step()
-    key("alt+h")
+    alt(orca, "h")
     said = orca.wait("the hints", lambda s: containing(s, "Druckknopf"))
     dump("Hinweise", said)
     once(said, "Windows95", "the hints")
@@ -438,13 +515,28 @@ def main():
         with tempfile.TemporaryDirectory(prefix="tornavik-orca-run-") as runtime_dir:
             os.chmod(runtime_dir, 0o700)
             env = dict(os.environ, **{INSIDE: "1", "XDG_RUNTIME_DIR": runtime_dir})
+            # In a process group of its own, which the watchdog asks to end: the run then
+            # ends all it started (Orca and the accessibility bus run in groups of their own).
+            session = subprocess.Popen(
+                ["dbus-run-session", "--", sys.executable, "-u", __file__, program] +
+                (["--dump"] if DUMP else []), env=env, start_new_session=True)
+
+            def end_session(*_):
+                with contextlib.suppress(ProcessLookupError):
+                    os.killpg(session.pid, signal.SIGTERM)
+                try:
+                    session.wait(timeout=20)
+                except subprocess.TimeoutExpired:
+                    bus_helpers.stop_group(session)
+            signal.signal(signal.SIGTERM, lambda *_: (end_session(), sys.exit(1)))
             try:
-                done = subprocess.run(
-                    ["dbus-run-session", "--", sys.executable, __file__, program] +
-                    (["--dump"] if DUMP else []), env=env, timeout=WATCHDOG_SECONDS)
+                returncode = session.wait(timeout=WATCHDOG_SECONDS)
             except subprocess.TimeoutExpired:
-                sys.exit(f"orca_test: no result after {WATCHDOG_SECONDS} s")
-        sys.exit(done.returncode)
+                end_session()
+                sys.exit(f"orca_test: no result after {WATCHDOG_SECONDS} s (the steps "
+                         "done are printed above)")
+        sys.exit(returncode)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("orca_test: ended from outside"))
     sys.exit(run(program))
 
 
