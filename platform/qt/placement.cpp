@@ -55,20 +55,18 @@ void placeBeside(QWidget& window, const QWidget& owner,
     for (const QWidget* w : keepClear) {
         if (w != nullptr && w->isVisibleTo(w->window())) clear |= globalFrame(*w);
     }
-    // Until the window manager has put its frame around the window, Qt places its contents
-    // where it is moved; the frame it will get is taken to be its owner's.
-    QMargins frame;
-    if (window.frameGeometry() == window.geometry()) {
-        const QWidget* top = owner.window();
-        const QRect outside = top->frameGeometry();
-        const QRect inside = top->geometry();
-        frame = QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+    // The frame the window manager puts round the window is taken to be its owner's, long
+    // since framed: what Qt knows of a freshly framed window's own frame is at times out of
+    // date, and a move by it then put the frame a caption above where it belonged. So the
+    // contents are placed, where they stand inside that frame.
+    const QWidget* top = owner.window();
+    const QRect outside = top->frameGeometry();
+    const QRect inside = top->geometry();
+    const QMargins frame(inside.left() - outside.left(), inside.top() - outside.top(),
                          outside.right() - inside.right(), outside.bottom() - inside.bottom());
-    }
-    const QPoint at =
-        besidePosition(globalFrame(owner), window.frameGeometry().size().grownBy(frame),
-                       screen->availableGeometry(), clear);
-    window.move(at + QPoint(frame.left(), frame.top()));
+    const QPoint at = besidePosition(globalFrame(owner), window.size().grownBy(frame),
+                                     screen->availableGeometry(), clear);
+    window.setGeometry(QRect(at + QPoint(frame.left(), frame.top()), window.size()));
 }
 
 bool windowManagerRuns() {

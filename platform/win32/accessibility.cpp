@@ -315,8 +315,9 @@ void endAccessibility() {
 }
 
 HWND makeAnnouncer(HWND window) {
-    return CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0,
-                           window, nullptr, instance(), nullptr);
+    // Hidden until it first speaks: a reader finds no empty text in the window before that.
+    return CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0, window, nullptr,
+                           instance(), nullptr);
 }
 
 void dropAnnouncer(HWND announcer) {
@@ -331,9 +332,10 @@ void dropAnnouncer(HWND announcer) {
 
 void announceThrough(HWND announcer, const std::wstring& text) {
     if (announcer == nullptr) return;
-    // Marked as a live region before it first speaks.
+    // Shown and marked as a live region before it first speaks.
     if (GetPropW(announcer, kLiveMark) == nullptr) {
         SetPropW(announcer, kLiveMark, reinterpret_cast<HANDLE>(1));
+        ShowWindow(announcer, SW_SHOWNA);
         if (IAccPropServices* services = library().services) {
             VARIANT polite{};
             polite.vt = VT_I4;

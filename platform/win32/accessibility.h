@@ -29,8 +29,8 @@ void endAccessibility();
 // those a screen reader still holds (a reader that lets go of all leaves 0).
 long accessibleObjectsAlive();
 
-// A window's announcer: a text among its children, shown but of no size; null where the
-// system would not make it.
+// A window's announcer: a text among its children, of no size, shown once it has spoken;
+// null where the system would not make it.
 HWND makeAnnouncer(HWND window);
 // Takes its live region's annotation off before the announcer goes.
 void dropAnnouncer(HWND announcer);

@@ -294,7 +294,7 @@ void Win32Window::update(int index, const rt::ControlView& view) {
     views_[static_cast<std::size_t>(index)] = view;
     applyView(index);
     if (renamed) namesChanged(index);
-    if (accessibleNow(index) != wasRead && !labels_.empty()) orderForReaders();
+    if (accessibleNow(index) != wasRead && !labels_.empty()) reorderSoon();
 }
 
 void Win32Window::focus(int index, bool selectAll) {

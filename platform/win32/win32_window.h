@@ -119,6 +119,8 @@ class Win32Window {
     std::vector<RECT> controlRects() const;
     rt::AccessibleWindow accessible() const;
     void setUpAccessibility();
+    std::vector<int> readersOrder() const;
+    void reorderSoon();
     void orderForReaders();
     void namesChanged(int index);
     void cameActive();
@@ -178,6 +180,8 @@ class Win32Window {
     // the window has been active on the screen.
     std::vector<rt::ScreenRect> logicalRects_;
     std::vector<int> labels_;
+    std::vector<int> readOrder_;  // the child order last given, in control indices
+    bool reorderPosted_ = false;
     HWND announcer_ = nullptr;
     bool beenActive_ = false;
     std::wstring waiting_;

@@ -1,6 +1,6 @@
 // What a screen reader hears of a window: the runtime's words for each control (its role,
-// name, value and description, the label that names it), the child order that puts each
-// label before what it labels, and the announcements after a command.
+// name, value and description, the label that names it), the child order it reads in (the
+// runtime's reading order), and the announcements after a command.
 
 #include "platform/win32/win32_window.h"
 
@@ -22,14 +22,13 @@ rt::AccessibleWindow Win32Window::accessible() const {
 void Win32Window::setUpAccessibility() {
     logicalRects_ = rt::controlRects(*layout_, Win32TextMetrics(96));
     labels_ = rt::labelsOf(accessible());
-    orderForReaders();
-    if (kind_ != rt::WindowKind::Frame) announcer_ = makeAnnouncer(hwnd_);
 }
 
 // A Windows reader reads a window's children in the system's child order: the runtime's
 // reading order (a captioned group's controls where the group stands), then what a reader
-// is not given now. The containers stay beneath what they hold, last (buildControls).
-void Win32Window::orderForReaders() {
+// is not given now; the containers come after all of them, beneath what they hold
+// (buildControls makes them last).
+std::vector<int> Win32Window::readersOrder() const {
     const rt::AccessibleWindow readable = accessible();
     std::vector<int> order;
     std::vector<bool> placed(static_cast<std::size_t>(controlCount()), false);
@@ -48,20 +47,30 @@ void Win32Window::orderForReaders() {
             !isContainer(layout_->controls[static_cast<std::size_t>(i)].kind))
             order.push_back(i);
     }
-    // Only what changed moves: the order of the system's children as they stand.
-    std::vector<int> now;
-    for (HWND c = GetWindow(hwnd_, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
-        const int i = indexOf(c);
-        if (i >= 0 && !isContainer(layout_->controls[static_cast<std::size_t>(i)].kind))
-            now.push_back(i);
-    }
-    if (now == order) return;
-    HWND after = HWND_TOP;
+    return order;
+}
+
+// A control came to be read, or went: once the run of changes is through (kReorder), only
+// those out of place move, each just after the one before it.
+void Win32Window::reorderSoon() {
+    if (reorderPosted_ || hwnd_ == nullptr) return;
+    reorderPosted_ = PostMessageW(hwnd_, kReorder, 0, 0) != FALSE;
+}
+
+void Win32Window::orderForReaders() {
+    reorderPosted_ = false;
+    std::vector<int> order = readersOrder();
+    if (order == readOrder_) return;
+    HWND after = nullptr;
     for (int i : order) {
-        if (control(i) == nullptr) continue;
-        SetWindowPos(control(i), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        after = control(i);
+        HWND c = control(i);
+        if (c == nullptr) continue;
+        if (GetWindow(c, GW_HWNDPREV) != after)
+            SetWindowPos(c, after != nullptr ? after : HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = c;
     }
+    readOrder_ = std::move(order);
 }
 
 rt::AccessibleRole Win32Window::accessibleRole(int index) const {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/accessibility.h"
 #include "platform/win32/text.h"
 #include "platform/win32/text_metrics.h"
 #include "platform/win32/window_classes.h"
@@ -123,16 +124,17 @@ void Win32Window::buildControls() {
                           reinterpret_cast<DWORD_PTR>(this));
     };
 
-    // Child order is what a screen reader reads in (setUpAccessibility).
-    for (int i = 0; i < controlCount(); ++i)
-        make(i);
+    // Child order is creation order, each child made after the others: it is what a screen
+    // reader reads in (readersOrder), and panels, regions and frames come last, beneath
+    // what they hold, the outermost lowest.
     setUpAccessibility();
-    // Panels, regions and frames lie beneath what they hold, the outermost lowest.
+    readOrder_ = readersOrder();
+    for (int i : readOrder_)
+        make(i);
     for (int i = controlCount() - 1; i >= 0; --i) {
-        if (isContainer(layout_->controls[static_cast<std::size_t>(i)].kind) && control(i))
-            SetWindowPos(control(i), HWND_BOTTOM, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (isContainer(layout_->controls[static_cast<std::size_t>(i)].kind)) make(i);
     }
+    if (kind_ != rt::WindowKind::Frame) announcer_ = makeAnnouncer(hwnd_);
     addTooltips();
     for (int i = 0; i < controlCount(); ++i)
         applyView(i);

@@ -184,6 +184,9 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_GETOBJECT:
             if (const LRESULT answer = answerAccessibilityQuery(hwnd_, wParam, lParam)) return answer;
             break;
+        case kReorder:
+            orderForReaders();
+            return 0;
         case kSayWaiting:
             if (!closing_ && !waiting_.empty()) announceThrough(announcer_, waiting_);
             waiting_.clear();

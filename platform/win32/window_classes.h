@@ -22,6 +22,8 @@ inline constexpr wchar_t kPictureClass[] = L"TornavikPicture";
 inline constexpr int kFirstControlId = 100;
 // Posted to a window of ours: say what waited for its first activation.
 inline constexpr UINT kSayWaiting = WM_APP + 16;
+// Posted to a window of ours: its controls go into the order a screen reader reads in.
+inline constexpr UINT kReorder = WM_APP + 17;
 
 inline HINSTANCE instance() {
     return GetModuleHandleW(nullptr);

@@ -400,6 +400,8 @@ TEST_F(ScreenReader, EveryControlOfEveryWindowIsReadWithTheRuntimesWords) {
     settle();
     Win32Window& hints = open("&Hinweise");
     expectRuntimesWords(hints);
+    // Nothing said in it, it has no announcer a reader could find, empty.
+    EXPECT_FALSE(IsWindowVisible(hints.announcer()));
     const Read hintsWindow = readMsaa(hints.hwnd());
     EXPECT_EQ(hintsWindow.role, ROLE_SYSTEM_DIALOG) << "a reader reads a dialogue's texts";
     EXPECT_EQ(hintsWindow.name, hints.accessibleName(-1));

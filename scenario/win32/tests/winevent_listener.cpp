@@ -1,7 +1,7 @@
 // Listens, as a Windows screen reader does from its own process, for what the program's
 // windows say: an out-of-context WinEvent hook over every process for a live region's
-// change, a name change and the focus. Each event is one line on standard output, the
-// object's window text after it (read as another process reads it, WM_GETTEXT-free):
+// change and the focus. Each event is one line on standard output, with the window text of
+// its object as another process reads it (the text the system keeps, no message sent):
 //
 //   ready                      the hook is in place
 //   live TEXT                  a live region changed; TEXT is what it shows now
