@@ -55,6 +55,27 @@ rt::PrintResult printToMetafiles(const rt::PrintDocument& document, const std::s
     return rt::PrintResult::Printed;
 }
 
+// The print dialog's library, loaded when the learner first prints: imported, it would load
+// the shell's and COM's libraries with it at every start (some 6 MiB under Wine).
+struct PrintDialog {
+    decltype(&PrintDlgW) show = nullptr;
+    decltype(&CommDlgExtendedError) error = nullptr;
+};
+
+const PrintDialog& printDialog() {
+    static const PrintDialog dialog = [] {
+        PrintDialog d;
+        if (HMODULE module = LoadLibraryW(L"comdlg32.dll")) {
+            d.show = reinterpret_cast<decltype(&PrintDlgW)>(
+                reinterpret_cast<void*>(GetProcAddress(module, "PrintDlgW")));
+            d.error = reinterpret_cast<decltype(&CommDlgExtendedError)>(
+                reinterpret_cast<void*>(GetProcAddress(module, "CommDlgExtendedError")));
+        }
+        return d;
+    }();
+    return dialog;
+}
+
 }  // namespace
 
 rt::PrintResult printDocument(const rt::PrintDocument& document, HWND owner,
@@ -64,9 +85,11 @@ rt::PrintResult printDocument(const rt::PrintDocument& document, HWND owner,
     pd.lStructSize = sizeof pd;
     pd.hwndOwner = owner;
     pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE;
-    if (!PrintDlgW(&pd)) {
+    const PrintDialog& dialog = printDialog();
+    if (dialog.show == nullptr || dialog.error == nullptr) return rt::PrintResult::Failed;
+    if (!dialog.show(&pd)) {
         // No error: the person cancelled. Else there is no printer, or the dialog failed.
-        return CommDlgExtendedError() == 0 ? rt::PrintResult::Cancelled : rt::PrintResult::Failed;
+        return dialog.error() == 0 ? rt::PrintResult::Cancelled : rt::PrintResult::Failed;
     }
     HDC dc = pd.hDC;
     const std::wstring title = wide(document.title);
