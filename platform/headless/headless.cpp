@@ -290,8 +290,10 @@ std::string Learner::key(rt::WindowId window, int code, const std::string& text)
         return {};
     }
     const int base = code & 0xFF;
-    // Alt and a letter: the frame's menu item it is the access key of, as a desktop does.
-    if ((code & ~0xFF) == rt::key::Alt && base >= rt::key::LetterA && base <= rt::key::LetterA + 25) {
+    // Alt and a letter in the frame or one of its children: the frame's menu item it is
+    // the access key of, as a desktop does (a window of its own has no menu bar).
+    if ((code & ~0xFF) == rt::key::Alt && base >= rt::key::LetterA &&
+        base <= rt::key::LetterA + 25 && w->layout->kind != rt::WindowKind::Plain) {
         const Screen s = screen_.screen();
         for (const auto& f : s.windows) {
             if (f.layout->kind != rt::WindowKind::Frame) continue;
